@@ -1,0 +1,138 @@
+#include "model/birthday.h"
+
+#include "platform/clock.h"
+#include "platform/coding.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+
+#include <QDateTime>
+
+namespace {
+
+DateComponents todayInGmt()
+{
+    const QDate d = Clock::now().toUTC().date();
+    return DateComponents(d.year(), d.month(), d.day(), Calendar::gregorian(gmtTimeZone()));
+}
+
+} // namespace
+
+Birthday::Birthday(Private)
+    : m_name(tr("Name")), m_dateComponents(todayInGmt())
+{
+}
+
+std::shared_ptr<Birthday> Birthday::create()
+{
+    return std::make_shared<Birthday>(Private());
+}
+
+std::shared_ptr<Birthday> Birthday::birthdayWithName(const QString& name,
+                                                     const DateComponents& components, bool active,
+                                                     bool locked)
+{
+    auto b = create();
+    b->setName(name);
+    b->setDateComponents(components);
+    b->setActive(active);
+    b->setLocked(locked);
+    return b;
+}
+
+std::shared_ptr<Birthday> Birthday::emptyBirthday()
+{
+    return birthdayWithName(tr("Name"), todayInGmt(), true, false);
+}
+
+QString Birthday::name() const
+{
+    if (!m_nickname.isEmpty() && SettingsStore::standard().boolForKey(Keys::UseNickname))
+        return m_nickname;
+    return m_name;
+}
+
+void Birthday::setDateComponents(const DateComponents& components)
+{
+    DateComponents d = components;
+    if (!d.calendar)
+        d.calendar = Calendar::gregorian();
+    d.calendar->timeZone = gmtTimeZone();
+    d.timeZone.reset();
+    m_dateComponents = d;
+}
+
+void Birthday::toggleActive()
+{
+    setActive(!active());
+}
+
+std::shared_ptr<Birthday> Birthday::copy() const
+{
+    auto b = create();
+    b->setName(name());
+    b->setPhoneticName(m_phoneticName);
+    b->setNickname(m_nickname);
+    b->setDateComponents(m_dateComponents);
+    b->setActive(m_active);
+    b->setLocked(m_locked);
+    return b;
+}
+
+void Birthday::encodeWithCoder(KeyedEncoder& encoder) const
+{
+    encoder.encodeObject(name(), QStringLiteral("name"));
+    encoder.encodeBool(m_active, QStringLiteral("active"));
+    encoder.encodeBool(m_locked, QStringLiteral("locked"));
+    DateComponents date(m_dateComponents.year, m_dateComponents.month, m_dateComponents.day,
+                        Calendar::gregorian(gmtTimeZone()));
+    date.timeZone = gmtTimeZone();
+    encoder.encodeObject(date, QStringLiteral("date"));
+}
+
+std::shared_ptr<Birthday> Birthday::initWithCoder(KeyedDecoder& decoder)
+{
+    auto b = create();
+    // An absent name leaves the record without one, as the archive said.
+    b->setName(decoder.decodeStringForKey(QStringLiteral("name")).value_or(QString()));
+    b->setActive(decoder.decodeBoolForKey(QStringLiteral("active")));
+    b->setLocked(decoder.decodeBoolForKey(QStringLiteral("locked")));
+    if (const auto date = decoder.decodeDateComponentsForKey(QStringLiteral("date")))
+        b->setDateComponents(*date);
+    return b;
+}
+
+std::shared_ptr<Birthday> Birthday::initWithCoder(SequentialDecoder& decoder)
+{
+    auto b = create();
+    const auto body = decoder.decodeDictionary();
+    if (!body)
+        return b;
+    const QVariantMap& d = *body;
+    if (const QVariant v = d.value(QStringLiteral("name")); v.metaType().id() == QMetaType::QString)
+        b->setName(v.toString());
+    if (d.contains(QStringLiteral("active")))
+        b->setActive(SettingsStore::toInteger(d.value(QStringLiteral("active"))) != 0);
+    if (d.contains(QStringLiteral("locked")))
+        b->setLocked(SettingsStore::toInteger(d.value(QStringLiteral("locked"))) != 0);
+    if (const QVariant v = d.value(QStringLiteral("date"));
+        v.metaType().id() == QMetaType::QDateTime) {
+        const QDate day = v.toDateTime().toUTC().date();
+        b->setDateComponents(
+            DateComponents(day.year(), day.month(), day.day(), Calendar::gregorian(gmtTimeZone())));
+    }
+    if (d.contains(QStringLiteral("noYear")) &&
+        SettingsStore::toInteger(d.value(QStringLiteral("noYear"))) != 0) {
+        DateComponents date = b->m_dateComponents;
+        date.year = DateComponents::Undefined;
+        b->setDateComponents(date);
+    }
+    return b;
+}
+
+QString Birthday::description() const
+{
+    return QStringLiteral("{Name = \"%1\"; DateComponents = %2; Active = %3; Locked = %4;}")
+        .arg(name(), m_dateComponents.toString())
+        .arg(m_active ? 1 : 0)
+        .arg(m_locked ? 1 : 0);
+}

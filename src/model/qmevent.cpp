@@ -1,0 +1,265 @@
+#include "model/qmevent.h"
+
+#include "platform/clock.h"
+#include "platform/gregorian.h"
+#include "platform/logging.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+
+#include <QCollator>
+
+#include <tuple>
+
+namespace {
+
+int threeWay(auto a, auto b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Collation is costly to set up and sorting compares often; keep one per current locale.
+int compareCaseInsensitive(const QString& a, const QString& b)
+{
+    static QCollator collator;
+    static QString collatorLocale;
+    const QLocale locale;
+    if (collatorLocale != locale.name() || collatorLocale.isEmpty()) {
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collatorLocale = locale.name();
+    }
+    const int r = collator.compare(a, b);
+    return threeWay(r, 0);
+}
+
+} // namespace
+
+QMEvent::~QMEvent() = default;
+
+DateComponents QMEvent::currentDateComponents()
+{
+    const QDate today = Clock::today();
+    return DateComponents(today.year(), today.month(), today.day(),
+                          Calendar::gregorian(Clock::localTimeZone()));
+}
+
+DateComponents QMEvent::date() const
+{
+    return dateComponents().value_or(DateComponents());
+}
+
+bool QMEvent::noYear() const
+{
+    return date().year == DateComponents::Undefined;
+}
+
+DateComponents QMEvent::occurenceDateComponentsForYear(qint64 year) const
+{
+    const DateComponents d = date();
+    qint64 month = d.month;
+    qint64 day = d.day;
+    if (day == 29 && month == 2 && !Gregorian::isLeapYear(year)) {
+        if (SettingsStore::standard().boolForKey(Keys::Februarian)) {
+            day = 28;
+        } else {
+            month = 3;
+            day = 1;
+        }
+    }
+    return DateComponents(year, month, day, d.calendar);
+}
+
+DateComponents QMEvent::thisYearsOccurenceDateComponents() const
+{
+    return occurenceDateComponentsForYear(currentDateComponents().year);
+}
+
+DateComponents QMEvent::nextOccurenceDateComponents() const
+{
+    return nextOccurenceDateComponentsFrom(currentDateComponents());
+}
+
+// Occurrences are compared as the calendar normalises them, which for valid dates is the plain
+// comparison of month and day, and stays consistent for dates such as 31 February.
+DateComponents QMEvent::nextOccurenceDateComponentsFrom(const DateComponents& ref) const
+{
+    const DateComponents o = occurenceDateComponentsForYear(ref.year);
+    if (o.dayNumber() >= ref.dayNumber())
+        return o;
+    return occurenceDateComponentsForYear(Gregorian::wrappingAdd(ref.year, 1));
+}
+
+DateComponents QMEvent::previousOccurenceDateComponents() const
+{
+    return previousOccurenceDateComponentsFrom(currentDateComponents());
+}
+
+DateComponents QMEvent::previousOccurenceDateComponentsFrom(const DateComponents& ref) const
+{
+    const DateComponents o = occurenceDateComponentsForYear(ref.year);
+    if (o.dayNumber() < ref.dayNumber())
+        return o;
+    return occurenceDateComponentsForYear(Gregorian::wrappingSub(ref.year, 1));
+}
+
+qint64 QMEvent::daysUntil() const
+{
+    return daysUntilFrom(currentDateComponents());
+}
+
+qint64 QMEvent::daysUntilFrom(const DateComponents& ref) const
+{
+    return nextOccurenceDateComponentsFrom(ref).dayNumber() - ref.dayNumber();
+}
+
+qint64 QMEvent::daysSince() const
+{
+    return daysSinceFrom(currentDateComponents());
+}
+
+qint64 QMEvent::daysSinceFrom(const DateComponents& ref) const
+{
+    return ref.dayNumber() - previousOccurenceDateComponentsFrom(ref).dayNumber();
+}
+
+qint64 QMEvent::age() const
+{
+    return ageAt(currentDateComponents());
+}
+
+qint64 QMEvent::ageAt(const DateComponents& ref) const
+{
+    const DateComponents o = occurenceDateComponentsForYear(ref.year);
+    const qint64 years = Gregorian::wrappingSub(ref.year, date().year);
+    return o.dayNumber() <= ref.dayNumber() ? years : Gregorian::wrappingSub(years, 1);
+}
+
+DateComponents QMEvent::announcedDateComponents() const
+{
+    return announcedDateComponentsAt(currentDateComponents());
+}
+
+DateComponents QMEvent::announcedDateComponentsAt(const DateComponents& ref) const
+{
+    const DateComponents next = nextOccurenceDateComponentsFrom(ref);
+    if (!m_missed)
+        return next;
+    return occurenceDateComponentsForYear(Gregorian::wrappingSub(next.year, 1));
+}
+
+QString QMEvent::sortName() const
+{
+    const QString phonetic = phoneticName();
+    return phonetic.isEmpty() ? name() : phonetic;
+}
+
+int QMEvent::sortByStoreLocation(const QMEvent& other) const
+{
+    return threeWay(storeLocation(), other.storeLocation());
+}
+
+int QMEvent::sortByDaysUntil(const QMEvent& other) const
+{
+    return threeWay(daysUntil(), other.daysUntil());
+}
+
+int QMEvent::sortByName(const QMEvent& other) const
+{
+    return compareCaseInsensitive(sortName(), other.sortName());
+}
+
+int QMEvent::sortByActive(const QMEvent& other) const
+{
+    return threeWay(active(), other.active());
+}
+
+int QMEvent::sortByLocked(const QMEvent& other) const
+{
+    return threeWay(locked(), other.locked());
+}
+
+int QMEvent::sortByDate(const QMEvent& other) const
+{
+    const DateComponents a = date();
+    const DateComponents b = other.date();
+    return threeWay(std::tie(a.month, a.day), std::tie(b.month, b.day));
+}
+
+int QMEvent::sortByAge(const QMEvent& other) const
+{
+    // A missing year counts as the earliest possible one; within it, month and day decide
+    // (year 0 is a leap year, so 29 February keeps its place).
+    auto key = [](const DateComponents& d) {
+        return d.hasYear() ? std::make_pair(1, d.dayNumber())
+                           : std::make_pair(0, Gregorian::dayNumber(0, d.month, d.day));
+    };
+    return threeWay(key(date()), key(other.date()));
+}
+
+QString QMEvent::name() const
+{
+    qCWarning(lcModel) << "-name must be implemented in subclasses";
+    return {};
+}
+
+QString QMEvent::phoneticName() const
+{
+    qCWarning(lcModel) << "-phoneticName must be implemented in subclasses";
+    return {};
+}
+
+QImage QMEvent::image() const
+{
+    qCWarning(lcModel) << "-image must be implemented in subclasses";
+    return {};
+}
+
+std::optional<DateComponents> QMEvent::dateComponents() const
+{
+    qCWarning(lcModel) << "-dateComponents must be implemented in subclasses";
+    return std::nullopt;
+}
+
+void QMEvent::setDateComponents(const DateComponents&)
+{
+    qCWarning(lcModel) << "-setDateComponents: must be implemented in subclasses";
+}
+
+bool QMEvent::active() const
+{
+    qCWarning(lcModel) << "-active must be implemented in subclasses";
+    return true;
+}
+
+void QMEvent::setActive(bool)
+{
+    qCWarning(lcModel) << "-setActive: must be implemented in subclasses";
+}
+
+bool QMEvent::locked() const
+{
+    qCWarning(lcModel) << "-locked must be implemented in subclasses";
+    return false;
+}
+
+void QMEvent::setLocked(bool)
+{
+    qCWarning(lcModel) << "-setLocked: must be implemented in subclasses";
+}
+
+quint32 QMEvent::storeLocation() const
+{
+    qCWarning(lcModel) << "-storeLocation must be implemented in subclasses";
+    return ListFileLocation;
+}
+
+quint32 QMEvent::type() const
+{
+    qCWarning(lcModel) << "-type must be implemented in subclasses";
+    return BirthdayType;
+}
+
+size_t QMEvent::hash() const
+{
+    return std::hash<const void*>()(this);
+}

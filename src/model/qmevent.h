@@ -1,0 +1,87 @@
+#pragma once
+
+// The abstract event every list, window and text block works with: a yearly recurring date of a
+// person plus its flags. Kinds override the accessors; all calendar arithmetic lives here, works
+// only through those accessors, and is total on any components (see Gregorian).
+
+#include "platform/datecomponents.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+enum StoreLocation : quint32 { AddressBookLocation = 0, ListFileLocation = 1 };
+enum EventType : quint32 { BirthdayType = 0, AnniversaryType = 1 };
+
+class QMEvent : public std::enable_shared_from_this<QMEvent>
+{
+public:
+    virtual ~QMEvent();
+    QMEvent(const QMEvent&) = delete;
+    QMEvent& operator=(const QMEvent&) = delete;
+
+    // Today's reference day: the local calendar day of the present moment.
+    static DateComponents currentDateComponents();
+
+    bool noYear() const;
+    DateComponents occurenceDateComponentsForYear(qint64 year) const;
+    DateComponents thisYearsOccurenceDateComponents() const;
+    DateComponents nextOccurenceDateComponents() const;
+    DateComponents nextOccurenceDateComponentsFrom(const DateComponents& ref) const;
+    DateComponents previousOccurenceDateComponents() const;
+    DateComponents previousOccurenceDateComponentsFrom(const DateComponents& ref) const;
+    qint64 daysUntil() const;
+    qint64 daysUntilFrom(const DateComponents& ref) const;
+    qint64 daysSince() const;
+    qint64 daysSinceFrom(const DateComponents& ref) const;
+    // Meaningless for a no-year event (callers test noYear() first), but never undefined behaviour.
+    qint64 age() const;
+    qint64 ageAt(const DateComponents& ref) const;
+    DateComponents announcedDateComponents() const;
+    DateComponents announcedDateComponentsAt(const DateComponents& ref) const;
+    QString sortName() const;
+
+    // Three-way comparisons: -1 this first, 0 same place, +1 this after. No secondary keys.
+    int sortByStoreLocation(const QMEvent& other) const;
+    int sortByDaysUntil(const QMEvent& other) const;
+    int sortByName(const QMEvent& other) const;
+    int sortByActive(const QMEvent& other) const;
+    int sortByLocked(const QMEvent& other) const;
+    int sortByDate(const QMEvent& other) const;
+    int sortByAge(const QMEvent& other) const;
+
+    // Accessors of the kinds. The base versions log that a kind left them out.
+    virtual QString name() const;
+    virtual QString phoneticName() const;
+    virtual QImage image() const;
+    virtual std::optional<DateComponents> dateComponents() const;
+    virtual void setDateComponents(const DateComponents& components);
+    virtual bool active() const;
+    virtual void setActive(bool active);
+    virtual bool locked() const;
+    virtual void setLocked(bool locked);
+    virtual quint32 storeLocation() const;
+    virtual quint32 type() const;
+
+    bool missed() const { return m_missed; }
+    void setMissed(bool missed) { m_missed = missed; }
+
+    // Equality of events; the base is identity, address-book kinds compare what they stand for.
+    virtual bool isEqual(const QMEvent& other) const { return this == &other; }
+    virtual size_t hash() const;
+
+protected:
+    QMEvent() = default;
+
+private:
+    // The date the arithmetic runs on; without one, every component is undefined.
+    DateComponents date() const;
+
+    bool m_missed = false;
+};
+
+using QMEventPtr = std::shared_ptr<QMEvent>;
+using QMEventList = QList<QMEventPtr>;

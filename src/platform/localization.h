@@ -1,0 +1,17 @@
+#pragma once
+
+// Loads the application's translations. English text is the key of every translation; a text
+// missing from the table shows as itself. Languages without a table of their own get the
+// English table, so that placeholder keys such as "<in N days prefix>" never show raw.
+
+#include <QLocale>
+#include <QString>
+
+class Localization
+{
+public:
+    // Installs the table for the locale's language (replacing the one installed before) and
+    // makes the locale the default. Needs a QCoreApplication. Returns the language loaded.
+    static QString install(const QLocale& locale = QLocale::system());
+    static void uninstall();
+};

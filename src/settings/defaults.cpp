@@ -1,0 +1,61 @@
+#include "settings/defaults.h"
+
+#include "platform/clock.h"
+#include "platform/logging.h"
+#include "platform/settingsstore.h"
+#include "settings/archiving.h"
+#include "settings/settingskeys.h"
+
+void Defaults::registerDefaults()
+{
+    registerDefaults(SettingsStore::standard());
+}
+
+void Defaults::registerDefaults(SettingsStore& store)
+{
+    // The desktop's own user-interface font; its family is resolved where a display exists.
+    const FontDescription systemFont{QString(), QString(), 12.0, 400, false};
+    FontDescription boldSystemFont = systemFont;
+    boldSystemFont.weight = 700;
+
+    const QByteArray archivedSystemFont = Archiving::archivedData(systemFont);
+    if (archivedSystemFont.isEmpty())
+        qCWarning(lcSettings) << "ArchivedSystemFont == nil";
+    const QByteArray archivedBoldSystemFont = Archiving::archivedData(boldSystemFont);
+    if (archivedBoldSystemFont.isEmpty())
+        qCWarning(lcSettings) << "ArchivedBoldSystemFont == nil";
+
+    QColor background(Qt::white);
+    background.setAlphaF(0.7f);
+
+    store.registerDefaults({
+        {Keys::LastLaunch, Clock::now()},
+        {Keys::SortKey, 0},
+        {Keys::SortOrder, -1},
+        {Keys::AnnounceCorner, 3},
+        {Keys::AnnounceScreen, -1},
+        {Keys::AnnounceDays, 10},
+        {Keys::AnnounceColumns, QStringList{QStringLiteral("%n"), QStringLiteral("%N")}},
+        {Keys::AnnounceCloseQuits, 0},
+        {Keys::AnnounceInitialShow, 1},
+        {Keys::AnnounceShowMissed, 1},
+        {Keys::AnnounceLayering, 0},
+        {Keys::AnnounceBounceDockIcon, 1},
+        {Keys::AnnounceDontShowIfEmpty, 0},
+        {Keys::AnnounceAddToRowHeight, 0},
+        {Keys::AnnouncePlaySound, 0},
+        {Keys::DockShowTodays, 1},
+        {Keys::StyleStandardFont, archivedSystemFont},
+        {Keys::StyleTodayFont, archivedBoldSystemFont},
+        {Keys::StyleLockedFont, archivedSystemFont},
+        {Keys::StyleMissedFont, archivedSystemFont},
+        {Keys::StyleTodayColor, Archiving::archivedData(QColor(Qt::black))},
+        {Keys::StyleLockedColor, Archiving::archivedData(QColor(Qt::blue))},
+        {Keys::StyleMissedColor, Archiving::archivedData(QColor(Qt::red))},
+        {Keys::StyleStandardColor, Archiving::archivedData(QColor(Qt::black))},
+        {Keys::StyleBackgroundColor, Archiving::archivedData(background)},
+        {Keys::Februarian, 0},
+        {Keys::UseNickname, 0},
+        {Keys::IgnoreAddressBook, 0},
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Helpers that give a test its own settings, clock and log, and undo it all afterwards.
+
+#include "platform/settingsstore.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+
+// A standard settings store on a fresh temporary file, with the defaults registered.
+class ScopedSettings
+{
+public:
+    explicit ScopedSettings(bool registerDefaults = true);
+    ~ScopedSettings();
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+    SettingsStore& store() { return SettingsStore::standard(); }
+    QString path() const;
+    // The INI file's text as it is on disk now (empty if it does not exist).
+    QString fileText() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_previous;
+};
+
+// Freezes the present (and optionally the local zone) for the lifetime of the object.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(const QDateTime& now, const QTimeZone& localZone = QTimeZone::utc());
+    // Noon of the given day in the local zone.
+    explicit ScopedClock(const QDate& today, const QTimeZone& localZone = QTimeZone::utc());
+    ~ScopedClock();
+    void set(const QDateTime& now);
+};
+
+// Collects every log line written while it lives, and passes none on.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    bool contains(const QString& text) const;
+    void clear();
+};
