@@ -3,6 +3,7 @@
 // A font as the settings keep it: family, style name, size, weight and slant. An empty family
 // stands for the desktop's general user-interface font, which is known only where a display is.
 
+#include <QMetaType>
 #include <QString>
 
 struct FontDescription
@@ -16,3 +17,5 @@ struct FontDescription
     bool isSystemFont() const { return family.isEmpty(); }
     bool operator==(const FontDescription&) const = default;
 };
+
+Q_DECLARE_METATYPE(FontDescription)
