@@ -37,8 +37,8 @@ int announcedWeekdayIndex(const QMEvent& event, const DateComponents& ref)
 {
     const qint64 w = Gregorian::weekday(ref.dayNumber()) + 1; // 1 is Sunday
     // 699 keeps k positive: the days since an occurrence never exceed 366.
-    const qint64 k = event.missed() ? w + 699 - event.daysSinceFrom(ref)
-                                    : w + event.daysUntilFrom(ref) - 1;
+    const qint64 k =
+        event.missed() ? w + 699 - event.daysSinceFrom(ref) : w + event.daysUntilFrom(ref) - 1;
     return int(Gregorian::floorMod(k, 7));
 }
 

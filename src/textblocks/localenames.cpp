@@ -2,10 +2,9 @@
 
 #include "platform/logging.h"
 
+#include <memory>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
-
-#include <memory>
 
 namespace {
 

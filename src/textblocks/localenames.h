@@ -8,7 +8,11 @@
 
 namespace LocaleNames {
 
-enum class Width { Abbreviated, Full };
+enum class Width
+{
+    Abbreviated,
+    Full
+};
 
 // Seven names, Sunday first.
 QStringList weekdayNames(const QLocale& locale, Width width);

@@ -9,20 +9,32 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
-
 #include <variant>
 
 class QMEvent;
 
 // The kind of value a block, or a whole template, yields.
-enum class ValueClass { Text, Image };
+enum class ValueClass
+{
+    Text,
+    Image
+};
 
 // A block's or an expansion's value: nothing (std::monostate), text, or a picture.
 using TextBlockValue = std::variant<std::monostate, QString, QImage>;
 
-inline bool isNothing(const TextBlockValue& v) { return std::holds_alternative<std::monostate>(v); }
-inline bool isText(const TextBlockValue& v) { return std::holds_alternative<QString>(v); }
-inline bool isImage(const TextBlockValue& v) { return std::holds_alternative<QImage>(v); }
+inline bool isNothing(const TextBlockValue& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
+inline bool isText(const TextBlockValue& v)
+{
+    return std::holds_alternative<QString>(v);
+}
+inline bool isImage(const TextBlockValue& v)
+{
+    return std::holds_alternative<QImage>(v);
+}
 
 class TextBlock
 {

@@ -28,8 +28,7 @@ TextBlockFormatter::attributedStringForObjectValue(const QVariant& value,
         value.toString(), false, defaultAttributes);
 }
 
-bool TextBlockFormatter::getObjectValue(QVariant* value, const QString& string,
-                                        QString*) const
+bool TextBlockFormatter::getObjectValue(QVariant* value, const QString& string, QString*) const
 {
     if (value)
         *value = TextBlockManager::sharedTextBlockManager()

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QVariant>
-
 #include <optional>
 
 // A selection in an edited text: where it begins and how many characters it spans.

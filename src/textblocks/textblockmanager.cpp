@@ -6,6 +6,26 @@
 
 #include <QPalette>
 
+namespace {
+
+// Templates and the texts blocks insert are short, and every identifier but the picture's is
+// two characters long: a plain loop over the characters beats a general substring search here
+// by several times, which matters when a list of thousands of events is expanded.
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    const char16_t first = needle.front().unicode();
+    const QStringView rest = needle.mid(1);
+    const char16_t* data = text.utf16();
+    const qsizetype lastStart = text.size() - needle.size();
+    for (qsizetype at = from; at <= lastStart; ++at) {
+        if (data[at] == first && QStringView(data + at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 TextBlockManager::TextBlockManager() = default;
 TextBlockManager::~TextBlockManager() = default;
 
@@ -49,6 +69,7 @@ std::unique_ptr<TextBlockManager> TextBlockManager::initManager()
 
 void TextBlockManager::addTextBlock(std::unique_ptr<TextBlock> block)
 {
+    m_identifiers.append(block->identifier());
     m_textBlocks.append(block.get());
     m_ownedBlocks.push_back(std::move(block));
 }
@@ -79,14 +100,15 @@ ValueClass TextBlockManager::classForProcessString(const QString& templateString
     return ValueClass::Text;
 }
 
-TextBlockValue TextBlockManager::processString(const QString& templateString,
-                                               const QMEvent& event, const DateComponents& ref,
+TextBlockValue TextBlockManager::processString(const QString& templateString, const QMEvent& event,
+                                               const DateComponents& ref,
                                                const QLocale& locale) const
 {
     QString working = templateString;
-    for (const TextBlock* block : m_textBlocks) {
-        const QString id = block->identifier();
-        qsizetype found = working.indexOf(id);
+    for (qsizetype i = 0; i < m_textBlocks.size(); ++i) {
+        const TextBlock* block = m_textBlocks.at(i);
+        const QString& id = m_identifiers.at(i);
+        qsizetype found = find(working, id);
         if (found < 0)
             continue;
         QString next;
@@ -99,7 +121,7 @@ TextBlockValue TextBlockManager::processString(const QString& templateString,
                 return value;
             next.append(std::get<QString>(value));
             from = found + id.size();
-            found = working.indexOf(id, from);
+            found = find(working, id, from);
         }
         next.append(QStringView(working).mid(from));
         working = std::move(next);
@@ -112,8 +134,9 @@ QString TextBlockManager::tokenForBlock(const TextBlock& block)
     return u'<' + block.shortDescription() + u'>';
 }
 
-AttributedString TextBlockManager::attributedDescriptionForString(
-    const QString& string, bool reverse, const QTextCharFormat& defaultAttributes) const
+AttributedString
+TextBlockManager::attributedDescriptionForString(const QString& string, bool reverse,
+                                                 const QTextCharFormat& defaultAttributes) const
 {
     // QPalette() is the application's palette wherever there is one.
     const QPalette palette;

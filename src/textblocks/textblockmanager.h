@@ -9,7 +9,7 @@
 #include "textblocks/textblock.h"
 
 #include <QList>
-
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -54,4 +54,5 @@ private:
 
     std::vector<std::unique_ptr<TextBlock>> m_ownedBlocks;
     QList<const TextBlock*> m_textBlocks;
+    QStringList m_identifiers; // of m_textBlocks, asked once
 };

@@ -1,8 +1,8 @@
 #include "model/birthday.h"
 #include "platform/localization.h"
 #include "settings/settingskeys.h"
-#include "testevent.h"
 #include "testenvironment.h"
+#include "testevent.h"
 #include "textblocks/dateblocks.h"
 #include "textblocks/eventblocks.h"
 #include "textblocks/textblockmanager.h"
@@ -24,8 +24,8 @@ DateComponents dateFrom(const QString& text)
 QString expand(const QString& templateString, const QMEvent& event, const DateComponents& ref,
                const QLocale& locale)
 {
-    const TextBlockValue v =
-        TextBlockManager::sharedTextBlockManager().processString(templateString, event, ref, locale);
+    const TextBlockValue v = TextBlockManager::sharedTextBlockManager().processString(
+        templateString, event, ref, locale);
     return isText(v) ? std::get<QString>(v) : QStringLiteral("<not text>");
 }
 
@@ -43,10 +43,10 @@ private:
                        const QDate& ref, const QString& templ, const QString& english,
                        const QString& german)
     {
-        QTest::addRow("%s, en_US", name) << "en_US" << date << type << missed << ref << templ
-                                         << english;
-        QTest::addRow("%s, de_DE", name) << "de_DE" << date << type << missed << ref << templ
-                                         << german;
+        QTest::addRow("%s, en_US", name)
+            << "en_US" << date << type << missed << ref << templ << english;
+        QTest::addRow("%s, de_DE", name)
+            << "de_DE" << date << type << missed << ref << templ << german;
     }
 
 private Q_SLOTS:
@@ -76,23 +76,21 @@ private Q_SLOTS:
                "yesterday|-1|Wednesday", "gestern|-1|Mittwoch");
         addRow("missed on the same day last year", "1977-05-09", BirthdayType, true, may9,
                "%D|%N|%T|%a", "-366|366 days ago|47|Tue", "-366|vor 366 Tagen|47|Di.");
-        addRow("no year", "--05-10", BirthdayType, false, may9,
-               "%t|%T|%W|%y|%Y|%D|%N|%a|%e.%m.", "?|?||||1|tomorrow|Fri|10.05.",
-               "?|?||||1|morgen|Fr.|10.05.");
+        addRow("no year", "--05-10", BirthdayType, false, may9, "%t|%T|%W|%y|%Y|%D|%N|%a|%e.%m.",
+               "?|?||||1|tomorrow|Fri|10.05.", "?|?||||1|morgen|Fr.|10.05.");
         addRow("anniversary two weeks ahead", "1999-05-23", AnniversaryType, false, may9,
                "%W|%T|%t", "25 years|25|24", "25 Jahre|25|24");
-        addRow("first anniversary", "2023-05-23", AnniversaryType, false, may9, "%W",
-               "1 year", "1 Jahr");
+        addRow("first anniversary", "2023-05-23", AnniversaryType, false, may9, "%W", "1 year",
+               "1 Jahr");
         addRow("missed anniversary", "1999-05-06", AnniversaryType, true, may9, "%W|%T",
                "25 years|25", "25 Jahre|25");
         addRow("day 5 month 3", "2005-03-05", BirthdayType, false, may9, "%e|%d|%M|%m|%b|%B",
                "5|05|3|03|Mar|March", "5|05|3|03|März|März");
         addRow("abbreviated month", "1990-02-01", BirthdayType, false, may9, "%b %B",
                "Feb February", "Feb. Februar");
-        addRow("year 2005", "2005-03-05", BirthdayType, false, may9, "%y|%Y", "05|2005",
-               "05|2005");
-        addRow("year 1905", "1905-12-31", BirthdayType, false, may9, "%y|%Y|%d.%m.", "05|1905|31.12.",
-               "05|1905|31.12.");
+        addRow("year 2005", "2005-03-05", BirthdayType, false, may9, "%y|%Y", "05|2005", "05|2005");
+        addRow("year 1905", "1905-12-31", BirthdayType, false, may9, "%y|%Y|%d.%m.",
+               "05|1905|31.12.", "05|1905|31.12.");
         // A Friday reference day, the occurrence ten days later: k = 6 + 10 - 1 = 15, Monday.
         addRow("Friday plus ten days", "1980-05-20", BirthdayType, false, QDate(2024, 5, 10),
                "%a|%A|%D", "Mon|Monday|10", "Mo.|Montag|10");
@@ -123,16 +121,16 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("ref");
         QTest::addColumn<bool>("missed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("1 March 2023") << false << QDate(2023, 2, 20) << false
-                                      << "29/02|Wed|9|turns 27|27";
-        QTest::newRow("28 February 2023") << true << QDate(2023, 2, 20) << false
-                                          << "29/02|Tue|8|turns 27|27";
-        QTest::newRow("leap year 2024") << false << QDate(2024, 2, 20) << false
-                                        << "29/02|Thu|9|turns 28|28";
-        QTest::newRow("missed, was 1 March 2023") << false << QDate(2023, 3, 4) << true
-                                                  << "29/02|Wed|-3|turned 27|27";
-        QTest::newRow("missed, was 28 February 2023") << true << QDate(2023, 3, 4) << true
-                                                      << "29/02|Tue|-4|turned 27|27";
+        QTest::newRow("1 March 2023")
+            << false << QDate(2023, 2, 20) << false << "29/02|Wed|9|turns 27|27";
+        QTest::newRow("28 February 2023")
+            << true << QDate(2023, 2, 20) << false << "29/02|Tue|8|turns 27|27";
+        QTest::newRow("leap year 2024")
+            << false << QDate(2024, 2, 20) << false << "29/02|Thu|9|turns 28|28";
+        QTest::newRow("missed, was 1 March 2023")
+            << false << QDate(2023, 3, 4) << true << "29/02|Wed|-3|turned 27|27";
+        QTest::newRow("missed, was 28 February 2023")
+            << true << QDate(2023, 3, 4) << true << "29/02|Tue|-4|turned 27|27";
     }
 
     void leapDayInACommonYear()
@@ -166,10 +164,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("shortWeekdays");
         QTest::addColumn<QString>("months");
-        QTest::newRow("en_US") << "en_US" << "Sun Mon Tue Wed Thu Fri Sat"
+        QTest::newRow("en_US") << "en_US"
+                               << "Sun Mon Tue Wed Thu Fri Sat"
                                << "January February March April May June July August "
                                   "September October November December";
-        QTest::newRow("de_DE") << "de_DE" << "So. Mo. Di. Mi. Do. Fr. Sa."
+        QTest::newRow("de_DE") << "de_DE"
+                               << "So. Mo. Di. Mi. Do. Fr. Sa."
                                << "Januar Februar März April Mai Juni Juli August September "
                                   "Oktober November Dezember";
     }
@@ -192,8 +192,9 @@ private Q_SLOTS:
     {
         Localization::install(QLocale(QStringLiteral("de_DE")));
         const auto event = TestEvent::create(QStringLiteral("Ann"), DateComponents(1977, 5, 10));
-        QCOMPARE(expand("%a %B", *event, referenceDay(2024, 5, 9), QLocale(QStringLiteral("en_US"))),
-                 QStringLiteral("Fri May"));
+        QCOMPARE(
+            expand("%a %B", *event, referenceDay(2024, 5, 9), QLocale(QStringLiteral("en_US"))),
+            QStringLiteral("Fri May"));
         QCOMPARE(AbbreviatedWeekDay().shortDescription(), QStringLiteral("Di."));
         QCOMPARE(FullWeekDay().shortDescription(), QStringLiteral("Dienstag"));
         QCOMPARE(AbbreviatedMonth().shortDescription(), QStringLiteral("Feb."));
@@ -229,19 +230,21 @@ private Q_SLOTS:
         QCOMPARE(tokens.size(), 17);
 
         const auto event = TestEvent::create(QStringLiteral("Ann"), DateComponents(1977, 5, 20));
-        const auto anniversary =
-            TestEvent::create(QStringLiteral("Wedding"), DateComponents(2010, 5, 20), AnniversaryType);
+        const auto anniversary = TestEvent::create(QStringLiteral("Wedding"),
+                                                   DateComponents(2010, 5, 20), AnniversaryType);
         const DateComponents ref = referenceDay(2024, 5, 9);
         QStringList values;
         for (bool missed : {false, true}) {
             event->setMissed(missed);
             anniversary->setMissed(missed);
-            values << expand("%N %W", *event, ref, QLocale()) << expand("%W", *anniversary, ref, QLocale());
+            values << expand("%N %W", *event, ref, QLocale())
+                   << expand("%W", *anniversary, ref, QLocale());
         }
         for (const QString& v : values)
             QVERIFY2(!v.contains(u'<') && !v.contains(u'>'), qPrintable(v));
-        QCOMPARE(values.at(0), locale == QLatin1String("de_DE") ? QStringLiteral("in 11 Tagen wird 47")
-                                                                 : QStringLiteral("in 11 days turns 47"));
+        QCOMPARE(values.at(0), locale == QLatin1String("de_DE")
+                                   ? QStringLiteral("in 11 Tagen wird 47")
+                                   : QStringLiteral("in 11 days turns 47"));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "model/birthday.h"
 #include "platform/localization.h"
-#include "testevent.h"
 #include "testenvironment.h"
+#include "testevent.h"
 #include "textblocks/eventblocks.h"
 #include "textblocks/textblockformatter.h"
 #include "textblocks/textblockmanager.h"
@@ -42,11 +42,10 @@ public:
     {
     }
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char*,
-                      int) const override
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
     {
         return qstrcmp(context, m_context) == 0 && qstrcmp(sourceText, m_key) == 0 ? m_text
-                                                                                     : QString();
+                                                                                   : QString();
     }
 
 private:
@@ -73,9 +72,9 @@ private Q_SLOTS:
         QStringList ids;
         for (const TextBlock* b : manager().textBlocks())
             ids << b->identifier();
-        QCOMPARE(ids, QStringList({"%n", "%D", "%N", "%W", "%t", "%T", "%a", "%A", "%e", "%d",
-                                   "%M", "%m", "%b", "%B", "%y", "%Y",
-                                   "<QMSpecialColumn:AddressBookImage>"}));
+        QCOMPARE(ids,
+                 QStringList({"%n", "%D", "%N", "%W", "%t", "%T", "%a", "%A", "%e", "%d", "%M",
+                              "%m", "%b", "%B", "%y", "%Y", "<QMSpecialColumn:AddressBookImage>"}));
         QCOMPARE(&manager(), &TextBlockManager::sharedTextBlockManager());
 
         const auto images = manager().textBlocksReturningClass(ValueClass::Image);
@@ -105,23 +104,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("nameCalls");
 
-        QTest::newRow("empty") << "" << "Ann" << "" << 0;
-        QTest::newRow("no placeholder") << "Happy day, 100% sure" << "Ann"
+        QTest::newRow("empty") << ""
+                               << "Ann"
+                               << "" << 0;
+        QTest::newRow("no placeholder") << "Happy day, 100% sure"
+                                        << "Ann"
                                         << "Happy day, 100% sure" << 0;
-        QTest::newRow("dock entry") << "%n – %N" << "Ann" << "Ann – tomorrow" << 1;
-        QTest::newRow("double percent") << "%%n" << "Carl" << "%Carl" << 1;
+        QTest::newRow("dock entry") << "%n – %N"
+                                    << "Ann"
+                                    << "Ann – tomorrow" << 1;
+        QTest::newRow("double percent") << "%%n"
+                                        << "Carl"
+                                        << "%Carl" << 1;
         // The name block's "%" and "Ann" make "%A", which the full weekday block comes to later.
-        QTest::newRow("double percent, name making a placeholder")
-            << "%%n" << "Ann" << "Fridaynn" << 1;
-        QTest::newRow("trailing percent") << "%n%" << "Ann" << "Ann%" << 1;
-        QTest::newRow("percent x") << "%x %n" << "Ann" << "%x Ann" << 1;
-        QTest::newRow("N is not n") << "%N, %n" << "Ann" << "tomorrow, Ann" << 1;
-        QTest::newRow("twice in a row") << "%n%n" << "Ann" << "AnnAnn" << 2;
-        QTest::newRow("name holding a later placeholder")
-            << "%n" << "Ann (%Y)" << "Ann (1977)" << 1;
-        QTest::newRow("name holding its own placeholder") << "%n!" << "Ann %n" << "Ann %n!" << 1;
-        QTest::newRow("name not asked") << "%D days" << "Ann" << "1 days" << 0;
-        QTest::newRow("percent between placeholders") << "%t%%T" << "Ann" << "46%47" << 0;
+        QTest::newRow("double percent, name making a placeholder") << "%%n"
+                                                                   << "Ann"
+                                                                   << "Fridaynn" << 1;
+        QTest::newRow("trailing percent") << "%n%"
+                                          << "Ann"
+                                          << "Ann%" << 1;
+        QTest::newRow("percent x") << "%x %n"
+                                   << "Ann"
+                                   << "%x Ann" << 1;
+        QTest::newRow("N is not n") << "%N, %n"
+                                    << "Ann"
+                                    << "tomorrow, Ann" << 1;
+        QTest::newRow("twice in a row") << "%n%n"
+                                        << "Ann"
+                                        << "AnnAnn" << 2;
+        QTest::newRow("name holding a later placeholder") << "%n"
+                                                          << "Ann (%Y)"
+                                                          << "Ann (1977)" << 1;
+        QTest::newRow("name holding its own placeholder") << "%n!"
+                                                          << "Ann %n"
+                                                          << "Ann %n!" << 1;
+        QTest::newRow("name not asked") << "%D days"
+                                        << "Ann"
+                                        << "1 days" << 0;
+        QTest::newRow("percent between placeholders") << "%t%%T"
+                                                      << "Ann"
+                                                      << "46%47" << 0;
     }
 
     void expandsTemplates()
@@ -131,7 +153,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, nameCalls);
         const auto event = ann(name);
-        const TextBlockValue value = manager().processString(templateString, *event, ref, QLocale());
+        const TextBlockValue value =
+            manager().processString(templateString, *event, ref, QLocale());
         QVERIFY(isText(value));
         QCOMPARE(std::get<QString>(value), expected);
         QCOMPARE(event->nameCalls, nameCalls);
@@ -160,8 +183,8 @@ private Q_SLOTS:
         for (const char* text : {"%n", "%N", "%n – %N", "", "<QMSpecialColumn:AddressBook>"})
             QCOMPARE(manager().classForProcessString(QString::fromUtf8(text)), ValueClass::Text);
 
-        const auto listFileBirthday = Birthday::birthdayWithName(
-            "Ann", DateComponents(1977, 5, 10), true, false);
+        const auto listFileBirthday =
+            Birthday::birthdayWithName("Ann", DateComponents(1977, 5, 10), true, false);
         QVERIFY(isNothing(manager().processString(tpl, *listFileBirthday, ref, QLocale())));
 
         QImage picture(4, 4, QImage::Format_ARGB32);
@@ -178,8 +201,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("tokens");
-        QTest::newRow("en_US") << "en_US" << "<Name> – <in 3 days>";
-        QTest::newRow("de_DE") << "de_DE" << "<Name> – <in 3 Tagen>";
+        QTest::newRow("en_US") << "en_US"
+                               << "<Name> – <in 3 days>";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "<Name> – <in 3 Tagen>";
     }
 
     void convertsToTokensAndBack()
@@ -189,8 +214,7 @@ private Q_SLOTS:
         Localization::install(QLocale(locale));
         const QColor link = QPalette().color(QPalette::Link);
 
-        const AttributedString forward =
-            manager().attributedDescriptionForString("%n – %N", false);
+        const AttributedString forward = manager().attributedDescriptionForString("%n – %N", false);
         QCOMPARE(forward.string(), tokens);
         const qsizetype second = tokens.indexOf(" – ") + 3;
         QCOMPARE(forward.formats().size(), 2);
@@ -213,7 +237,8 @@ private Q_SLOTS:
         for (const TextBlock* b : manager().textBlocks())
             all << b->identifier();
         const QString everything = all.join(u' ');
-        const AttributedString allTokens = manager().attributedDescriptionForString(everything, false);
+        const AttributedString allTokens =
+            manager().attributedDescriptionForString(everything, false);
         QCOMPARE(allTokens.formats().size(), all.size());
         QCOMPARE(manager().attributedDescriptionForString(allTokens.string(), true).string(),
                  everything);
@@ -237,15 +262,19 @@ private Q_SLOTS:
         QTextCharFormat selectedRow;
         selectedRow.setForeground(selected);
         selectedRow.setFontWeight(QFont::Bold);
-        const AttributedString s = manager().attributedDescriptionForString("%n", false, selectedRow);
+        const AttributedString s =
+            manager().attributedDescriptionForString("%n", false, selectedRow);
         QCOMPARE(s.formatAt(0).foreground().color(), selected);
         // The default attributes only choose the colour.
         QCOMPARE(s.formatAt(0).propertyCount(), 1);
 
         QTextCharFormat otherRow;
         otherRow.setForeground(QColor(1, 2, 3));
-        QCOMPARE(manager().attributedDescriptionForString("%n", false, otherRow).formatAt(0)
-                     .foreground().color(),
+        QCOMPARE(manager()
+                     .attributedDescriptionForString("%n", false, otherRow)
+                     .formatAt(0)
+                     .foreground()
+                     .color(),
                  link);
     }
 
@@ -327,18 +356,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ranges"); // start+length of each range, in order
 
         // Start: "aaBBBccDD", B at 2..4 and D at 7..8 formatted.
-        QTest::newRow("before all") << qsizetype(0) << qsizetype(1) << "xyz" << true
-                                    << "xyzaBBBccDD" << "0+3 4+3 9+2";
-        QTest::newRow("inside a range") << qsizetype(3) << qsizetype(1) << "--" << false
-                                        << "aaB--BccDD" << "2+1 5+1 8+2";
-        QTest::newRow("across ranges") << qsizetype(4) << qsizetype(4) << "X" << true
-                                       << "aaBBXD" << "2+2 4+1 5+1";
-        QTest::newRow("removing one") << qsizetype(2) << qsizetype(3) << "" << true
-                                      << "aaccDD" << "4+2";
-        QTest::newRow("insert at end") << qsizetype(9) << qsizetype(0) << "E" << true
-                                       << "aaBBBccDDE" << "2+3 7+2 9+1";
-        QTest::newRow("insert at a range start") << qsizetype(7) << qsizetype(0) << "E" << true
-                                                 << "aaBBBccEDD" << "2+3 7+1 8+2";
+        QTest::newRow("before all")
+            << qsizetype(0) << qsizetype(1) << "xyz" << true << "xyzaBBBccDD"
+            << "0+3 4+3 9+2";
+        QTest::newRow("inside a range")
+            << qsizetype(3) << qsizetype(1) << "--" << false << "aaB--BccDD"
+            << "2+1 5+1 8+2";
+        QTest::newRow("across ranges") << qsizetype(4) << qsizetype(4) << "X" << true << "aaBBXD"
+                                       << "2+2 4+1 5+1";
+        QTest::newRow("removing one") << qsizetype(2) << qsizetype(3) << "" << true << "aaccDD"
+                                      << "4+2";
+        QTest::newRow("insert at end")
+            << qsizetype(9) << qsizetype(0) << "E" << true << "aaBBBccDDE"
+            << "2+3 7+2 9+1";
+        QTest::newRow("insert at a range start")
+            << qsizetype(7) << qsizetype(0) << "E" << true << "aaBBBccEDD"
+            << "2+3 7+1 8+2";
     }
 
     void styledTextReplacesAcrossFormats()
