@@ -70,6 +70,9 @@ std::unique_ptr<TextBlockManager> TextBlockManager::initManager()
 void TextBlockManager::addTextBlock(std::unique_ptr<TextBlock> block)
 {
     m_identifiers.append(block->identifier());
+    const QChar first = m_identifiers.last().front();
+    if (!m_firstCharacters.contains(first))
+        m_firstCharacters.append(first);
     m_textBlocks.append(block.get());
     m_ownedBlocks.push_back(std::move(block));
 }
@@ -105,6 +108,16 @@ TextBlockValue TextBlockManager::processString(const QString& templateString, co
                                                const QLocale& locale) const
 {
     QString working = templateString;
+    // Text in which no identifier can begin is the result as it stands; this ends most
+    // expansions early, as soon as the last placeholder has been replaced.
+    auto mayHoldIdentifier = [this](QStringView text) {
+        for (const QChar c : text)
+            if (m_firstCharacters.contains(c))
+                return true;
+        return false;
+    };
+    if (!mayHoldIdentifier(working))
+        return working;
     for (qsizetype i = 0; i < m_textBlocks.size(); ++i) {
         const TextBlock* block = m_textBlocks.at(i);
         const QString& id = m_identifiers.at(i);
@@ -125,6 +138,8 @@ TextBlockValue TextBlockManager::processString(const QString& templateString, co
         }
         next.append(QStringView(working).mid(from));
         working = std::move(next);
+        if (!mayHoldIdentifier(working))
+            return working;
     }
     return working;
 }

@@ -54,5 +54,6 @@ private:
 
     std::vector<std::unique_ptr<TextBlock>> m_ownedBlocks;
     QList<const TextBlock*> m_textBlocks;
-    QStringList m_identifiers; // of m_textBlocks, asked once
+    QStringList m_identifiers;      // of m_textBlocks, asked once
+    QList<QChar> m_firstCharacters; // with which some identifier begins
 };
