@@ -1,0 +1,182 @@
+#include "textblocks/textblockmanager.h"
+
+#include "platform/logging.h"
+#include "textblocks/dateblocks.h"
+#include "textblocks/eventblocks.h"
+
+#include <QPalette>
+
+namespace {
+
+// Templates and the texts blocks insert are short, and every identifier but the picture's is
+// two characters long: a plain loop over the characters beats a general substring search here
+// by several times, which matters when a list of thousands of events is expanded.
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    const char16_t first = needle.front().unicode();
+    const QStringView rest = needle.mid(1);
+    const char16_t* data = text.utf16();
+    const qsizetype lastStart = text.size() - needle.size();
+    for (qsizetype at = from; at <= lastStart; ++at) {
+        if (data[at] == first && QStringView(data + at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+TextBlockManager::TextBlockManager() = default;
+TextBlockManager::~TextBlockManager() = default;
+
+TextBlockManager& TextBlockManager::sharedTextBlockManager()
+{
+    static const std::unique_ptr<TextBlockManager> shared = initManager();
+    return *shared;
+}
+
+std::unique_ptr<TextBlockManager> TextBlockManager::init()
+{
+    qCWarning(lcTextBlocks).noquote()
+        << "Attempt to create a TextBlockManager using -init. Returning nil! Use "
+           "[TextBlockManager sharedTextBlockManager] instead.";
+    return nullptr;
+}
+
+std::unique_ptr<TextBlockManager> TextBlockManager::initManager()
+{
+    std::unique_ptr<TextBlockManager> m(new TextBlockManager());
+    // The order is that of expansion, of conversion and of the menu of blocks.
+    m->addTextBlock(std::make_unique<NameTextBlock>());
+    m->addTextBlock(std::make_unique<DaysUntilTextBlock>());
+    m->addTextBlock(std::make_unique<InNDaysTextBlock>());
+    m->addTextBlock(std::make_unique<TurnsNTextBlock>());
+    m->addTextBlock(std::make_unique<AgeToday>());
+    m->addTextBlock(std::make_unique<AgeOnAnnouncedDay>());
+    m->addTextBlock(std::make_unique<AbbreviatedWeekDay>());
+    m->addTextBlock(std::make_unique<FullWeekDay>());
+    m->addTextBlock(std::make_unique<DayOfMonth>());
+    m->addTextBlock(std::make_unique<DayOfMonthLeadingZero>());
+    m->addTextBlock(std::make_unique<Month>());
+    m->addTextBlock(std::make_unique<MonthLeadingZero>());
+    m->addTextBlock(std::make_unique<AbbreviatedMonth>());
+    m->addTextBlock(std::make_unique<FullMonth>());
+    m->addTextBlock(std::make_unique<YearWithoutCentury>());
+    m->addTextBlock(std::make_unique<YearWithCentury>());
+    m->addTextBlock(std::make_unique<AddressBookImageTextBlock>());
+    return m;
+}
+
+void TextBlockManager::addTextBlock(std::unique_ptr<TextBlock> block)
+{
+    m_identifiers.append(block->identifier());
+    const QChar first = m_identifiers.last().front();
+    if (!m_firstCharacters.contains(first))
+        m_firstCharacters.append(first);
+    m_textBlocks.append(block.get());
+    m_ownedBlocks.push_back(std::move(block));
+}
+
+QList<const TextBlock*> TextBlockManager::textBlocksReturningClass(ValueClass valueClass) const
+{
+    QList<const TextBlock*> result;
+    for (const TextBlock* b : m_textBlocks)
+        if (b->valueClass() == valueClass)
+            result.append(b);
+    return result;
+}
+
+QList<const TextBlock*> TextBlockManager::textBlocksNotReturningClass(ValueClass valueClass) const
+{
+    QList<const TextBlock*> result;
+    for (const TextBlock* b : m_textBlocks)
+        if (b->valueClass() != valueClass)
+            result.append(b);
+    return result;
+}
+
+ValueClass TextBlockManager::classForProcessString(const QString& templateString) const
+{
+    for (const TextBlock* b : textBlocksNotReturningClass(ValueClass::Text))
+        if (templateString.contains(b->identifier()))
+            return b->valueClass();
+    return ValueClass::Text;
+}
+
+TextBlockValue TextBlockManager::processString(const QString& templateString, const QMEvent& event,
+                                               const DateComponents& ref,
+                                               const QLocale& locale) const
+{
+    QString working = templateString;
+    // Text in which no identifier can begin is the result as it stands; this ends most
+    // expansions early, as soon as the last placeholder has been replaced.
+    auto mayHoldIdentifier = [this](QStringView text) {
+        for (const QChar c : text)
+            if (m_firstCharacters.contains(c))
+                return true;
+        return false;
+    };
+    if (!mayHoldIdentifier(working))
+        return working;
+    for (qsizetype i = 0; i < m_textBlocks.size(); ++i) {
+        const TextBlock* block = m_textBlocks.at(i);
+        const QString& id = m_identifiers.at(i);
+        qsizetype found = find(working, id);
+        if (found < 0)
+            continue;
+        QString next;
+        next.reserve(working.size() + 16);
+        qsizetype from = 0;
+        while (found >= 0) {
+            next.append(QStringView(working).mid(from, found - from));
+            TextBlockValue value = block->valueForObject(event, ref, locale);
+            if (!isText(value))
+                return value;
+            next.append(std::get<QString>(value));
+            from = found + id.size();
+            found = find(working, id, from);
+        }
+        next.append(QStringView(working).mid(from));
+        working = std::move(next);
+        if (!mayHoldIdentifier(working))
+            return working;
+    }
+    return working;
+}
+
+QString TextBlockManager::tokenForBlock(const TextBlock& block)
+{
+    return u'<' + block.shortDescription() + u'>';
+}
+
+AttributedString
+TextBlockManager::attributedDescriptionForString(const QString& string, bool reverse,
+                                                 const QTextCharFormat& defaultAttributes) const
+{
+    // QPalette() is the application's palette wherever there is one.
+    const QPalette palette;
+    const QColor selected = palette.color(QPalette::HighlightedText);
+    QTextCharFormat tokenFormat;
+    if (defaultAttributes.hasProperty(QTextFormat::ForegroundBrush) &&
+        defaultAttributes.foreground().color() == selected)
+        tokenFormat.setForeground(selected);
+    else
+        tokenFormat.setForeground(palette.color(QPalette::Link));
+
+    AttributedString result(string);
+    for (const TextBlock* block : m_textBlocks) {
+        const QString token = tokenForBlock(*block);
+        const QString needle = reverse ? token : block->identifier();
+        const QString replacement = reverse ? block->identifier() : token;
+        const QTextCharFormat format = reverse ? QTextCharFormat() : tokenFormat;
+        // The search goes on after each replacement instead of from the start again: the same
+        // occurrences are replaced, and a translated token holding its own placeholder cannot
+        // make the conversion run for ever.
+        qsizetype found = result.string().indexOf(needle);
+        while (found >= 0) {
+            result.replace(found, needle.size(), replacement, format);
+            found = result.string().indexOf(needle, found + replacement.size());
+        }
+    }
+    return result;
+}

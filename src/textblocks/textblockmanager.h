@@ -1,0 +1,59 @@
+#pragma once
+
+// The single registry of all text blocks, in their fixed order. It expands a template for an
+// event on a reference day, tells whether a template yields text or a picture, and converts a
+// template to and from the token form shown on screen ("%n" <-> "<Name>").
+// Reached only through sharedTextBlockManager(); the block list never changes after creation.
+
+#include "textblocks/attributedstring.h"
+#include "textblocks/textblock.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TextBlockManager
+{
+public:
+    static TextBlockManager& sharedTextBlockManager();
+    // A registry of one's own is refused: logs why and yields none.
+    static std::unique_ptr<TextBlockManager> init();
+
+    ~TextBlockManager();
+    TextBlockManager(const TextBlockManager&) = delete;
+    TextBlockManager& operator=(const TextBlockManager&) = delete;
+
+    const QList<const TextBlock*>& textBlocks() const { return m_textBlocks; }
+    QList<const TextBlock*> textBlocksReturningClass(ValueClass valueClass) const;
+    QList<const TextBlock*> textBlocksNotReturningClass(ValueClass valueClass) const;
+
+    // Image when the template holds the picture placeholder anywhere, else Text.
+    ValueClass classForProcessString(const QString& templateString) const;
+
+    // Each block in turn replaces its placeholder in the text so far; what a block inserts is
+    // seen by the blocks after it only. A block yielding a picture or nothing ends the
+    // expansion with that value.
+    TextBlockValue processString(const QString& templateString, const QMEvent& event,
+                                 const DateComponents& ref, const QLocale& locale) const;
+
+    // reverse false: the token form of a template, each token in the token colour (the
+    // selected-text colour when the default attributes carry it, else the link colour).
+    // reverse true: the template read back from a token form, without formats.
+    AttributedString attributedDescriptionForString(
+        const QString& string, bool reverse,
+        const QTextCharFormat& defaultAttributes = QTextCharFormat()) const;
+
+    // "<" + short description + ">".
+    static QString tokenForBlock(const TextBlock& block);
+
+private:
+    TextBlockManager();
+    static std::unique_ptr<TextBlockManager> initManager();
+    void addTextBlock(std::unique_ptr<TextBlock> block);
+
+    std::vector<std::unique_ptr<TextBlock>> m_ownedBlocks;
+    QList<const TextBlock*> m_textBlocks;
+    QStringList m_identifiers;      // of m_textBlocks, asked once
+    QList<QChar> m_firstCharacters; // with which some identifier begins
+};
