@@ -31,10 +31,11 @@ PhysicalLine physicalLine(const char* d, qsizetype size, qsizetype pos)
     return {pos, crAt, run};
 }
 
+// Beyond the letters, digits and '-' of the grammar: '_' and '/', which KDE has written.
 bool isNameChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_';
+           c == '_' || c == '/';
 }
 
 bool isBase64Char(char c)
@@ -237,9 +238,12 @@ void Parser::checkLine(VCard& card, const VCardLine& line)
     if (line.isNamed("PHOTO") || line.isNamed("LOGO") || line.isNamed("SOUND") ||
         line.isNamed("KEY"))
         return;
-    const QByteArrayView bytes(m_d + line.begin, line.end - line.begin);
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }) ||
-        bytes.isValidUtf8())
+    const QByteArrayView bytes(m_d + line.begin, line.contentEnd - line.begin);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return;
+    // Writers may fold inside a character; what counts is the unfolded text.
+    if (line.folded ? VCardText::unfold(bytes, line.quotedPrintable).isValidUtf8()
+                    : bytes.isValidUtf8())
         return;
     for (const VCardParameter& p : line.parameters(card.version))
         if (p.name == "CHARSET" && !p.values.isEmpty() && !p.hasValue("UTF-8"))

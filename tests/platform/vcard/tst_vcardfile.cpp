@@ -102,6 +102,9 @@ private Q_SLOTS:
             << "2.1[VERSION PHOTO TEL]";
         QTest::newRow("invalid UTF-8") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xFCller\r\nEND:VCARD\r\n")
                                        << "3.0[VERSION N]!";
+        QTest::newRow("UTF-8 folded inside a letter")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\r\n \xBCller\r\nX-messaging/irc-All:x\r\nEND:VCARD\r\n")
+            << "3.0[VERSION N X-messaging/irc-All]";
         QTest::newRow("Shift_JIS declared")
             << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:\x88\xc0\x93\xa1;;;;\r\nEND:VCARD\r\n")
             << "2.1[VERSION N]";
