@@ -7,7 +7,6 @@
 #include "settings/settingskeys.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace AddressBookOpener {
@@ -44,10 +43,50 @@ QString substitute(const QString& argument, const QString& uid, const QString& f
 
 } // namespace
 
+QStringList splitCommand(const QString& command)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command.at(i);
+        if (quote == u'\'') {
+            if (c == u'\'')
+                quote = QChar();
+            else
+                word += c;
+        } else if (quote == u'"') {
+            if (c == u'"')
+                quote = QChar();
+            else if (c == u'\\' && i + 1 < command.size() &&
+                     (command.at(i + 1) == u'"' || command.at(i + 1) == u'\\'))
+                word += command.at(++i);
+            else
+                word += c;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words.append(std::exchange(word, QString()));
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == u'\'' || c == u'"')
+                quote = c;
+            else if (c == u'\\' && i + 1 < command.size())
+                word += command.at(++i);
+            else
+                word += c;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
 std::optional<QStringList> editorCommand(const QString& command, const QString& uid,
                                          const QString& file, QString* why)
 {
-    const QStringList words = QProcess::splitCommand(command);
+    const QStringList words = splitCommand(command);
     if (words.isEmpty()) {
         *why = QStringLiteral("the editor command is empty");
         return std::nullopt;

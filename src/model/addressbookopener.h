@@ -2,9 +2,10 @@
 
 // Shows a person of the address book on this desktop. With a command in the setting
 // "AddressBookEditor" (such as "x-terminal-emulator -e khard edit {uid}"), that command runs:
-// it is split into arguments like a shell would split it, but never run by one, and "{uid}"
-// and "{file}" are then replaced inside each argument, so that a value always stays within
-// its argument whatever it holds. A value that would stand alone as an argument starting with
+// it is split into arguments at blanks, with '...' and "..." quoting and backslash escapes as
+// a shell has them, but never run by one (nothing is expanded), and "{uid}" and "{file}" are
+// then replaced inside each argument, so that a value always stays within its argument
+// whatever it holds. A value that would stand alone as an argument starting with
 // '-' is refused (it would be read as an option), and so is a placeholder in the program's
 // place. Without a command, or when it cannot run, the person's card file is shown in the file
 // manager, or else its folder is opened. Opening the card with its default application is no
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace AddressBookOpener {
+
+QStringList splitCommand(const QString& command);
 
 // The program and its arguments; nullopt, with the reason, when the command cannot be used.
 std::optional<QStringList> editorCommand(const QString& command, const QString& uid,
