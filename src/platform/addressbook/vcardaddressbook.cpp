@@ -179,7 +179,10 @@ bool VCardAddressBook::refreshFile(const QString& path)
     const std::optional<FileStamp> stamp = FileAccess::stamp(path);
     if (known && stamp && *stamp == known->stamp)
         return false;
-    std::optional<FileRecord> fresh = stamp ? readFile(path) : std::nullopt;
+    // A path that is gone is a removal; one that is there but no regular file is logged.
+    const QFileInfo entry(path);
+    const bool present = stamp || entry.exists() || entry.isSymLink();
+    std::optional<FileRecord> fresh = present ? readFile(path) : std::nullopt;
     if (known && fresh && fresh->hash == known->hash) {
         known->stamp = fresh->stamp;
         return false;

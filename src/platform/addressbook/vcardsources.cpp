@@ -29,18 +29,15 @@ Entries entriesOf(const QString& folder)
         const QString name = QFile::decodeName(entry->d_name);
         if (name.startsWith(u'.'))
             continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st;
             const QByteArray full = encoded + '/' + entry->d_name;
-            if (::stat(full.constData(), &st) != 0)
-                continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : (S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN);
+            folder = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
         }
-        if (type == DT_REG)
-            e.files.append(name);
-        else if (type == DT_DIR)
-            e.folders.append(name);
+        // Anything else counts as a file, so that the reader can say why it cannot use a
+        // link to nowhere, a pipe or a device.
+        (folder ? e.folders : e.files).append(name);
     }
     ::closedir(dir);
     e.files.sort();
