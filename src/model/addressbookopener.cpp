@@ -18,8 +18,9 @@ const QString FilePlaceholder = QStringLiteral("{file}");
 
 void logWarning(const QString& text)
 {
-    qCWarning(lcModel).noquote()
-        << QStringLiteral("QMAddressBookEvent::openInAddressBookEditable: ") + text;
+    qCWarning(lcModel).noquote() << QStringLiteral(
+                                        "QMAddressBookEvent::openInAddressBookEditable: ") +
+                                        text;
 }
 
 // One pass over the argument, so that a value holding a placeholder's text stays as it is.
@@ -118,7 +119,8 @@ void open(const QString& uid, bool edit)
     Q_UNUSED(edit);
     DesktopLauncher& desktop = DesktopLauncher::shared();
     const QString file = AddressBook::sharedAddressBook().fileForPerson(uid);
-    const QString command = SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed();
+    const QString command =
+        SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed();
     if (!command.isEmpty()) {
         QString why;
         if (std::optional<QStringList> argv = editorCommand(command, uid, file, &why)) {

@@ -13,7 +13,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace AddressBookOpener {

@@ -7,8 +7,7 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 
-QMAddressBookEvent::QMAddressBookEvent(const ABPerson& person)
-    : m_addressBookUID(person.uniqueId())
+QMAddressBookEvent::QMAddressBookEvent(const ABPerson& person) : m_addressBookUID(person.uniqueId())
 {
 }
 
@@ -17,7 +16,8 @@ ABPersonPtr QMAddressBookEvent::addressBookPerson() const
     ABPersonPtr person = AddressBook::sharedAddressBook().recordForUniqueId(m_addressBookUID);
     if (!person)
         qCWarning(lcModel).noquote()
-            << QStringLiteral("ABRecord for UID '%1' nil or not of class ABPerson").arg(m_addressBookUID);
+            << QStringLiteral("ABRecord for UID '%1' nil or not of class ABPerson")
+                   .arg(m_addressBookUID);
     return person;
 }
 
@@ -25,7 +25,8 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
                                                       const QString& middleName,
                                                       const QString& lastName)
 {
-    const bool lastFirst = AddressBook::sharedAddressBook().defaultNameOrdering() == kABLastNameFirst;
+    const bool lastFirst =
+        AddressBook::sharedAddressBook().defaultNameOrdering() == kABLastNameFirst;
     QStringList parts;
     auto add = [&](const QString& part) {
         if (!part.isEmpty())

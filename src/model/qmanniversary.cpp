@@ -24,7 +24,8 @@ std::optional<DateComponents> QMAnniversary::dateComponents() const
         return std::nullopt;
     const ABMultiValue dates =
         person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
-    const QVariant value = dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
+    const QVariant value =
+        dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
     if (value.metaType() != QMetaType::fromType<DateComponents>())
         return std::nullopt;
     return value.value<DateComponents>();
@@ -35,9 +36,9 @@ void QMAnniversary::setDateComponents(const DateComponents& components)
     if (dateComponents() == components)
         return;
     const ABPersonPtr person = addressBookPerson();
-    ABMultiValue dates = person ? person->valueForProperty(kABOtherDateComponentsProperty)
-                                      .value<ABMultiValue>()
-                                : ABMultiValue();
+    ABMultiValue dates =
+        person ? person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>()
+               : ABMultiValue();
     const qsizetype index = dates.indexForIdentifier(m_addressBookValueIdentifier);
     if (index == ABMultiValue::NotFound) {
         qCWarning(lcModel).noquote() << "QMAnniversary-setDate: index not found";
@@ -55,7 +56,8 @@ QString QMAnniversary::label() const
     const ABPersonPtr person = addressBookPerson();
     if (!person)
         return {};
-    const ABMultiValue dates = person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>();
+    const ABMultiValue dates =
+        person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>();
     return ABLocalizedPropertyOrLabel(
         dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier)));
 }
@@ -101,7 +103,8 @@ void QMAnniversary::setListMembership(const QString& property, bool member, cons
 
 void QMAnniversary::setActive(bool active)
 {
-    setListMembership(InactiveOtherDatesProperty, !active, "could not add OtherDatesInactive property");
+    setListMembership(InactiveOtherDatesProperty, !active,
+                      "could not add OtherDatesInactive property");
 }
 
 void QMAnniversary::setLocked(bool locked)

@@ -26,17 +26,19 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-const QByteArray Alice = "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//Mac OS X 10.15.7//EN\r\n"
-                         "N:Liddell;Alice;Marie;;\r\nFN:Alice Marie Liddell\r\n"
-                         "item1.EMAIL;type=INTERNET:alice@home.example\r\n"
-                         "item2.EMAIL;type=INTERNET;type=pref:alice@example.org\r\nitem2.X-ABLabel:_$!<Other>!$_\r\n"
-                         "EMAIL;type=INTERNET;type=WORK:alice@work.example\r\n"
-                         "BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04\r\n"
-                         "item3.X-ABDATE;type=pref:1890-11-26\r\nitem3.X-ABLabel:_$!<Anniversary>!$_\r\n"
-                         "item4.X-ABDATE:1898-01-14\r\nitem4.X-ABLabel:Tea party\r\n"
-                         "UID:alice\r\nEND:VCARD\r\n";
-const QByteArray Ann = "BEGIN:VCARD\nVERSION:4.0\nUID:ann\nFN:Ann Lee\nN:Lee;Ann;;;\nNICKNAME:Annie\n"
-                       "BDAY:19800304\nX-QUILLMERE-ACTIVE:2\nX-QUILLMERE-LOCKED:2\nEND:VCARD\n";
+const QByteArray Alice =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//Mac OS X 10.15.7//EN\r\n"
+    "N:Liddell;Alice;Marie;;\r\nFN:Alice Marie Liddell\r\n"
+    "item1.EMAIL;type=INTERNET:alice@home.example\r\n"
+    "item2.EMAIL;type=INTERNET;type=pref:alice@example.org\r\nitem2.X-ABLabel:_$!<Other>!$_\r\n"
+    "EMAIL;type=INTERNET;type=WORK:alice@work.example\r\n"
+    "BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04\r\n"
+    "item3.X-ABDATE;type=pref:1890-11-26\r\nitem3.X-ABLabel:_$!<Anniversary>!$_\r\n"
+    "item4.X-ABDATE:1898-01-14\r\nitem4.X-ABLabel:Tea party\r\n"
+    "UID:alice\r\nEND:VCARD\r\n";
+const QByteArray Ann =
+    "BEGIN:VCARD\nVERSION:4.0\nUID:ann\nFN:Ann Lee\nN:Lee;Ann;;;\nNICKNAME:Annie\n"
+    "BDAY:19800304\nX-QUILLMERE-ACTIVE:2\nX-QUILLMERE-LOCKED:2\nEND:VCARD\n";
 
 } // namespace
 
@@ -48,7 +50,10 @@ class TestAddressBookEventsOnVCards : public QObject
     std::unique_ptr<ScopedSettings> m_settings;
     std::unique_ptr<AddressBook> m_previous;
 
-    VCardAddressBook& book() { return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook()); }
+    VCardAddressBook& book()
+    {
+        return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook());
+    }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     // Events in the store's order: per person the birthday, then each other date in order.
@@ -58,9 +63,11 @@ class TestAddressBookEventsOnVCards : public QObject
         for (const ABPersonPtr& person : book().people()) {
             if (person->valueForProperty(kABBirthdayComponentsProperty).isValid())
                 events.append(QMBirthday::eventWithABPerson(*person));
-            const ABMultiValue dates = person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+            const ABMultiValue dates =
+                person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
             for (qsizetype i = 0; i < dates.count(); ++i)
-                events.append(QMAnniversary::anniversaryWithABPerson(*person, dates.identifierAtIndex(i)));
+                events.append(
+                    QMAnniversary::anniversaryWithABPerson(*person, dates.identifierAtIndex(i)));
         }
         return events;
     }
@@ -71,7 +78,8 @@ private Q_SLOTS:
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
             QFile::remove(m_dir.filePath(name));
         write(file("alice.vcf"), Alice);
-        write(file("bob.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bob\r\nN:Marley;Bob;;;\r\nBDAY:--0206\r\nEND:VCARD\r\n");
+        write(file("bob.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bob\r\nN:Marley;Bob;;;\r\nBDAY:--"
+                               "0206\r\nEND:VCARD\r\n");
         write(file("ann.vcf"), Ann);
         m_settings = std::make_unique<ScopedSettings>();
         auto vcards = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
@@ -91,9 +99,10 @@ private Q_SLOTS:
         QStringList names;
         for (const QMEventPtr& e : eventsInOrder())
             names.append(e->name() + u' ' + e->dateComponents()->toString());
-        QCOMPARE(names, (QStringList{"Alice Marie Liddell --05-04", "Alice Marie Liddell (Anniversary) 1890-11-26",
-                                     "Alice Marie Liddell (Tea party) 1898-01-14", "Ann Lee 1980-03-04",
-                                     "Bob Marley --02-06"}));
+        QCOMPARE(names, (QStringList{"Alice Marie Liddell --05-04",
+                                     "Alice Marie Liddell (Anniversary) 1890-11-26",
+                                     "Alice Marie Liddell (Tea party) 1898-01-14",
+                                     "Ann Lee 1980-03-04", "Bob Marley --02-06"}));
         QVERIFY(eventsInOrder().first()->noYear());
     }
 
@@ -102,7 +111,8 @@ private Q_SLOTS:
         const auto ann = QMBirthday::eventWithABPerson(*book().recordForUniqueId("ann"));
         QCOMPARE(ann->name(), QStringLiteral("Ann Lee"));
         QLocale::setDefault(QLocale(QStringLiteral("ja_JP")));
-        QCOMPARE(QMBirthday::eventWithABPerson(*book().recordForUniqueId("ann"))->name(), QStringLiteral("Lee Ann"));
+        QCOMPARE(QMBirthday::eventWithABPerson(*book().recordForUniqueId("ann"))->name(),
+                 QStringLiteral("Lee Ann"));
         m_settings->store().setBool(true, Keys::UseNickname);
         QCOMPARE(ann->name(), QStringLiteral("Annie"));
     }
@@ -126,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(!tea->active() && events.at(1)->active());
         QByteArray expected = Alice;
         const QByteArray flagLine = "X-QUILLMERE-INACTIVE-DATES:" + id.toLatin1() + "\r\n";
-        expected.replace("item4.X-ABDATE:", QByteArray("item4.X-ABDATE;PROP-ID=" + id.toLatin1() + ':'));
+        expected.replace("item4.X-ABDATE:",
+                         QByteArray("item4.X-ABDATE;PROP-ID=" + id.toLatin1() + ':'));
         expected.replace("END:VCARD", QByteArray(flagLine + "END:VCARD"));
         QCOMPARE(read(file("alice.vcf")), expected);
 
@@ -138,8 +149,10 @@ private Q_SLOTS:
         // The entry keeps its identity across a fresh read, a date change and a lock.
         tea->setLocked(true);
         tea->setDateComponents(DateComponents(1898, 1, 15, Calendar::gregorian()));
-        AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(QStringList{m_dir.path()}));
-        const auto again = QMAnniversary::anniversaryWithABPerson(*book().recordForUniqueId("alice"), id);
+        AddressBook::installSharedAddressBook(
+            std::make_unique<VCardAddressBook>(QStringList{m_dir.path()}));
+        const auto again =
+            QMAnniversary::anniversaryWithABPerson(*book().recordForUniqueId("alice"), id);
         QVERIFY(again->isEqual(*tea));
         QVERIFY(again->locked());
         QCOMPARE(again->dateComponents()->toString(), QStringLiteral("1898-01-15"));
@@ -149,13 +162,15 @@ private Q_SLOTS:
     void birthdayDatesGoBackInTheCardsForm()
     {
         const auto alice = QMBirthday::eventWithABPerson(*book().recordForUniqueId("alice"));
-        alice->setDateComponents(DateComponents(DateComponents::Undefined, 5, 5, Calendar::gregorian()));
+        alice->setDateComponents(
+            DateComponents(DateComponents::Undefined, 5, 5, Calendar::gregorian()));
         QVERIFY(read(file("alice.vcf")).contains("\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-05-05\r\n"));
         alice->setDateComponents(DateComponents(1852, 5, 4, Calendar::gregorian()));
         QVERIFY(read(file("alice.vcf")).contains("\r\nBDAY:1852-05-04\r\n"));
         QCOMPARE(alice->dateComponents()->toString(), QStringLiteral("1852-05-04"));
         const auto bob = QMBirthday::eventWithABPerson(*book().recordForUniqueId("bob"));
-        bob->setDateComponents(DateComponents(DateComponents::Undefined, 2, 7, Calendar::gregorian()));
+        bob->setDateComponents(
+            DateComponents(DateComponents::Undefined, 2, 7, Calendar::gregorian()));
         QVERIFY(read(file("bob.vcf")).contains("\r\nBDAY:--0207\r\n"));
     }
 
@@ -175,7 +190,8 @@ private Q_SLOTS:
         QVERIFY(book().reload({file("alice.vcf")}, false));
         LogCapture log;
         QCOMPARE(events.first()->name(), QString());
-        QVERIFY(log.contains(QStringLiteral("ABRecord for UID 'alice' nil or not of class ABPerson")));
+        QVERIFY(
+            log.contains(QStringLiteral("ABRecord for UID 'alice' nil or not of class ABPerson")));
         QCOMPARE(events.at(3)->name(), QStringLiteral("Ann Lee"));
     }
 };

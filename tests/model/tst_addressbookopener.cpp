@@ -47,24 +47,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("argv");
         const QString file = QStringLiteral("/home/u/contacts/a b.vcf");
-        QTest::newRow("khard in a terminal") << "x-terminal-emulator -e khard edit {uid}" << "abc" << file
-                                             << QStringList{"x-terminal-emulator", "-e", "khard", "edit", "abc"};
-        QTest::newRow("file with a blank") << "kaddressbook --view {file}" << "abc" << file
-                                           << QStringList{"kaddressbook", "--view", file};
-        QTest::newRow("quotes in the command") << "editor '--title=Card {uid}' \"{file}\"" << "x" << file
-                                               << QStringList{"editor", "--title=Card x", file};
-        QTest::newRow("a value stays one argument") << "edit {uid}" << "a b'c\" ; rm -rf ~" << file
-                                                    << QStringList{"edit", "a b'c\" ; rm -rf ~"};
-        QTest::newRow("placeholder text in a value stays") << "edit {uid} {file}" << "{file}" << file
-                                                           << QStringList{"edit", "{file}", file};
-        QTest::newRow("option-like value inside an argument") << "edit --uid={uid}" << "-x" << file
-                                                              << QStringList{"edit", "--uid=-x"};
-        QTest::newRow("option-like value alone") << "khard edit {uid}" << "--config=/tmp/evil" << file << QStringList();
-        QTest::newRow("placeholder as the program") << "{file}" << "x" << file << QStringList();
-        QTest::newRow("no file to give") << "open {file}" << "x" << "" << QStringList();
-        QTest::newRow("empty") << "  " << "x" << file << QStringList();
-        QTest::newRow("escapes, no expansion") << "a\\ b \"c\\\"d\" '$HOME' {uid}" << "x" << file
-                                               << QStringList{"a b", "c\"d", "$HOME", "x"};
+        QTest::newRow("khard in a terminal")
+            << "x-terminal-emulator -e khard edit {uid}"
+            << "abc" << file << QStringList{"x-terminal-emulator", "-e", "khard", "edit", "abc"};
+        QTest::newRow("file with a blank")
+            << "kaddressbook --view {file}"
+            << "abc" << file << QStringList{"kaddressbook", "--view", file};
+        QTest::newRow("quotes in the command")
+            << "editor '--title=Card {uid}' \"{file}\""
+            << "x" << file << QStringList{"editor", "--title=Card x", file};
+        QTest::newRow("a value stays one argument")
+            << "edit {uid}"
+            << "a b'c\" ; rm -rf ~" << file << QStringList{"edit", "a b'c\" ; rm -rf ~"};
+        QTest::newRow("placeholder text in a value stays")
+            << "edit {uid} {file}"
+            << "{file}" << file << QStringList{"edit", "{file}", file};
+        QTest::newRow("option-like value inside an argument")
+            << "edit --uid={uid}"
+            << "-x" << file << QStringList{"edit", "--uid=-x"};
+        QTest::newRow("option-like value alone") << "khard edit {uid}"
+                                                 << "--config=/tmp/evil" << file << QStringList();
+        QTest::newRow("placeholder as the program") << "{file}"
+                                                    << "x" << file << QStringList();
+        QTest::newRow("no file to give") << "open {file}"
+                                         << "x"
+                                         << "" << QStringList();
+        QTest::newRow("empty") << "  "
+                               << "x" << file << QStringList();
+        QTest::newRow("escapes, no expansion")
+            << "a\\ b \"c\\\"d\" '$HOME' {uid}"
+            << "x" << file << QStringList{"a b", "c\"d", "$HOME", "x"};
     }
 
     void editorCommand()
@@ -74,7 +86,8 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, argv);
         QString why;
-        const std::optional<QStringList> result = AddressBookOpener::editorCommand(command, uid, file, &why);
+        const std::optional<QStringList> result =
+            AddressBookOpener::editorCommand(command, uid, file, &why);
         QCOMPARE(result.value_or(QStringList()), argv);
         QCOMPARE(why.isEmpty(), !argv.isEmpty());
     }
@@ -87,14 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QStringList>("calls");
         const QString url = QStringLiteral("file:///home/u/contacts/ann.vcf");
-        QTest::newRow("editor") << "khard edit {uid}" << true << true << "ann" << QStringList{"start khard|edit|ann"};
+        QTest::newRow("editor") << "khard edit {uid}" << true << true << "ann"
+                                << QStringList{"start khard|edit|ann"};
         QTest::newRow("file manager") << "" << true << true << "ann" << QStringList{"show " + url};
         QTest::newRow("no file manager: the folder")
-            << "" << true << false << "ann" << QStringList{"show " + url, "open file:///home/u/contacts"};
+            << "" << true << false << "ann"
+            << QStringList{"show " + url, "open file:///home/u/contacts"};
         QTest::newRow("editor fails: the file manager")
-            << "nosuchprogram {uid}" << false << true << "ann" << QStringList{"start nosuchprogram|ann", "show " + url};
-        QTest::newRow("refused command: the file manager") << "khard edit {uid}" << true << true << "-rf"
-                                                           << QStringList{"show file:///home/u/contacts/minus.vcf"};
+            << "nosuchprogram {uid}" << false << true << "ann"
+            << QStringList{"start nosuchprogram|ann", "show " + url};
+        QTest::newRow("refused command: the file manager")
+            << "khard edit {uid}" << true << true << "-rf"
+            << QStringList{"show file:///home/u/contacts/minus.vcf"};
         QTest::newRow("nobody") << "" << true << true << "nobody" << QStringList();
     }
 
@@ -121,7 +138,8 @@ private Q_SLOTS:
         LogCapture log;
         QMBirthday::eventWithABPerson(*person)->openInAddressBookEditable(true);
         QCOMPARE(recorder->calls, calls);
-        QCOMPARE(log.lines().isEmpty(), starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
+        QCOMPARE(log.lines().isEmpty(),
+                 starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
 
         DesktopLauncher::installShared(std::move(previousLauncher));
         AddressBook::installSharedAddressBook(std::move(previousBook));

@@ -42,13 +42,15 @@ class TestQMAddressBookEvent : public QObject
 
     ABPersonPtr ann()
     {
-        return m_book->addPerson(QStringLiteral("ann"),
-                                 {{kABFirstNameProperty, QStringLiteral("Ann")},
-                                  {kABLastNameProperty, QStringLiteral("Lee")},
-                                  {kABBirthdayComponentsProperty, QVariant::fromValue(day(1980, 3, 4))},
-                                  {kABOtherDateComponentsProperty,
-                                   QVariant::fromValue(otherDates({{"wedding", kABAnniversaryLabel, day(2005, 6, 7)},
-                                                                   {"met", QStringLiteral("First met"), day(2001, 2, 3)}}))}});
+        return m_book->addPerson(
+            QStringLiteral("ann"),
+            {{kABFirstNameProperty, QStringLiteral("Ann")},
+             {kABLastNameProperty, QStringLiteral("Lee")},
+             {kABBirthdayComponentsProperty, QVariant::fromValue(day(1980, 3, 4))},
+             {kABOtherDateComponentsProperty,
+              QVariant::fromValue(
+                  otherDates({{"wedding", kABAnniversaryLabel, day(2005, 6, 7)},
+                              {"met", QStringLiteral("First met"), day(2001, 2, 3)}}))}});
     }
 
 private Q_SLOTS:
@@ -76,13 +78,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("useNickname");
         QTest::addColumn<bool>("lastNameFirst");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Ann Lee") << "Ann" << "" << "Lee" << "Annie" << false << false << "Ann Lee";
-        QTest::newRow("last name first") << "Ann" << "" << "Lee" << "" << false << true << "Lee Ann";
-        QTest::newRow("nickname") << "Ann" << "" << "Lee" << "Annie" << true << false << "Annie";
-        QTest::newRow("empty nickname") << "Ann" << "" << "Lee" << "" << true << false << "Ann Lee";
-        QTest::newRow("middle name, last first") << "Ann" << "Marie" << "Lee" << "" << false << true << "Lee Ann Marie";
-        QTest::newRow("only a last name") << "" << "" << "Lee" << "" << false << false << "Lee";
-        QTest::newRow("no name") << "" << "" << "" << "" << true << false << "";
+        QTest::newRow("Ann Lee") << "Ann"
+                                 << ""
+                                 << "Lee"
+                                 << "Annie" << false << false << "Ann Lee";
+        QTest::newRow("last name first") << "Ann"
+                                         << ""
+                                         << "Lee"
+                                         << "" << false << true << "Lee Ann";
+        QTest::newRow("nickname") << "Ann"
+                                  << ""
+                                  << "Lee"
+                                  << "Annie" << true << false << "Annie";
+        QTest::newRow("empty nickname") << "Ann"
+                                        << ""
+                                        << "Lee"
+                                        << "" << true << false << "Ann Lee";
+        QTest::newRow("middle name, last first") << "Ann"
+                                                 << "Marie"
+                                                 << "Lee"
+                                                 << "" << false << true << "Lee Ann Marie";
+        QTest::newRow("only a last name") << ""
+                                          << ""
+                                          << "Lee"
+                                          << "" << false << false << "Lee";
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << ""
+                                 << "" << true << false << "";
     }
 
     void names()
@@ -96,11 +119,13 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         m_settings->store().setBool(useNickname, Keys::UseNickname);
         m_book->setNameOrdering(lastNameFirst ? kABLastNameFirst : kABFirstNameFirst);
-        QVariantHash values{{kABFirstNameProperty, first}, {kABMiddleNameProperty, middle},
+        QVariantHash values{{kABFirstNameProperty, first},
+                            {kABMiddleNameProperty, middle},
                             {kABLastNameProperty, last}};
         if (!nickname.isEmpty())
             values.insert(kABNicknameProperty, nickname);
-        const auto event = QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));
+        const auto event =
+            QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));
         QCOMPARE(event->name(), expected);
         QCOMPARE(event->phoneticName(), QString());
         QCOMPARE(event->sortName(), expected);
@@ -127,14 +152,16 @@ private Q_SLOTS:
     void anniversaryNamesCarryTheLocalisedLabel()
     {
         const ABPersonPtr person = ann();
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         const auto met = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("met"));
         QCOMPARE(wedding->name(), QStringLiteral("Ann Lee (Anniversary)"));
         QCOMPARE(met->name(), QStringLiteral("Ann Lee (First met)"));
         Localization::install(QLocale(QStringLiteral("de_DE")));
         QCOMPARE(wedding->label(), QStringLiteral("Jahrestag"));
         QCOMPARE(ABLocalizedPropertyOrLabel(kABOtherLabel), QStringLiteral("Andere"));
-        QCOMPARE(ABLocalizedPropertyOrLabel(QStringLiteral("_$!<Spouse>!$_")), QStringLiteral("Spouse"));
+        QCOMPARE(ABLocalizedPropertyOrLabel(QStringLiteral("_$!<Spouse>!$_")),
+                 QStringLiteral("Spouse"));
         QCOMPARE(wedding->type(), quint32(AnniversaryType));
         QCOMPARE(wedding->storeLocation(), quint32(AddressBookLocation));
     }
@@ -143,11 +170,13 @@ private Q_SLOTS:
     {
         const ABPersonPtr person = ann();
         const auto birthday = QMBirthday::eventWithABPerson(*person);
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         QCOMPARE(birthday->dateComponents(), std::optional(day(1980, 3, 4)));
         QCOMPARE(wedding->dateComponents(), std::optional(day(2005, 6, 7)));
         // Another entry appears in front: the anniversary follows its identifier.
-        ABMultiValue dates = person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        ABMultiValue dates =
+            person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
         ABMultiValue grown = otherDates({{"new", kABOtherLabel, day(1999, 9, 9)}});
         for (qsizetype i = 0; i < dates.count(); ++i)
             grown.append(dates.valueAtIndex(i), dates.labelAtIndex(i), dates.identifierAtIndex(i));
@@ -155,14 +184,16 @@ private Q_SLOTS:
         person->setValue(QVariant::fromValue(day(1981, 1, 1)), kABBirthdayComponentsProperty);
         QCOMPARE(wedding->dateComponents(), std::optional(day(2005, 6, 7)));
         QCOMPARE(birthday->dateComponents(), std::optional(day(1980, 3, 4)));
-        QCOMPARE(QMBirthday::eventWithABPerson(*person)->dateComponents(), std::optional(day(1981, 1, 1)));
+        QCOMPARE(QMBirthday::eventWithABPerson(*person)->dateComponents(),
+                 std::optional(day(1981, 1, 1)));
     }
 
     void settingDates()
     {
         const ABPersonPtr person = ann();
         const auto birthday = QMBirthday::eventWithABPerson(*person);
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         birthday->setDateComponents(day(1980, 3, 4));
         wedding->setDateComponents(day(2005, 6, 7));
         QCOMPARE(m_book->saveCount(), 0);
@@ -171,17 +202,21 @@ private Q_SLOTS:
         wedding->setDateComponents(day(DateComponents::Undefined, 6, 8));
         QCOMPARE(m_book->saveCount(), 2);
         QCOMPARE(birthday->dateComponents(), std::optional(day(1980, 3, 5)));
-        QCOMPARE(person->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>(), day(1980, 3, 5));
+        QCOMPARE(person->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>(),
+                 day(1980, 3, 5));
         QCOMPARE(wedding->dateComponents(), std::optional(day(DateComponents::Undefined, 6, 8)));
 
         LogCapture log;
         m_book->setRefusesWrites(true);
         birthday->setDateComponents(day(1970, 1, 1));
         wedding->setDateComponents(day(1970, 1, 1));
-        QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("gone"))->setDateComponents(day(1970, 1, 1));
-        QCOMPARE(log.lines(), (QStringList{QStringLiteral("Could not save AddressBook"),
-                                           QStringLiteral("QMAnniversary-setDate: setting ABPerson property failed"),
-                                           QStringLiteral("QMAnniversary-setDate: index not found")}));
+        QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("gone"))
+            ->setDateComponents(day(1970, 1, 1));
+        QCOMPARE(
+            log.lines(),
+            (QStringList{QStringLiteral("Could not save AddressBook"),
+                         QStringLiteral("QMAnniversary-setDate: setting ABPerson property failed"),
+                         QStringLiteral("QMAnniversary-setDate: index not found")}));
         QCOMPARE(birthday->dateComponents(), std::optional(day(1980, 3, 5)));
         QCOMPARE(m_book->saveCount(), 2);
     }
@@ -194,9 +229,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isActive");
         QTest::addColumn<bool>("isLocked");
         QTest::newRow("absent") << QVariant() << QVariant() << true << true << false;
-        QTest::newRow("0 and 1") << QVariant(qint64(0)) << QVariant(qint64(1)) << true << false << true;
-        QTest::newRow("2 and 2") << QVariant(qint64(2)) << QVariant(qint64(2)) << true << true << false;
-        QTest::newRow("undefined properties") << QVariant(qint64(0)) << QVariant(qint64(1)) << false << true << false;
+        QTest::newRow("0 and 1") << QVariant(qint64(0)) << QVariant(qint64(1)) << true << false
+                                 << true;
+        QTest::newRow("2 and 2") << QVariant(qint64(2)) << QVariant(qint64(2)) << true << true
+                                 << false;
+        QTest::newRow("undefined properties")
+            << QVariant(qint64(0)) << QVariant(qint64(1)) << false << true << false;
     }
 
     void birthdayFlags()
@@ -217,7 +255,8 @@ private Q_SLOTS:
             m_book = fresh.get();
             AddressBook::installSharedAddressBook(std::move(fresh));
         }
-        const auto event = QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));
+        const auto event =
+            QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));
         QCOMPARE(event->active(), isActive);
         QCOMPARE(event->locked(), isLocked);
     }
@@ -241,18 +280,22 @@ private Q_SLOTS:
     void anniversaryFlagsAreListsOfIdentifiers()
     {
         const ABPersonPtr person = ann();
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         const auto met = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("met"));
         QVERIFY(wedding->active() && !wedding->locked());
         wedding->setActive(false);
         QCOMPARE(m_book->typeOfProperty(Inactive), kABArrayProperty);
-        QCOMPARE(person->valueForProperty(Inactive).toStringList(), QStringList{QStringLiteral("wedding")});
+        QCOMPARE(person->valueForProperty(Inactive).toStringList(),
+                 QStringList{QStringLiteral("wedding")});
         QVERIFY(!wedding->active() && met->active());
         wedding->setActive(false);
-        QCOMPARE(person->valueForProperty(Inactive).toStringList(), QStringList{QStringLiteral("wedding")});
+        QCOMPARE(person->valueForProperty(Inactive).toStringList(),
+                 QStringList{QStringLiteral("wedding")});
         wedding->setActive(true);
         QVERIFY(!person->valueForProperty(Inactive).isValid());
-        QVERIFY(person->values().contains(kABFirstNameProperty) && !person->values().contains(Inactive));
+        QVERIFY(person->values().contains(kABFirstNameProperty) &&
+                !person->values().contains(Inactive));
 
         met->setLocked(true);
         wedding->setLocked(true);
@@ -272,8 +315,9 @@ private Q_SLOTS:
         QVERIFY(log.lines().isEmpty());
         QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("met"))->setActive(false);
         QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("met"))->setLocked(true);
-        QCOMPARE(log.lines(), (QStringList{QStringLiteral("could not add OtherDatesInactive property"),
-                                           QStringLiteral("could not add OtherDatesLocked property")}));
+        QCOMPARE(log.lines(),
+                 (QStringList{QStringLiteral("could not add OtherDatesInactive property"),
+                              QStringLiteral("could not add OtherDatesLocked property")}));
         QVERIFY(!person->values().contains(Active) && !person->values().contains(Inactive));
         QCOMPARE(m_book->saveCount(), 0);
     }
@@ -285,8 +329,8 @@ private Q_SLOTS:
         emails.append(QStringLiteral("two@x"), kABWorkLabel, QStringLiteral("e2"));
         emails.append(QStringLiteral("three@x"), QStringLiteral("Club"), QStringLiteral("e3"));
         emails.setPrimaryIdentifier(QStringLiteral("e2"));
-        const auto event = QMBirthday::eventWithABPerson(
-            *m_book->addPerson(QStringLiteral("p"), {{kABEmailProperty, QVariant::fromValue(emails)}}));
+        const auto event = QMBirthday::eventWithABPerson(*m_book->addPerson(
+            QStringLiteral("p"), {{kABEmailProperty, QVariant::fromValue(emails)}}));
         using Pairs = QList<std::pair<QString, QString>>;
         QCOMPARE(event->emailAddressesAndLabels(),
                  (Pairs{{"two@x", "Work"}, {"one@x", "Home"}, {"three@x", "Club"}}));
@@ -301,7 +345,8 @@ private Q_SLOTS:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(red.save(&buffer, "PNG"));
-        const auto with = QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), {}, png));
+        const auto with =
+            QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), {}, png));
         QCOMPARE(with->image().size(), QSize(3, 2));
         QVERIFY(QMBirthday::eventWithABPerson(*ann())->image().isNull());
     }
@@ -311,8 +356,10 @@ private Q_SLOTS:
         const ABPersonPtr person = ann();
         const auto a = QMBirthday::eventWithABPerson(*person);
         const auto b = QMBirthday::eventWithABPerson(*person);
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
-        const auto weddingAgain = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto weddingAgain =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         const auto met = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("met"));
         QVERIFY(a->isEqual(*b) && b->isEqual(*a) && a->isEqual(*a));
         QCOMPARE(a->hash(), b->hash());
@@ -328,15 +375,18 @@ private Q_SLOTS:
     {
         const ABPersonPtr person = ann();
         const auto birthday = QMBirthday::eventWithABPerson(*person);
-        const auto wedding = QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
+        const auto wedding =
+            QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("wedding"));
         m_book->removePerson(QStringLiteral("ann"));
         LogCapture log;
         QCOMPARE(birthday->name(), QString());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("ABRecord for UID 'ann' nil or not of class ABPerson")});
+        QCOMPARE(log.lines(), QStringList{QStringLiteral(
+                                  "ABRecord for UID 'ann' nil or not of class ABPerson")});
         QCOMPARE(birthday->cachedName(), std::optional<QString>(QString()));
         log.clear();
         QCOMPARE(birthday->dateComponents(), std::nullopt);
-        QVERIFY(log.contains(QStringLiteral("QMBirthday::dateComponents addressbook date is not of class NSDateComponents")));
+        QVERIFY(log.contains(QStringLiteral(
+            "QMBirthday::dateComponents addressbook date is not of class NSDateComponents")));
         QVERIFY(birthday->active() && !birthday->locked());
         QVERIFY(wedding->active() && !wedding->locked());
         QCOMPARE(wedding->dateComponents(), std::nullopt);

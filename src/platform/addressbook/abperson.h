@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
-
 #include <memory>
 
 class AddressBook;

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-enum ABPropertyType : int {
+enum ABPropertyType : int
+{
     kABErrorInProperty = 0, // the property is not defined
     kABStringProperty = 1,
     kABIntegerProperty = 2,
@@ -20,7 +21,8 @@ enum ABPropertyType : int {
     kABMultiDateComponentsProperty = kABMultiValueMask | kABDateComponentsProperty,
 };
 
-enum ABNameOrdering : int {
+enum ABNameOrdering : int
+{
     kABDefaultNameOrdering = 0,
     kABLastNameFirst = 16,
     kABFirstNameFirst = 32,

@@ -36,7 +36,8 @@ AddressBook& AddressBook::sharedAddressBook()
     return *slot;
 }
 
-std::unique_ptr<AddressBook> AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook> book)
+std::unique_ptr<AddressBook>
+AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook> book)
 {
     auto previous = std::move(sharedSlot());
     sharedSlot() = std::move(book);

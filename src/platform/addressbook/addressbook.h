@@ -16,7 +16,6 @@
 #include <QList>
 #include <QLocale>
 #include <QObject>
-
 #include <memory>
 
 class AddressBook : public QObject

@@ -1,7 +1,6 @@
 #include "platform/addressbook/fileaccess.h"
 
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -130,8 +129,8 @@ std::optional<QByteArray> readRange(const QString& path, const FileStamp& expect
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::pread(file.fd(), bytes.data() + got, size_t(bytes.size() - got),
-                                  off_t(begin + got));
+        const ssize_t n =
+            ::pread(file.fd(), bytes.data() + got, size_t(bytes.size() - got), off_t(begin + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -143,7 +142,8 @@ std::optional<QByteArray> readRange(const QString& path, const FileStamp& expect
 
 QString writeProblem(const QString& path)
 {
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const QFileInfo file(path);
     if (!file.isWritable() || !(file.permissions() & anyWrite))
         return QStringLiteral("the file is read-only");

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>
-
 #include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -65,8 +64,8 @@ void FolderWatcher::setFolders(const QStringList& folders)
     for (const QString& folder : folders) {
         if (watched.contains(folder))
             continue;
-        const int wd =
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), EventMask | IN_ONLYDIR);
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                           EventMask | IN_ONLYDIR);
         if (wd < 0) {
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("FolderWatcher: could not watch '%1'").arg(folder);

@@ -109,8 +109,9 @@ std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QSt
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
     else if (!parsed.problems().isEmpty())
-        qCWarning(lcPlatform).noquote() << QStringLiteral("VCardAddressBook: '%1': %2")
-                                               .arg(path, parsed.problems().join(QStringLiteral("; ")));
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1': %2")
+                   .arg(path, parsed.problems().join(QStringLiteral("; ")));
     for (int i = 0; i < parsed.cards().size(); ++i)
         if (const VCard& card = parsed.cards().at(i); !card.isWritable())
             qCWarning(lcPlatform).noquote()
@@ -145,14 +146,15 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
     for (CardRecord& c : fresh.cards) {
-        const auto match = std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
-            if (!o.person)
-                return false;
-            if (c.cardUid.isEmpty())
-                return o.cardUid.isEmpty() && o.index == c.index;
-            // A card that got its derived UID written keeps its person.
-            return o.cardUid == c.cardUid || o.person->uniqueId() == c.cardUid;
-        });
+        const auto match =
+            std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
+                if (!o.person)
+                    return false;
+                if (c.cardUid.isEmpty())
+                    return o.cardUid.isEmpty() && o.index == c.index;
+                // A card that got its derived UID written keeps its person.
+                return o.cardUid == c.cardUid || o.person->uniqueId() == c.cardUid;
+            });
         if (match == old.cards.end())
             continue;
         // Keep the object (holders of it see the new values) and what was not saved yet.
@@ -247,7 +249,8 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
             const QFileInfo info(path);
             const QString folder = info.absolutePath();
             if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
-                (m_layout.cardFolders.contains(folder) && VCardSources::isCardFileName(info.fileName()))) {
+                (m_layout.cardFolders.contains(folder) &&
+                 VCardSources::isCardFileName(info.fileName()))) {
                 changed = refreshFile(path) || changed;
             } else if (m_layout.rootFolders.contains(folder) && info.isDir() &&
                        VCardSources::isCollectionFolderName(info.fileName())) {

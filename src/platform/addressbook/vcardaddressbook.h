@@ -23,7 +23,6 @@
 #include "platform/vcard/vcardfile.h"
 
 #include <QSet>
-
 #include <map>
 
 class FolderWatcher;

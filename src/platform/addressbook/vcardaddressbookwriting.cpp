@@ -2,7 +2,6 @@
 // the pictures, which are read from the files when asked for.
 
 #include "platform/addressbook/vcardaddressbook.h"
-
 #include "platform/addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
@@ -11,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
-
 #include <sys/stat.h>
 
 namespace {
@@ -120,10 +118,12 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
         if (!r.ok()) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' %2; not written").arg(file.path, r.error));
+            logWarning(QStringLiteral("VCardAddressBook::save: '%1' %2; not written")
+                           .arg(file.path, r.error));
             return false;
         }
-        const bool outside = !(r.stamp == file.stamp) && qHash(QByteArrayView(r.bytes)) != file.hash;
+        const bool outside =
+            !(r.stamp == file.stamp) && qHash(QByteArrayView(r.bytes)) != file.hash;
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
         bool applied = true;
@@ -146,8 +146,9 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
                 applied = false;
             }
             if (!why.isEmpty())
-                logWarning(QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
-                               .arg(c.person->uniqueId(), file.path, why));
+                logWarning(
+                    QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
+                        .arg(c.person->uniqueId(), file.path, why));
         }
         *changedOutside = *changedOutside || outside;
         if (!editor.hasChanges()) {
@@ -155,7 +156,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             return applied;
         }
         if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty()) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, problem));
+            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
+                           .arg(file.path, problem));
             refreshFrom(r.bytes, r.stamp);
             return false;
         }
@@ -163,10 +165,12 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         struct stat original;
         const bool haveMode = ::stat(QFile::encodeName(target).constData(), &original) == 0;
         QSaveFile out(target);
-        bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+        bool written =
+            out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
         if (written && haveMode)
             written = ::fchmod(out.handle(), original.st_mode & 07777) == 0;
-        const std::optional<FileStamp> ours = written ? FileAccess::stamp(out.handle()) : std::nullopt;
+        const std::optional<FileStamp> ours =
+            written ? FileAccess::stamp(out.handle()) : std::nullopt;
         if (!written || !ours) {
             logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
                            .arg(file.path, out.errorString()));
@@ -175,7 +179,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             return false;
         }
         // Last look before the replace: a file changed meanwhile is read and changed again.
-        if (const std::optional<FileStamp> now = FileAccess::stamp(target); !now || !(*now == r.stamp)) {
+        if (const std::optional<FileStamp> now = FileAccess::stamp(target);
+            !now || !(*now == r.stamp)) {
             out.cancelWriting();
             continue;
         }
@@ -188,7 +193,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         refreshFrom(bytes, *ours);
         return applied;
     }
-    logWarning(QStringLiteral("VCardAddressBook::save: '%1' kept changing; not written").arg(file.path));
+    logWarning(
+        QStringLiteral("VCardAddressBook::save: '%1' kept changing; not written").arg(file.path));
     return false;
 }
 

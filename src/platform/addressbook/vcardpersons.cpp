@@ -151,11 +151,11 @@ bool canStore(const QVariantHash& current, const QVariant& value, const QString&
     }
     if (const CustomProperty* c = customProperty(property)) {
         const int id = value.metaType().id();
-        const bool ok = c->type == kABIntegerProperty
-                            ? (id == QMetaType::Int || id == QMetaType::LongLong ||
-                               id == QMetaType::UInt || id == QMetaType::ULongLong ||
-                               id == QMetaType::Bool)
-                            : (id == QMetaType::QStringList || id == QMetaType::QVariantList);
+        const bool ok =
+            c->type == kABIntegerProperty
+                ? (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
+                   id == QMetaType::ULongLong || id == QMetaType::Bool)
+                : (id == QMetaType::QStringList || id == QMetaType::QVariantList);
         if (!ok)
             *why = QStringLiteral("a value of the wrong kind");
         return ok;
@@ -188,8 +188,9 @@ bool apply(VCardContactEditor& editor, const ABPerson& person, const QSet<QStrin
             for (qsizetype i = 0; i < dates.count(); ++i) {
                 const QString id = dates.identifierAtIndex(i);
                 const DateComponents d = dates.valueAtIndex(i).value<DateComponents>();
-                const auto entry = std::find_if(card.otherDates.begin(), card.otherDates.end(),
-                                                [&](const VCardOtherDate& e) { return e.identifier == id; });
+                const auto entry =
+                    std::find_if(card.otherDates.begin(), card.otherDates.end(),
+                                 [&](const VCardOtherDate& e) { return e.identifier == id; });
                 if (entry == card.otherDates.end()) {
                     *why = QStringLiteral("the other date %1 is no longer in the card").arg(id);
                     ok = false;

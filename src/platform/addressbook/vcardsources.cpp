@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -109,7 +108,8 @@ VCardLayout scan(const QStringList& locations)
         const QString& location = locations.at(index);
         if (location.trimmed().isEmpty())
             continue;
-        const QString path = QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(expandHome(location)));
+        const QString path =
+            QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(expandHome(location)));
         const QFileInfo info(path);
         if (info.isFile()) {
             layout.singleFiles.append(path);
@@ -125,7 +125,7 @@ VCardLayout scan(const QStringList& locations)
         if (!layout.cardFolders.contains(path))
             layout.cardFolders.append(path);
         if (!layout.locationOf.contains(path))
-                layout.locationOf.insert(path, index);
+            layout.locationOf.insert(path, index);
         const Entries entries = entriesOf(path);
         for (const QString& name : entries.files)
             if (isCardFileName(name))

@@ -12,11 +12,11 @@
 
 struct VCardLayout
 {
-    QStringList files;       // every card file, each once
+    QStringList files;              // every card file, each once
     QHash<QString, int> locationOf; // card folders and single files: index of their location
-    QStringList cardFolders; // folders whose card files belong to the book
-    QStringList rootFolders; // folders whose subfolders are collections
-    QStringList singleFiles; // locations that are one file
+    QStringList cardFolders;        // folders whose card files belong to the book
+    QStringList rootFolders;        // folders whose subfolders are collections
+    QStringList singleFiles;        // locations that are one file
     QStringList watchFolders() const;
 };
 

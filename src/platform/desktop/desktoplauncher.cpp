@@ -23,7 +23,8 @@ DesktopLauncher& DesktopLauncher::shared()
     return *slot;
 }
 
-std::unique_ptr<DesktopLauncher> DesktopLauncher::installShared(std::unique_ptr<DesktopLauncher> launcher)
+std::unique_ptr<DesktopLauncher>
+DesktopLauncher::installShared(std::unique_ptr<DesktopLauncher> launcher)
 {
     auto previous = std::move(sharedSlot());
     sharedSlot() = std::move(launcher);
@@ -41,7 +42,8 @@ bool SystemDesktopLauncher::showItems(const QList<QUrl>& files)
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     QStringList uris;
     for (const QUrl& url : files)

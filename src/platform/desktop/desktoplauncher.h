@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <memory>
 
 class DesktopLauncher
@@ -18,7 +17,8 @@ public:
 
     static DesktopLauncher& shared();
     // Replaces the shared instance; returns the previous one.
-    static std::unique_ptr<DesktopLauncher> installShared(std::unique_ptr<DesktopLauncher> launcher);
+    static std::unique_ptr<DesktopLauncher>
+    installShared(std::unique_ptr<DesktopLauncher> launcher);
 
     // Starts the program with exactly these arguments, detached and never through a shell.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;

@@ -8,9 +8,9 @@
 
 namespace {
 
-const QByteArrayView OtherDateNames[] = {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY",
-                                         "X-KADDRESSBOOK-X-ANNIVERSARY", "X-MS-ANNIVERSARY",
-                                         "X-ABDATE"};
+const QByteArrayView OtherDateNames[] = {
+    "ANNIVERSARY",      "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-KADDRESSBOOK-X-ANNIVERSARY",
+    "X-MS-ANNIVERSARY", "X-ABDATE"};
 
 bool isOtherDate(const VCardLine& line)
 {
@@ -135,8 +135,8 @@ QString derived(QByteArrayView upperName, const QString& label, QByteArrayView r
     hash.addData(label.toUtf8());
     hash.addData(QByteArrayView("\0", 1));
     hash.addData(rawValue);
-    const QByteArray digest = hash.result().toBase64(QByteArray::Base64UrlEncoding |
-                                                     QByteArray::OmitTrailingEquals);
+    const QByteArray digest =
+        hash.result().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QStringLiteral("qm") + QString::fromLatin1(digest.first(16));
 }
 
@@ -225,7 +225,8 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
                                             : start.compare("data:", Qt::CaseInsensitive) == 0)
                     c.photoLine = i;
             }
-        } else if (line.name.size() > 12 && line.name.first(12).compare("X-QUILLMERE-", Qt::CaseInsensitive) == 0) {
+        } else if (line.name.size() > 12 &&
+                   line.name.first(12).compare("X-QUILLMERE-", Qt::CaseInsensitive) == 0) {
             const QByteArray name = upper(line.name);
             if (!c.extension(name))
                 c.extensions.append({name, text(line), i});
@@ -239,7 +240,8 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
     if (nLine >= 0) {
         const VCardLine& line = card.lines.at(nLine);
         const QList<VCardParameter> params = line.parameters(v);
-        const QStringList parts = VCardText::splitEscaped(decodedText(file, card, line, params), u';');
+        const QStringList parts =
+            VCardText::splitEscaped(decodedText(file, card, line, params), u';');
         c.lastName = component(parts, 0, v);
         c.firstName = component(parts, 1, v);
         c.middleName = component(parts, 2, v);
@@ -247,7 +249,8 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
             if (p.name != "SORT-AS" || hasPhonetic)
                 continue;
             auto sortAs = [&](int k) {
-                return k < p.values.size() ? QString::fromUtf8(p.values.at(k)).trimmed() : QString();
+                return k < p.values.size() ? QString::fromUtf8(p.values.at(k)).trimmed()
+                                           : QString();
             };
             c.lastNamePhonetic = sortAs(0);
             c.firstNamePhonetic = sortAs(1);
@@ -370,8 +373,8 @@ QByteArray VCardContact::pictureDataFromLine(QByteArrayView lineBytes, VCardVers
     const QByteArray versionText = version == VCardVersion::V21   ? "2.1"
                                    : version == VCardVersion::V40 ? "4.0"
                                                                   : "3.0";
-    const QByteArray bytes = "BEGIN:VCARD\r\nVERSION:" + versionText + "\r\n" + lineBytes +
-                             "\r\nEND:VCARD\r\n";
+    const QByteArray bytes =
+        "BEGIN:VCARD\r\nVERSION:" + versionText + "\r\n" + lineBytes + "\r\nEND:VCARD\r\n";
     const VCardFile file = VCardFile::parse(bytes);
     if (file.cards().isEmpty())
         return {};

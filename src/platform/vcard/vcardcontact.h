@@ -20,7 +20,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace VCardLabels {
@@ -36,7 +35,7 @@ struct VCardOtherDate
     QString identifier;
     QString label; // a standard label (VCardLabels) or free text
     VCardDate date;
-    int line = -1;     // index in VCard::lines
+    int line = -1;      // index in VCard::lines
     QList<int> mirrors; // further lines that state the same date (tools write both spellings)
     bool hasPropId = false;
 };
@@ -65,7 +64,7 @@ struct VCardContact
     QString firstName, middleName, lastName, nickname;
     QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
     std::optional<VCardDate> birthday;
-    int birthdayLine = -1;          // the BDAY line holding a date, else the first BDAY line
+    int birthdayLine = -1;            // the BDAY line holding a date, else the first BDAY line
     QList<VCardOtherDate> otherDates; // in card order
     QList<VCardEmail> emails;         // in card order
     QString primaryEmail;             // identifier of the primary address, empty if none is marked

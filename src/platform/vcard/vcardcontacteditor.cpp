@@ -60,8 +60,9 @@ bool VCardContactEditor::setOtherDate(const QString& identifier, const DateCompo
         writeDate(e.line, date, e.date);
         for (const int mirror : e.mirrors) {
             const VCardLine& line = card().lines.at(mirror);
-            writeDate(mirror, date,
-                      VCardDates::parse(m_editor.file().rawValue(line), line.parameters(card().version)));
+            writeDate(
+                mirror, date,
+                VCardDates::parse(m_editor.file().rawValue(line), line.parameters(card().version)));
         }
         // The derived identifier depends on the value; keep it by writing it down.
         return ensurePropId(identifier);

@@ -10,7 +10,6 @@
 #include "platform/vcard/vcardeditor.h"
 
 #include <QStringList>
-
 #include <optional>
 
 class VCardContactEditor

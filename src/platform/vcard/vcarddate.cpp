@@ -57,7 +57,8 @@ std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>
     } else if (v.size() == 7 && v.startsWith("--") && v[4] == '-' && digits(v, 2, 2, &m) &&
                digits(v, 5, 2, &day)) {
         d.noYearForm = VCardNoYearForm::Dashes;
-    } else if (v.size() == 8 && digits(v, 0, 4, &y) && digits(v, 4, 2, &m) && digits(v, 6, 2, &day)) {
+    } else if (v.size() == 8 && digits(v, 0, 4, &y) && digits(v, 4, 2, &m) &&
+               digits(v, 6, 2, &day)) {
         d.style = VCardDateStyle::Basic;
         year = y;
     } else if (v.size() == 10 && v[4] == '-' && v[7] == '-' && digits(v, 0, 4, &y) &&
@@ -66,7 +67,8 @@ std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>
     } else {
         return std::nullopt;
     }
-    if (year != DateComponents::Undefined && (year == appleYear || (!appleYear && year == AppleNoYear))) {
+    if (year != DateComponents::Undefined &&
+        (year == appleYear || (!appleYear && year == AppleNoYear))) {
         d.noYearForm = VCardNoYearForm::Apple;
         d.appleParameter = appleYear.has_value();
         year = DateComponents::Undefined;
@@ -88,8 +90,9 @@ VCardDateText format(const DateComponents& date, const std::optional<VCardDate>&
                      VCardVersion version)
 {
     const VCardDateStyle style =
-        precedent ? precedent->style
-                  : (version == VCardVersion::V40 ? VCardDateStyle::Basic : VCardDateStyle::Extended);
+        precedent
+            ? precedent->style
+            : (version == VCardVersion::V40 ? VCardDateStyle::Basic : VCardDateStyle::Extended);
     const QByteArray sep = style == VCardDateStyle::Extended ? "-" : "";
     const QByteArray monthDay = number(date.month, 2) + sep + number(date.day, 2);
     VCardDateText out;

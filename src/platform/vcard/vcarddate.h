@@ -16,15 +16,24 @@
 
 #include <optional>
 
-enum class VCardDateStyle { Basic, Extended };
-enum class VCardNoYearForm { Unknown, Dashes, Apple };
+enum class VCardDateStyle
+{
+    Basic,
+    Extended
+};
+enum class VCardNoYearForm
+{
+    Unknown,
+    Dashes,
+    Apple
+};
 
 struct VCardDate
 {
     DateComponents date; // the year is DateComponents::Undefined for a date without year
     VCardDateStyle style = VCardDateStyle::Extended;
     VCardNoYearForm noYearForm = VCardNoYearForm::Unknown; // how a missing year is written
-    bool appleParameter = false;                            // the line has X-APPLE-OMIT-YEAR
+    bool appleParameter = false;                           // the line has X-APPLE-OMIT-YEAR
 };
 
 struct VCardDateText

@@ -84,10 +84,9 @@ QByteArray VCardEditor::render(const VCard& card, const VCardLine& line,
         for (const auto& [name, values] : change.removed) {
             if (p.name != name)
                 continue;
-            drop = values.isEmpty() ||
-                   std::any_of(values.begin(), values.end(), [&](const QByteArray& v) {
-                       return p.hasValue(v);
-                   });
+            drop =
+                values.isEmpty() || std::any_of(values.begin(), values.end(),
+                                                [&](const QByteArray& v) { return p.hasValue(v); });
             if (drop)
                 break;
         }
@@ -128,8 +127,8 @@ QByteArray VCardEditor::result() const
     for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it) {
         const VCard& card = m_file.cards().at(it.key().first);
         const VCardLine& line = card.lines.at(it.key().second);
-        splices.append({line.begin, line.end,
-                        it->remove ? QByteArray() : render(card, line, it.value())});
+        splices.append(
+            {line.begin, line.end, it->remove ? QByteArray() : render(card, line, it.value())});
     }
     for (auto it = m_appended.cbegin(); it != m_appended.cend(); ++it) {
         const VCard& card = m_file.cards().at(it.key());

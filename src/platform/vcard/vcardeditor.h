@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-
 #include <optional>
 
 class VCardEditor

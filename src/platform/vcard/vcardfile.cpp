@@ -143,9 +143,8 @@ bool Parser::isBeginOrEnd(const VCardLine& line, const char* keyword, const char
 bool Parser::nextLine(qsizetype& pos, VCardLine& line)
 {
     PhysicalLine p = physicalLine(m_d, m_size, pos);
-    while (p.contentEnd == p.begin || QByteArrayView(m_d + p.begin, p.contentEnd - p.begin)
-                                              .trimmed()
-                                              .isEmpty()) {
+    while (p.contentEnd == p.begin ||
+           QByteArrayView(m_d + p.begin, p.contentEnd - p.begin).trimmed().isEmpty()) {
         if (p.next >= m_size)
             return false;
         p = physicalLine(m_d, m_size, p.next);
@@ -168,8 +167,8 @@ bool Parser::nextLine(qsizetype& pos, VCardLine& line)
         line.valueStart = sep + 1;
         line.malformed = !parseHead(QByteArrayView(m_d + first.begin, sep), line);
     } else if (line.folded) {
-        const QByteArray unfolded =
-            VCardText::unfold(QByteArrayView(m_d + line.begin, line.contentEnd - line.begin), false);
+        const QByteArray unfolded = VCardText::unfold(
+            QByteArrayView(m_d + line.begin, line.contentEnd - line.begin), false);
         const qsizetype s = separatorIn(unfolded, &unbalanced);
         if (s < 0) {
             line.malformed = true;
@@ -186,7 +185,8 @@ bool Parser::nextLine(qsizetype& pos, VCardLine& line)
 
     line.quotedPrintable = containsCaseInsensitive(line.params, "QUOTED-PRINTABLE");
     if (line.quotedPrintable) {
-        while (line.end < m_size && line.contentEnd > line.begin && m_d[line.contentEnd - 1] == '=') {
+        while (line.end < m_size && line.contentEnd > line.begin &&
+               m_d[line.contentEnd - 1] == '=') {
             const PhysicalLine c = physicalLine(m_d, m_size, line.end);
             if (QByteArrayView(m_d + c.begin, c.contentEnd - c.begin)
                     .trimmed()
@@ -315,10 +315,11 @@ void Parser::run(QList<VCard>& cards, QStringList& fileProblems)
             pos = line.begin; // read it again as the start of the next card
             continue;
         }
-        if (!line.malformed && !card.hasVersion && line.group.isEmpty() && line.isNamed("VERSION")) {
+        if (!line.malformed && !card.hasVersion && line.group.isEmpty() &&
+            line.isNamed("VERSION")) {
             const QByteArrayView v = value(line).trimmed();
             card.hasVersion = true;
-            card.version = v == "2.1" ? VCardVersion::V21
+            card.version = v == "2.1"   ? VCardVersion::V21
                            : v == "4.0" ? VCardVersion::V40
                                         : VCardVersion::V30;
         }

@@ -16,7 +16,12 @@
 #include <QString>
 #include <QStringList>
 
-enum class VCardVersion { V21, V30, V40 };
+enum class VCardVersion
+{
+    V21,
+    V30,
+    V40
+};
 
 struct VCardParameter
 {
@@ -39,8 +44,8 @@ struct VCardLine
     QByteArrayView params;    // as written, between the name and the value separator, may be empty
     bool folded = false;      // spans several physical lines
     bool quotedPrintable = false;
-    bool malformed = false;   // no name or no separator: kept as an opaque line
-    QByteArray ownHead;       // backing store of the views when the head itself was folded
+    bool malformed = false; // no name or no separator: kept as an opaque line
+    QByteArray ownHead;     // backing store of the views when the head itself was folded
 
     bool isNamed(QByteArrayView upperName) const;
     QList<VCardParameter> parameters(VCardVersion version) const;
@@ -54,8 +59,8 @@ struct VCard
     QByteArray lineEnding;       // the terminator of the BEGIN line
     VCardVersion version = VCardVersion::V30;
     bool hasVersion = false;
-    QList<VCardLine> lines;      // the content lines, without BEGIN and END
-    QStringList problems;        // why the card must not be written back
+    QList<VCardLine> lines; // the content lines, without BEGIN and END
+    QStringList problems;   // why the card must not be written back
 
     bool isWritable() const { return problems.isEmpty() && endLineBegin >= 0; }
 };

@@ -22,7 +22,8 @@ class TestKhardPeer : public QObject
     QString vdir() const { return m_dir.filePath(QStringLiteral("contacts")); }
 
     // Runs khard on our own configuration only, never the user's.
-    QString khard(const QStringList& arguments, const QByteArray& input = {}, int* exitCode = nullptr)
+    QString khard(const QStringList& arguments, const QByteArray& input = {},
+                  int* exitCode = nullptr)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,7 +31,9 @@ class TestKhardPeer : public QObject
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
         p.setProcessEnvironment(env);
-        p.start(m_khard, QStringList{QStringLiteral("-c"), m_dir.filePath(QStringLiteral("khard.conf"))} + arguments);
+        p.start(m_khard,
+                QStringList{QStringLiteral("-c"), m_dir.filePath(QStringLiteral("khard.conf"))} +
+                    arguments);
         p.write(input);
         p.closeWriteChannel();
         if (!p.waitForFinished(60000))
@@ -63,7 +66,8 @@ private Q_SLOTS:
         int rc = -1;
         khard({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},
               "First name : Ada\nLast name : Byron\nNickname : Enchantress\nBirthday : 1815-12-10\n"
-              "Anniversary : 1835-07-08\nEmail :\n    home : ada@example.org\nPhone :\n    cell : +44 20 7946 0000\n",
+              "Anniversary : 1835-07-08\nEmail :\n    home : ada@example.org\nPhone :\n    cell : "
+              "+44 20 7946 0000\n",
               &rc);
         QCOMPARE(rc, 0);
         QVERIFY(changed.wait(10000));
@@ -71,28 +75,35 @@ private Q_SLOTS:
         ABPersonPtr ada = book.people().first();
         const QString uid = ada->uniqueId();
         QCOMPARE(ada->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Ada"));
-        QCOMPARE(ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
-                 QStringLiteral("1815-12-10"));
-        ABMultiValue dates = ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        QCOMPARE(
+            ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
+            QStringLiteral("1815-12-10"));
+        ABMultiValue dates =
+            ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
         QCOMPARE(dates.count(), 1);
-        QCOMPARE(dates.valueAtIndex(0).value<DateComponents>().toString(), QStringLiteral("1835-07-08"));
+        QCOMPARE(dates.valueAtIndex(0).value<DateComponents>().toString(),
+                 QStringLiteral("1835-07-08"));
 
         // khard edits the card: we see the new date after its outside-change signal.
         changed.clear();
-        QString yaml = khard({QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("yaml"),
-                              QStringLiteral("-u"), uid});
-        yaml.replace(QRegularExpression(QStringLiteral("^Birthday\\s*:.*$"), QRegularExpression::MultilineOption),
+        QString yaml = khard({QStringLiteral("show"), QStringLiteral("--format"),
+                              QStringLiteral("yaml"), QStringLiteral("-u"), uid});
+        yaml.replace(QRegularExpression(QStringLiteral("^Birthday\\s*:.*$"),
+                                        QRegularExpression::MultilineOption),
                      QStringLiteral("Birthday: '1815-12-11'"));
         QFile edit(m_dir.filePath(QStringLiteral("edit.yaml")));
         QVERIFY(edit.open(QIODevice::WriteOnly));
         edit.write(yaml.toUtf8());
         edit.close();
-        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"), edit.fileName()}, "y\n", &rc);
+        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"),
+               edit.fileName()},
+              "y\n", &rc);
         QCOMPARE(rc, 0);
         QVERIFY(changed.wait(10000));
         ada = book.recordForUniqueId(uid);
-        QCOMPARE(ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
-                 QStringLiteral("1815-12-11"));
+        QCOMPARE(
+            ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
+            QStringLiteral("1815-12-11"));
 
         // Our flags go in; khard still reads the card with every field it had.
         const QString shownBefore = khard({QStringLiteral("show"), QStringLiteral("-u"), uid});
@@ -103,10 +114,12 @@ private Q_SLOTS:
                               QStringLiteral("harbordyne.Quillmere.lockedOtherDates")));
         changed.clear();
         QVERIFY(book.save());
-        const QString shownAfter = khard({QStringLiteral("show"), QStringLiteral("-u"), uid}, {}, &rc);
+        const QString shownAfter =
+            khard({QStringLiteral("show"), QStringLiteral("-u"), uid}, {}, &rc);
         QCOMPARE(rc, 0);
         QCOMPARE(shownAfter, shownBefore);
-        for (const char* field : {"Ada Byron", "Enchantress", "ada@example.org", "+44 20 7946 0000"})
+        for (const char* field :
+             {"Ada Byron", "Enchantress", "ada@example.org", "+44 20 7946 0000"})
             QVERIFY2(shownAfter.contains(QString::fromUtf8(field)), field);
         const QString birthdays = khard({QStringLiteral("birthdays")}, {}, &rc);
         QCOMPARE(rc, 0);
@@ -118,20 +131,27 @@ private Q_SLOTS:
         changed.clear();
         yaml = khard({QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("yaml"),
                       QStringLiteral("-u"), uid});
-        yaml.replace(QRegularExpression(QStringLiteral("^Nickname\\s*:.*$"), QRegularExpression::MultilineOption),
+        yaml.replace(QRegularExpression(QStringLiteral("^Nickname\\s*:.*$"),
+                                        QRegularExpression::MultilineOption),
                      QStringLiteral("Nickname: Countess"));
         QVERIFY(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
         edit.write(yaml.toUtf8());
         edit.close();
-        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"), edit.fileName()}, "y\n", &rc);
+        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"),
+               edit.fileName()},
+              "y\n", &rc);
         QCOMPARE(rc, 0);
         QVERIFY(changed.wait(10000));
         ada = book.recordForUniqueId(uid);
         QCOMPARE(ada->valueForProperty(kABNicknameProperty).toString(), QStringLiteral("Countess"));
-        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.active")), QVariant(qint64(0)));
-        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.lockedOtherDates")).toStringList(),
+        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.active")),
+                 QVariant(qint64(0)));
+        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.lockedOtherDates"))
+                     .toStringList(),
                  QStringList{dates.identifierAtIndex(0)});
-        QCOMPARE(ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>().identifierAtIndex(0),
+        QCOMPARE(ada->valueForProperty(kABOtherDateComponentsProperty)
+                     .value<ABMultiValue>()
+                     .identifierAtIndex(0),
                  dates.identifierAtIndex(0));
     }
 };

@@ -6,7 +6,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <unistd.h>
 
 namespace {
@@ -57,17 +56,20 @@ private Q_SLOTS:
         dir.write("root/work/h.vcf", VdirFixture::card("h", "H;;;;"));
         dir.write("root/friends/i.vcf", VdirFixture::card("i", "I;;;;"));
         dir.write("root/friends/deeper/j.vcf", VdirFixture::card("j", "J;;;;"));
-        dir.write("home/export.vcf", VdirFixture::card("k", "K;;;;") + VdirFixture::card("l", "L;;;;"));
+        dir.write("home/export.vcf",
+                  VdirFixture::card("k", "K;;;;") + VdirFixture::card("l", "L;;;;"));
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(dir.path("home")));
         LogCapture log;
-        VCardAddressBook book({dir.path("root"), QStringLiteral("~/export.vcf"), dir.path("missing"),
-                               dir.path("root/work")});
+        VCardAddressBook book({dir.path("root"), QStringLiteral("~/export.vcf"),
+                               dir.path("missing"), dir.path("root/work")});
         qputenv("HOME", home);
         QCOMPARE(lastNames(book), (QStringList{"A", "B", "C", "I", "H", "K", "L"}));
         QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(u'\n')));
         QCOMPARE(book.fileForPerson(QStringLiteral("k")), dir.path("home/export.vcf"));
-        QCOMPARE(book.recordForUniqueId(QStringLiteral("h"))->valueForProperty(kABLastNameProperty).toString(),
+        QCOMPARE(book.recordForUniqueId(QStringLiteral("h"))
+                     ->valueForProperty(kABLastNameProperty)
+                     .toString(),
                  QStringLiteral("H"));
         QVERIFY(!book.recordForUniqueId(QStringLiteral("g")));
     }
@@ -100,7 +102,8 @@ private Q_SLOTS:
     {
         VdirFixture dir;
         dir.write("a.vcf", VdirFixture::card("same", "First;;;;"));
-        dir.write("b.vcf", VdirFixture::card("same", "Second;;;;") + VdirFixture::card("", "Third;;;;"));
+        dir.write("b.vcf",
+                  VdirFixture::card("same", "Second;;;;") + VdirFixture::card("", "Third;;;;"));
         const QByteArray before = dir.read("b.vcf");
         QString derived;
         {
@@ -117,8 +120,9 @@ private Q_SLOTS:
             QVERIFY(book.save());
             QCOMPARE(book.recordForUniqueId(derived), third);
         }
-        QVERIFY(dir.read("b.vcf").endsWith(QByteArray("N:Third;;;;\r\nX-QUILLMERE-ACTIVE:0\r\nUID:" +
-                                                      derived.toLatin1() + "\r\nEND:VCARD\r\n")));
+        QVERIFY(dir.read("b.vcf").endsWith(
+            QByteArray("N:Third;;;;\r\nX-QUILLMERE-ACTIVE:0\r\nUID:" + derived.toLatin1() +
+                       "\r\nEND:VCARD\r\n")));
         VCardAddressBook again({dir.path()});
         QCOMPARE(again.recordForUniqueId(derived)->valueForProperty(Active), QVariant(qint64(0)));
     }
@@ -127,7 +131,8 @@ private Q_SLOTS:
     void savingChangesOnlyTheFlagLine()
     {
         VdirFixture dir;
-        const QByteArray original = VdirFixture::card("ada", "Byron;Ada;;;", {"BDAY:1815-12-10", "X-ANNIVERSARY:1835-07-08"});
+        const QByteArray original = VdirFixture::card(
+            "ada", "Byron;Ada;;;", {"BDAY:1815-12-10", "X-ANNIVERSARY:1835-07-08"});
         const QString path = dir.write("ada.vcf", original, 0600);
         const auto inodeBefore = VdirFixture::statOf(path).st_ino;
         VCardAddressBook book({dir.path()});
@@ -147,19 +152,22 @@ private Q_SLOTS:
         QVERIFY(after.st_ino != inodeBefore);
 
         // A list flag for the other date writes its PROP-ID with it; a date change keeps it.
-        const ABMultiValue dates = ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        const ABMultiValue dates =
+            ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
         const QString id = dates.identifierAtIndex(0);
         QVERIFY(ada->setValue(QStringList{id}, InactiveDates));
         ABMultiValue changed = dates;
         changed.replaceValueAtIndex(0, QVariant::fromValue(day(1835, 7, 9)));
         QVERIFY(ada->setValue(QVariant::fromValue(changed), kABOtherDateComponentsProperty));
-        QVERIFY(ada->setValue(QVariant::fromValue(day(DateComponents::Undefined, 12, 10)), kABBirthdayComponentsProperty));
+        QVERIFY(ada->setValue(QVariant::fromValue(day(DateComponents::Undefined, 12, 10)),
+                              kABBirthdayComponentsProperty));
         QVERIFY(book.save());
         QCOMPARE(dir.read("ada.vcf"),
-                 VdirFixture::card("ada", "Byron;Ada;;;", {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-10",
-                                                          "X-ANNIVERSARY;PROP-ID=" + id.toLatin1() + ":1835-07-09",
-                                                          "X-QUILLMERE-ACTIVE:0",
-                                                          "X-QUILLMERE-INACTIVE-DATES:" + id.toLatin1()}));
+                 VdirFixture::card("ada", "Byron;Ada;;;",
+                                   {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-10",
+                                    "X-ANNIVERSARY;PROP-ID=" + id.toLatin1() + ":1835-07-09",
+                                    "X-QUILLMERE-ACTIVE:0",
+                                    "X-QUILLMERE-INACTIVE-DATES:" + id.toLatin1()}));
         VCardAddressBook again({dir.path()});
         const ABPersonPtr reread = again.recordForUniqueId(QStringLiteral("ada"));
         QCOMPARE(reread->values(), ada->values());
@@ -182,7 +190,8 @@ private Q_SLOTS:
         QVERIFY(!a->setValue(QStringLiteral("1"), Active));
         QVERIFY(!a->setValue(QVariant::fromValue(day(12000, 1, 1)), kABBirthdayComponentsProperty));
         QVERIFY(!a->setValue(QVariant::fromValue(day(2001, 2, 29)), kABBirthdayComponentsProperty));
-        ABMultiValue more = a->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        ABMultiValue more =
+            a->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
         more.append(QVariant::fromValue(day(2001, 1, 1)), kABOtherLabel, QStringLiteral("new"));
         QVERIFY(!a->setValue(QVariant::fromValue(more), kABOtherDateComponentsProperty));
         QVERIFY(!a->removeValueForProperty(kABEmailProperty));
@@ -191,7 +200,9 @@ private Q_SLOTS:
         QCOMPARE(book.typeOfProperty(Active), kABIntegerProperty);
         QCOMPARE(book.typeOfProperty(InactiveDates), kABArrayProperty);
         QCOMPARE(book.typeOfProperty(QStringLiteral("com.example.other")), kABErrorInProperty);
-        QCOMPARE(book.addPropertiesAndTypes({{QStringLiteral("com.example.other"), kABStringProperty}}), 0);
+        QCOMPARE(
+            book.addPropertiesAndTypes({{QStringLiteral("com.example.other"), kABStringProperty}}),
+            0);
     }
 
     void readOnlyFilesAndFolders_data()
@@ -239,15 +250,20 @@ private Q_SLOTS:
     void badInput()
     {
         VdirFixture dir;
-        dir.write("junk.vcf", QByteArray("\x00\x01\x02\xff\xfe\x89PNG\r\n\x1a\n", 12) + QByteArray(4096, '\x07'));
-        dir.write("truncated.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cut\r\nN:Cut;Off;;;\r\nBDAY:1990-0");
+        dir.write("junk.vcf", QByteArray("\x00\x01\x02\xff\xfe\x89PNG\r\n\x1a\n", 12) +
+                                  QByteArray(4096, '\x07'));
+        dir.write("truncated.vcf",
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cut\r\nN:Cut;Off;;;\r\nBDAY:1990-0");
         QByteArray huge = VdirFixture::card("huge", "Huge;;;;", {"BDAY:1990-01-01"});
-        huge.insert(huge.indexOf("END:VCARD"), "NOTE:" + QByteArray(50 * 1024 * 1024, 'n') + "\r\n");
+        huge.insert(huge.indexOf("END:VCARD"),
+                    "NOTE:" + QByteArray(50 * 1024 * 1024, 'n') + "\r\n");
         dir.write("huge.vcf", huge);
-        dir.write("latin1.vcf", VdirFixture::card("latin", "M\xfcller;J\xfcrgen;;;", {"BDAY:1970-09-21"}));
+        dir.write("latin1.vcf",
+                  VdirFixture::card("latin", "M\xfcller;J\xfcrgen;;;", {"BDAY:1970-09-21"}));
         dir.write("good.vcf", VdirFixture::card("good", "Good;;;;", {"BDAY:1980-01-01"}));
         QVERIFY(::mkfifo(QFile::encodeName(dir.path("pipe.vcf")).constData(), 0644) == 0);
-        QVERIFY(::symlink("/nonexistent/vanished.vcf", QFile::encodeName(dir.path("vanished.vcf")).constData()) == 0);
+        QVERIFY(::symlink("/nonexistent/vanished.vcf",
+                          QFile::encodeName(dir.path("vanished.vcf")).constData()) == 0);
         QDir().mkpath(dir.path("folder.vcf"));
         QMap<QString, QByteArray> before;
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
@@ -256,14 +272,21 @@ private Q_SLOTS:
         LogCapture log;
         VCardAddressBook book({dir.path()});
         QCOMPARE(uids(book), (QStringList{"good", "huge", "latin", "cut"}));
-        for (const char* expected : {"junk.vcf' holds no vCard", "huge.vcf' is read-only", "latin1.vcf' is read-only",
-                                     "truncated.vcf' is read-only", "pipe.vcf' is not a regular file",
-                                     "vanished.vcf' could not be opened"})
+        for (const char* expected :
+             {"junk.vcf' holds no vCard", "huge.vcf' is read-only", "latin1.vcf' is read-only",
+              "truncated.vcf' is read-only", "pipe.vcf' is not a regular file",
+              "vanished.vcf' could not be opened"})
             QVERIFY2(log.contains(QString::fromLatin1(expected)), expected);
-        QCOMPARE(book.recordForUniqueId(QStringLiteral("cut"))->valueForProperty(kABLastNameProperty).toString(),
+        QCOMPARE(book.recordForUniqueId(QStringLiteral("cut"))
+                     ->valueForProperty(kABLastNameProperty)
+                     .toString(),
                  QStringLiteral("Cut"));
-        QVERIFY(!book.recordForUniqueId(QStringLiteral("cut"))->values().contains(kABBirthdayComponentsProperty));
-        QVERIFY(!book.recordForUniqueId(QStringLiteral("huge"))->values().contains(QStringLiteral("Note")));
+        QVERIFY(!book.recordForUniqueId(QStringLiteral("cut"))
+                     ->values()
+                     .contains(kABBirthdayComponentsProperty));
+        QVERIFY(!book.recordForUniqueId(QStringLiteral("huge"))
+                     ->values()
+                     .contains(QStringLiteral("Note")));
         for (const ABPersonPtr& p : book.people())
             QCOMPARE(p->setValue(qint64(0), Active), p->uniqueId() == u"good");
         QVERIFY(book.save());
@@ -274,12 +297,15 @@ private Q_SLOTS:
 
     void picturesAreReadWhenAskedFor()
     {
-        const QByteArray png = QByteArray::fromBase64(
-            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+        const QByteArray png =
+            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8A"
+                                   "AAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
         VdirFixture dir;
         const QByteArray photo = "PHOTO;ENCODING=b;TYPE=PNG:" + png.toBase64();
-        dir.write("p.vcf", VdirFixture::card("other", "O;;;;") +
-                               VdirFixture::card("p", "P;;;;", {photo.first(75), " " + photo.sliced(75), "TEL:1"}));
+        dir.write("p.vcf",
+                  VdirFixture::card("other", "O;;;;") +
+                      VdirFixture::card("p", "P;;;;",
+                                        {photo.first(75), " " + photo.sliced(75), "TEL:1"}));
         VCardAddressBook book({dir.path()});
         const ABPersonPtr p = book.recordForUniqueId(QStringLiteral("p"));
         QCOMPARE(p->imageData(), png);

@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -65,7 +64,8 @@ private Q_SLOTS:
 
         // Touched, not changed; and files that are no cards.
         changed.clear();
-        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.path("book/a.vcf")).constData(), nullptr, 0) == 0);
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.path("book/a.vcf")).constData(),
+                            nullptr, 0) == 0);
         dir.write("book/c.vcf.tmp", VdirFixture::card("c", "Gamma;;;;"));
         dir.write("book/displayname", "Friends");
         QCOMPARE(signalsWithin(changed, 500), 0);
@@ -142,10 +142,12 @@ private Q_SLOTS:
         QSignalSpy changed(&book, &AddressBook::changedExternally);
         const ABPersonPtr a = book.recordForUniqueId("a");
         QVERIFY(a->setValue(qint64(1), Active));
-        replace(dir.path("a.vcf"), VdirFixture::card("a", "New;;;;", {"BDAY:1990-01-01", "TEL:12345"}));
+        replace(dir.path("a.vcf"),
+                VdirFixture::card("a", "New;;;;", {"BDAY:1990-01-01", "TEL:12345"}));
         QVERIFY(book.save());
         QCOMPARE(dir.read("a.vcf"),
-                 VdirFixture::card("a", "New;;;;", {"BDAY:1990-01-01", "TEL:12345", "X-QUILLMERE-ACTIVE:1"}));
+                 VdirFixture::card("a", "New;;;;",
+                                   {"BDAY:1990-01-01", "TEL:12345", "X-QUILLMERE-ACTIVE:1"}));
         QCOMPARE(lastName(book, "a"), QStringLiteral("New"));
         QCOMPARE(a->valueForProperty(Active), QVariant(qint64(1)));
         QVERIFY(changed.wait(1000));

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <sys/stat.h>
 
 class VdirFixture
@@ -36,8 +35,8 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static QByteArray card(const QByteArray& uid, const QByteArray& n, const QByteArrayList& more = {},
-                           const QByteArray& nl = "\r\n")
+    static QByteArray card(const QByteArray& uid, const QByteArray& n,
+                           const QByteArrayList& more = {}, const QByteArray& nl = "\r\n")
     {
         QByteArray out = "BEGIN:VCARD" + nl + "VERSION:3.0" + nl;
         if (!uid.isEmpty())
@@ -50,7 +49,9 @@ public:
 
     static struct stat statOf(const QString& p)
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         ::stat(QFile::encodeName(p).constData(), &st);
         return st;
     }

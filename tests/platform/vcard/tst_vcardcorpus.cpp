@@ -9,9 +9,17 @@ namespace {
 // else changed meaning.
 QString meaning(const VCardContact& c)
 {
-    QStringList parts{c.uid, c.formattedName, c.firstName, c.middleName, c.lastName, c.nickname,
-                      c.firstNamePhonetic, c.middleNamePhonetic, c.lastNamePhonetic,
-                      c.birthday ? c.birthday->date.toString() : QString(), c.primaryEmail,
+    QStringList parts{c.uid,
+                      c.formattedName,
+                      c.firstName,
+                      c.middleName,
+                      c.lastName,
+                      c.nickname,
+                      c.firstNamePhonetic,
+                      c.middleNamePhonetic,
+                      c.lastNamePhonetic,
+                      c.birthday ? c.birthday->date.toString() : QString(),
+                      c.primaryEmail,
                       QString::number(c.photoLine)};
     for (const VCardOtherDate& d : c.otherDates)
         parts << d.identifier << d.label << d.date.date.toString();
@@ -31,10 +39,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         for (const QString& path : VCardTestFiles::fixtures())
-            QTest::newRow(qPrintable(QStringLiteral("fixture ") + QFileInfo(path).fileName())) << path;
+            QTest::newRow(qPrintable(QStringLiteral("fixture ") + QFileInfo(path).fileName()))
+                << path;
         const QStringList corpus = VCardTestFiles::corpus();
         for (const QString& path : corpus)
-            QTest::newRow(qPrintable(QDir(VCardTestFiles::corpusDir()).relativeFilePath(path))) << path;
+            QTest::newRow(qPrintable(QDir(VCardTestFiles::corpusDir()).relativeFilePath(path)))
+                << path;
     }
 
     // Reading survives the file; unchanged it is written back byte for byte; a flag written
@@ -54,9 +64,11 @@ private Q_SLOTS:
                 continue;
             {
                 VCardEditor editor(file);
-                QVERIFY(VCardContactEditor(editor, i).setExtension("X-QUILLMERE-ACTIVE", QStringLiteral("0")));
-                const QByteArray expected = bytes.first(card.endLineBegin) + "X-QUILLMERE-ACTIVE:0" +
-                                            card.lineEnding + bytes.sliced(card.endLineBegin);
+                QVERIFY(VCardContactEditor(editor, i).setExtension("X-QUILLMERE-ACTIVE",
+                                                                   QStringLiteral("0")));
+                const QByteArray expected = bytes.first(card.endLineBegin) +
+                                            "X-QUILLMERE-ACTIVE:0" + card.lineEnding +
+                                            bytes.sliced(card.endLineBegin);
                 QCOMPARE(editor.result(), expected);
                 const VCardFile again = VCardFile::parse(editor.result());
                 QCOMPARE(again.cards().size(), file.cards().size());

@@ -5,7 +5,8 @@
 
 namespace {
 
-QByteArray card(const QByteArray& version, const QByteArrayList& lines, const QByteArray& nl = "\r\n")
+QByteArray card(const QByteArray& version, const QByteArrayList& lines,
+                const QByteArray& nl = "\r\n")
 {
     return "BEGIN:VCARD" + nl + "VERSION:" + version + nl + lines.join(nl) + nl + "END:VCARD" + nl;
 }
@@ -38,26 +39,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<DateComponents>("date");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("Apple: a year drops the parameter") << QByteArray("3.0") << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04")
-                                                           << day(1990, 5, 4) << QByteArray("BDAY:1990-05-04");
-        QTest::newRow("Apple: no year keeps it") << QByteArray("3.0") << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04")
-                                                 << day(NoYear, 6, 7) << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-06-07");
-        QTest::newRow("iOS: bare 1604 stays bare") << QByteArray("3.0") << QByteArray("BDAY:1604-10-06")
-                                                   << day(NoYear, 10, 7) << QByteArray("BDAY:1604-10-07");
+        QTest::newRow("Apple: a year drops the parameter")
+            << QByteArray("3.0") << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04")
+            << day(1990, 5, 4) << QByteArray("BDAY:1990-05-04");
+        QTest::newRow("Apple: no year keeps it")
+            << QByteArray("3.0") << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-05-04")
+            << day(NoYear, 6, 7) << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-06-07");
+        QTest::newRow("iOS: bare 1604 stays bare")
+            << QByteArray("3.0") << QByteArray("BDAY:1604-10-06") << day(NoYear, 10, 7)
+            << QByteArray("BDAY:1604-10-07");
         QTest::newRow("Google: --MMDD in 3.0") << QByteArray("3.0") << QByteArray("BDAY:--0206")
                                                << day(NoYear, 2, 7) << QByteArray("BDAY:--0207");
-        QTest::newRow("--MM-DD gets a year, extended") << QByteArray("4.0") << QByteArray("BDAY:--02-06")
-                                                       << day(1984, 2, 6) << QByteArray("BDAY:1984-02-06");
-        QTest::newRow("4.0 basic") << QByteArray("4.0") << QByteArray("BDAY:--0509") << day(1980, 5, 9)
-                                   << QByteArray("BDAY:19800509");
-        QTest::newRow("spelling and parameters kept") << QByteArray("3.0") << QByteArray("bday;value=date;X-Foo=\"a;b\":2012-06-06")
-                                                      << day(2012, 6, 7) << QByteArray("bday;value=date;X-Foo=\"a;b\":2012-06-07");
-        QTest::newRow("text value becomes a date") << QByteArray("4.0") << QByteArray("BDAY;VALUE=text;LANGUAGE=en:circa 1800")
-                                                   << day(1800, 1, 1) << QByteArray("BDAY;LANGUAGE=en:18000101");
-        QTest::newRow("time part goes") << QByteArray("3.0") << QByteArray("BDAY;VALUE=date-time:1955-07-19T00:00:00Z")
-                                        << day(1955, 7, 20) << QByteArray("BDAY:1955-07-20");
-        QTest::newRow("QUOTED-PRINTABLE goes") << QByteArray("2.1") << QByteArray("BDAY;ENCODING=QUOTED-PRINTABLE;X-A=1:1980=\r\n-01-01")
-                                               << day(1980, 1, 2) << QByteArray("BDAY;X-A=1:1980-01-02");
+        QTest::newRow("--MM-DD gets a year, extended")
+            << QByteArray("4.0") << QByteArray("BDAY:--02-06") << day(1984, 2, 6)
+            << QByteArray("BDAY:1984-02-06");
+        QTest::newRow("4.0 basic") << QByteArray("4.0") << QByteArray("BDAY:--0509")
+                                   << day(1980, 5, 9) << QByteArray("BDAY:19800509");
+        QTest::newRow("spelling and parameters kept")
+            << QByteArray("3.0") << QByteArray("bday;value=date;X-Foo=\"a;b\":2012-06-06")
+            << day(2012, 6, 7) << QByteArray("bday;value=date;X-Foo=\"a;b\":2012-06-07");
+        QTest::newRow("text value becomes a date")
+            << QByteArray("4.0") << QByteArray("BDAY;VALUE=text;LANGUAGE=en:circa 1800")
+            << day(1800, 1, 1) << QByteArray("BDAY;LANGUAGE=en:18000101");
+        QTest::newRow("time part goes")
+            << QByteArray("3.0") << QByteArray("BDAY;VALUE=date-time:1955-07-19T00:00:00Z")
+            << day(1955, 7, 20) << QByteArray("BDAY:1955-07-20");
+        QTest::newRow("QUOTED-PRINTABLE goes")
+            << QByteArray("2.1")
+            << QByteArray("BDAY;ENCODING=QUOTED-PRINTABLE;X-A=1:1980=\r\n-01-01") << day(1980, 1, 2)
+            << QByteArray("BDAY;X-A=1:1980-01-02");
     }
 
     void birthdayRewrites()
@@ -82,13 +92,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArrayList>("lines");
         QTest::addColumn<DateComponents>("date");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("4.0 without year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"} << day(NoYear, 3, 4) << QByteArray("BDAY:--0304");
-        QTest::newRow("3.0 without year") << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"} << day(NoYear, 3, 4)
-                                          << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-04");
-        QTest::newRow("3.0 with year") << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"} << day(1990, 3, 4) << QByteArray("BDAY:1990-03-04");
-        QTest::newRow("4.0 with year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"} << day(1990, 3, 4) << QByteArray("BDAY:19900304");
-        QTest::newRow("form of another date") << QByteArray("3.0") << QByteArrayList{"X-ABDATE:--1224"} << day(NoYear, 3, 4)
-                                              << QByteArray("BDAY:--0304");
+        QTest::newRow("4.0 without year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"}
+                                          << day(NoYear, 3, 4) << QByteArray("BDAY:--0304");
+        QTest::newRow("3.0 without year")
+            << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"} << day(NoYear, 3, 4)
+            << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-04");
+        QTest::newRow("3.0 with year") << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"}
+                                       << day(1990, 3, 4) << QByteArray("BDAY:1990-03-04");
+        QTest::newRow("4.0 with year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"}
+                                       << day(1990, 3, 4) << QByteArray("BDAY:19900304");
+        QTest::newRow("form of another date")
+            << QByteArray("3.0") << QByteArrayList{"X-ABDATE:--1224"} << day(NoYear, 3, 4)
+            << QByteArray("BDAY:--0304");
     }
 
     void newBirthdays()
@@ -108,7 +123,8 @@ private Q_SLOTS:
     // the same line, and every line that states the same date changes with it.
     void otherDatesKeepTheirIdentity()
     {
-        const QByteArray bytes = card("3.0", {"item2.X-ABDATE;type=pref:1890-11-26", "item2.X-ABLabel:_$!<Anniversary>!$_",
+        const QByteArray bytes = card("3.0", {"item2.X-ABDATE;type=pref:1890-11-26",
+                                              "item2.X-ABLabel:_$!<Anniversary>!$_",
                                               "ANNIVERSARY:20100612", "X-ANNIVERSARY:2010-06-12"});
         const VCardFile file = VCardFile::parse(bytes);
         const VCardContact before = VCardContact::read(file, file.cards().first());
@@ -121,10 +137,12 @@ private Q_SLOTS:
         QVERIFY(contact.setOtherDate(grouped, day(1890, 11, 27)));
         QVERIFY(contact.setOtherDate(mirrored, day(NoYear, 6, 13)));
         QVERIFY(!contact.setOtherDate(QStringLiteral("no-such-entry"), day(2000, 1, 1)));
-        const QByteArray expected = card("3.0", {"item2.X-ABDATE;type=pref;PROP-ID=" + grouped.toLatin1() + ":1890-11-27",
-                                                 "item2.X-ABLabel:_$!<Anniversary>!$_",
-                                                 "ANNIVERSARY;X-APPLE-OMIT-YEAR=1604;PROP-ID=" + mirrored.toLatin1() + ":16040613",
-                                                 "X-ANNIVERSARY;X-APPLE-OMIT-YEAR=1604:1604-06-13"});
+        const QByteArray expected =
+            card("3.0",
+                 {"item2.X-ABDATE;type=pref;PROP-ID=" + grouped.toLatin1() + ":1890-11-27",
+                  "item2.X-ABLabel:_$!<Anniversary>!$_",
+                  "ANNIVERSARY;X-APPLE-OMIT-YEAR=1604;PROP-ID=" + mirrored.toLatin1() + ":16040613",
+                  "X-ANNIVERSARY;X-APPLE-OMIT-YEAR=1604:1604-06-13"});
         QCOMPARE(editor.result(), expected);
         const VCardFile again = VCardFile::parse(editor.result());
         const VCardContact after = VCardContact::read(again, again.cards().first());
@@ -140,31 +158,39 @@ private Q_SLOTS:
         QStringList ids;
         for (int i = 0; i < 8; ++i)
             ids.append(QStringLiteral("qmAAAAAAAAAAAAAAA%1").arg(i));
-        const VCardFile file = VCardFile::parse(card("3.0", {"N:A;B;;;", "X-QUILLMERE-ACTIVE:1", "TEL:1",
-                                                            "x-quillmere-active:1",
-                                                            "X-QUILLMERE-LOCKED-DATES:a\\,b\r\n \\,c"},
-                                                     "\n"));
+        const VCardFile file = VCardFile::parse(
+            card("3.0",
+                 {"N:A;B;;;", "X-QUILLMERE-ACTIVE:1", "TEL:1", "x-quillmere-active:1",
+                  "X-QUILLMERE-LOCKED-DATES:a\\,b\r\n \\,c"},
+                 "\n"));
         VCardEditor editor(file);
         VCardContactEditor contact(editor, 0);
         QVERIFY(contact.setExtension("X-QUILLMERE-ACTIVE", QStringLiteral("0")));
         QVERIFY(contact.removeExtension("X-QUILLMERE-LOCKED-DATES"));
         QVERIFY(contact.setExtensionList("X-QUILLMERE-INACTIVE-DATES", ids));
-        QByteArray list = "X-QUILLMERE-INACTIVE-DATES:" + ids.join(QStringLiteral("\\,")).toLatin1();
+        QByteArray list =
+            "X-QUILLMERE-INACTIVE-DATES:" + ids.join(QStringLiteral("\\,")).toLatin1();
         QByteArray folded;
         for (qsizetype pos = 0, n = 75; pos < list.size(); pos += n, n = 74)
             folded += (pos ? " " : "") + list.mid(pos, n) + "\n";
-        QCOMPARE(editor.result(), "BEGIN:VCARD\nVERSION:3.0\nN:A;B;;;\nX-QUILLMERE-ACTIVE:0\nTEL:1\n" + folded + "END:VCARD\n");
+        QCOMPARE(editor.result(),
+                 "BEGIN:VCARD\nVERSION:3.0\nN:A;B;;;\nX-QUILLMERE-ACTIVE:0\nTEL:1\n" + folded +
+                     "END:VCARD\n");
     }
 
     void endingsAndVersionOfTheCard()
     {
         const QByteArray longId(100, 'x');
-        for (const auto& [version, nl] : {std::pair<QByteArray, QByteArray>{"2.1", "\r\n"}, {"3.0", "\r\r\n"}, {"4.0", "\n"}}) {
+        for (const auto& [version, nl] :
+             {std::pair<QByteArray, QByteArray>{"2.1", "\r\n"}, {"3.0", "\r\r\n"}, {"4.0", "\n"}}) {
             const VCardFile file = VCardFile::parse(card(version, {"N:A;B;;;"}, nl));
             VCardEditor editor(file);
-            QVERIFY(VCardContactEditor(editor, 0).setExtension("X-QUILLMERE-LONG", QString::fromLatin1(longId)));
+            QVERIFY(VCardContactEditor(editor, 0).setExtension("X-QUILLMERE-LONG",
+                                                               QString::fromLatin1(longId)));
             const QByteArray line = "X-QUILLMERE-LONG:" + longId;
-            const QByteArray expected = version == "2.1" ? QByteArray(line + nl) : QByteArray(line.first(75) + nl + ' ' + line.sliced(75) + nl);
+            const QByteArray expected =
+                version == "2.1" ? QByteArray(line + nl)
+                                 : QByteArray(line.first(75) + nl + ' ' + line.sliced(75) + nl);
             const qsizetype end = file.cards().first().endLineBegin;
             QCOMPARE(editor.result(), spliced(file, end, end, expected));
         }
@@ -172,7 +198,8 @@ private Q_SLOTS:
 
     void cardsWithProblemsAreNeverWritten()
     {
-        const VCardFile file = VCardFile::parse(VCardTestFiles::read(VCardTestFiles::fixture(QStringLiteral("broken.vcf"))));
+        const VCardFile file = VCardFile::parse(
+            VCardTestFiles::read(VCardTestFiles::fixture(QStringLiteral("broken.vcf"))));
         QCOMPARE(file.cards().size(), 2);
         VCardEditor editor(file);
         for (int i = 0; i < 2; ++i) {

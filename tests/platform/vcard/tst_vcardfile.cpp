@@ -8,7 +8,7 @@ namespace {
 
 QString versionText(VCardVersion v)
 {
-    return v == VCardVersion::V21 ? QStringLiteral("2.1")
+    return v == VCardVersion::V21   ? QStringLiteral("2.1")
            : v == VCardVersion::V40 ? QStringLiteral("4.0")
                                     : QStringLiteral("3.0");
 }
@@ -24,8 +24,10 @@ QString describe(const VCardFile& file)
             if (line.malformed)
                 names.append(QStringLiteral("?"));
             else
-                names.append(QString::fromLatin1(line.group.isEmpty() ? line.name.toByteArray()
-                                                                       : line.group.toByteArray() + '.' + line.name.toByteArray()));
+                names.append(QString::fromLatin1(line.group.isEmpty()
+                                                     ? line.name.toByteArray()
+                                                     : line.group.toByteArray() + '.' +
+                                                           line.name.toByteArray()));
         }
         cards.append(versionText(card.version) + u'[' + names.join(u' ') + u']' +
                      (card.isWritable() ? QString() : QStringLiteral("!")));
@@ -55,60 +57,77 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("CRLF") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B\r\nEND:VCARD\r\n")
                               << "3.0[VERSION N]";
-        QTest::newRow("LF, no final break") << QByteArray("BEGIN:VCARD\nVERSION:4.0\nN:A\nEND:VCARD")
-                                            << "4.0[VERSION N]";
+        QTest::newRow("LF, no final break")
+            << QByteArray("BEGIN:VCARD\nVERSION:4.0\nN:A\nEND:VCARD") << "4.0[VERSION N]";
         QTest::newRow("CR only") << QByteArray("BEGIN:VCARD\rVERSION:2.1\rN:A\rEND:VCARD\r")
                                  << "2.1[VERSION N]";
-        QTest::newRow("CR CR LF") << QByteArray("BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nN:A\r\r\nEND:VCARD\r\r\n")
-                                  << "3.0[VERSION N]";
+        QTest::newRow("CR CR LF")
+            << QByteArray("BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nN:A\r\r\nEND:VCARD\r\r\n")
+            << "3.0[VERSION N]";
         QTest::newRow("mixed, base64 indented by two")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nPHOTO;BASE64:\n  iVBORw0K\n  GgoAAAAN\r\nN:A\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nPHOTO;BASE64:\n  iVBORw0K\n  "
+                          "GgoAAAAN\r\nN:A\r\nEND:VCARD\r\n")
             << "3.0[VERSION PHOTO N]";
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nEND:VCARD\r\n")
-                                         << "3.0[VERSION FN]";
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nEND:VCARD\r\n")
+            << "3.0[VERSION FN]";
         QTest::newRow("head folded, group")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nitem1.EMA\r\n IL;TYPE=HOME:a@b\r\nitem1.X-ABLabel:x\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nitem1.EMA\r\n "
+                          "IL;TYPE=HOME:a@b\r\nitem1.X-ABLabel:x\r\nEND:VCARD\r\n")
             << "3.0[VERSION item1.EMAIL item1.X-ABLabel]";
         QTest::newRow("wrapper, blank lines, lower case, VERSION last, none")
-            << QByteArray("BEGIN:VADDRESSBOOK\r\n\r\nbegin:vcard\r\nN:A\r\nversion:4.0\r\nend:vcard\r\n\r\n  \r\n"
+            << QByteArray("BEGIN:VADDRESSBOOK\r\n\r\nbegin:vcard\r\nN:A\r\nversion:4.0\r\nend:"
+                          "vcard\r\n\r\n  \r\n"
                           "Begin:VCard\r\nN:B\r\nEnd:VCard\r\nEND:VADDRESSBOOK\r\n")
             << "4.0[N version] 3.0[N]";
         QTest::newRow("nested AGENT card")
-            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN:boss\nAGENT:\nBEGIN:VCARD\nVERSION:2.1\nN:agent\n"
-                          "END:VCARD\nTEL:1\nEND:VCARD\n")
+            << QByteArray(
+                   "BEGIN:VCARD\nVERSION:2.1\nN:boss\nAGENT:\nBEGIN:VCARD\nVERSION:2.1\nN:agent\n"
+                   "END:VCARD\nTEL:1\nEND:VCARD\n")
             << "2.1[VERSION N AGENT TEL]";
         QTest::newRow("BEGIN inside a card without AGENT")
-            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN:parent\nBEGIN:VCARD\nVERSION:2.1\nN:child\nEND:VCARD\n"
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN:parent\nBEGIN:VCARD\nVERSION:2.1\nN:"
+                          "child\nEND:VCARD\n"
                           "TEL:1\nEND:VCARD\n")
             << "2.1[VERSION N]! 2.1[VERSION N]";
-        QTest::newRow("missing END") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:A\r\n")
-                                     << "3.0[VERSION N]!";
+        QTest::newRow("missing END")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:A\r\n") << "3.0[VERSION N]!";
         QTest::newRow("line without separator")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nthis is no property\r\nN:A\r\nEND:VCARD\r\n")
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nthis is no property\r\nN:A\r\nEND:VCARD\r\n")
             << "3.0[VERSION ? N]!";
         QTest::newRow("comment line, QP continuation starting with #")
-            << QByteArray("BEGIN:vCard\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:sharp ->=\r\n#<- sharp\r\n"
+            << QByteArray("BEGIN:vCard\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:sharp "
+                          "->=\r\n#<- sharp\r\n"
                           "# a comment\r\nEND:vCard\r\n")
             << "2.1[VERSION NOTE ?]!";
         QTest::newRow("QP soft breaks, last one before a blank line")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb=\r\n\r\nTEL:1\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb="
+                          "\r\n\r\nTEL:1\r\nEND:VCARD\r\n")
             << "2.1[VERSION NOTE TEL]";
         QTest::newRow("2.1 base64 block ended by a blank line")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n/9j/4AAQ\r\nSkZJRgAB\r\n\r\n"
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n/9j/"
+                          "4AAQ\r\nSkZJRgAB\r\n\r\n"
                           "TEL:1\r\nEND:VCARD\r\n")
             << "2.1[VERSION PHOTO TEL]";
         QTest::newRow("2.1 base64 on one line, no blank line")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nPHOTO;ENCODING=BASE64:iVBORw0KGgo\r\nTEL:1\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nPHOTO;ENCODING=BASE64:iVBORw0KGgo\r\nTEL:"
+                          "1\r\nEND:VCARD\r\n")
             << "2.1[VERSION PHOTO TEL]";
-        QTest::newRow("invalid UTF-8") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xFCller\r\nEND:VCARD\r\n")
-                                       << "3.0[VERSION N]!";
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xFCller\r\nEND:VCARD\r\n")
+            << "3.0[VERSION N]!";
         QTest::newRow("UTF-8 folded inside a letter")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\r\n \xBCller\r\nX-messaging/irc-All:x\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\r\n "
+                          "\xBCller\r\nX-messaging/irc-All:x\r\nEND:VCARD\r\n")
             << "3.0[VERSION N X-messaging/irc-All]";
         QTest::newRow("Shift_JIS declared")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:\x88\xc0\x93\xa1;;;;\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:\x88\xc0\x93\xa1;;;;"
+                          "\r\nEND:VCARD\r\n")
             << "2.1[VERSION N]";
-        QTest::newRow("binary junk") << QByteArray("\x00\x01\xff\xfe junk\nmore: junk\r\n", 22) << "";
+        QTest::newRow("binary junk")
+            << QByteArray("\x00\x01\xff\xfe junk\nmore: junk\r\n", 22) << "";
         QTest::newRow("empty") << QByteArray() << "";
     }
 
@@ -133,8 +152,8 @@ private Q_SLOTS:
                 QVERIFY2(card.begin >= previousEnd, qPrintable(path));
                 qsizetype pos = card.begin;
                 for (const VCardLine& line : card.lines) {
-                    QVERIFY2(line.begin >= pos && line.begin > card.begin && line.begin <= line.contentEnd &&
-                                 line.contentEnd <= line.end,
+                    QVERIFY2(line.begin >= pos && line.begin > card.begin &&
+                                 line.begin <= line.contentEnd && line.contentEnd <= line.end,
                              qPrintable(path));
                     pos = line.end;
                 }
@@ -156,11 +175,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("space") << QByteArray("NOTE:abc\r\n def\r\n") << QByteArray("abcdef");
         QTest::newRow("tab") << QByteArray("NOTE:abc\r\n\tdef\r\n") << QByteArray("abcdef");
-        QTest::newRow("one blank of two removed") << QByteArray("NOTE:abc\n  def\n") << QByteArray("abc def");
-        QTest::newRow("folded inside a UTF-8 letter")
-            << QByteArray("NOTE:a\xC3\r\n \xA4" "b\r\n") << QByteArray("a\xC3\xA4" "b");
+        QTest::newRow("one blank of two removed")
+            << QByteArray("NOTE:abc\n  def\n") << QByteArray("abc def");
+        QTest::newRow("folded inside a UTF-8 letter") << QByteArray("NOTE:a\xC3\r\n \xA4"
+                                                                    "b\r\n")
+                                                      << QByteArray("a\xC3\xA4"
+                                                                    "b");
         QTest::newRow("QP soft break kept for the decoder")
-            << QByteArray("NOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n b=3D\r\n") << QByteArray("a=\r\n b=3D");
+            << QByteArray("NOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n b=3D\r\n")
+            << QByteArray("a=\r\n b=3D");
         QTest::newRow("colon inside a quoted parameter")
             << QByteArray("NOTE;X-A=\"x:y\":value:more\r\n") << QByteArray("value:more");
     }
@@ -182,17 +205,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("list and repetition") << QByteArray("3.0") << QByteArray("EMAIL;TYPE=INTERNET,HOME;type=pref:x")
-                                             << "TYPE=INTERNET,HOME;TYPE=pref";
+        QTest::newRow("list and repetition")
+            << QByteArray("3.0") << QByteArray("EMAIL;TYPE=INTERNET,HOME;type=pref:x")
+            << "TYPE=INTERNET,HOME;TYPE=pref";
         QTest::newRow("bare 2.1") << QByteArray("2.1") << QByteArray("PHOTO;BASE64;JPEG:x")
                                   << "ENCODING=BASE64*;TYPE=JPEG*";
-        QTest::newRow("quoted with separators") << QByteArray("4.0")
-                                                << QByteArray("ADR;LABEL=\"a:b;c,d\";TYPE=\"home,work\":x")
-                                                << "LABEL=a:b;c,d;TYPE=home,work";
-        QTest::newRow("caret escapes in 4.0") << QByteArray("4.0") << QByteArray("ADR;LABEL=\"x^ny^'z^'^^\":x")
-                                              << "LABEL=x\ny\"z\"^";
-        QTest::newRow("no caret escapes in 2.1") << QByteArray("2.1") << QByteArray("ADR;LABEL=x^ny:x")
-                                                 << "LABEL=x^ny";
+        QTest::newRow("quoted with separators")
+            << QByteArray("4.0") << QByteArray("ADR;LABEL=\"a:b;c,d\";TYPE=\"home,work\":x")
+            << "LABEL=a:b;c,d;TYPE=home,work";
+        QTest::newRow("caret escapes in 4.0")
+            << QByteArray("4.0") << QByteArray("ADR;LABEL=\"x^ny^'z^'^^\":x") << "LABEL=x\ny\"z\"^";
+        QTest::newRow("no caret escapes in 2.1")
+            << QByteArray("2.1") << QByteArray("ADR;LABEL=x^ny:x") << "LABEL=x^ny";
     }
 
     void parameters()
@@ -200,8 +224,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, version);
         QFETCH(QByteArray, line);
         QFETCH(QString, expected);
-        const VCardFile file =
-            VCardFile::parse("BEGIN:VCARD\r\nVERSION:" + version + "\r\n" + line + "\r\nEND:VCARD\r\n");
+        const VCardFile file = VCardFile::parse("BEGIN:VCARD\r\nVERSION:" + version + "\r\n" +
+                                                line + "\r\nEND:VCARD\r\n");
         QCOMPARE(file.cards().size(), 1);
         const VCard& card = file.cards().first();
         QStringList described;
@@ -230,10 +254,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("how");
-        QTest::newRow("QP with soft breaks") << QByteArray("S=C3=B6ren=\r\n Ols=\n=C3=A9n=") << QStringLiteral("Sören Olsén") << "qp";
-        QTest::newRow("QP malformed kept") << QByteArray("a=ZZb=4") << QStringLiteral("a=ZZb=4") << "qp";
-        QTest::newRow("3.0 escapes") << QByteArray("a\\,b\\;c\\nd\\Ne\\\\f\\:g\\xh") << QStringLiteral("a,b;c\nd\ne\\f:g\\xh") << "3.0";
-        QTest::newRow("2.1 escapes") << QByteArray("a\\,b\\;c\\\\d\\ne") << QStringLiteral("a\\,b;c\\d\\ne") << "2.1";
+        QTest::newRow("QP with soft breaks") << QByteArray("S=C3=B6ren=\r\n Ols=\n=C3=A9n=")
+                                             << QStringLiteral("Sören Olsén") << "qp";
+        QTest::newRow("QP malformed kept")
+            << QByteArray("a=ZZb=4") << QStringLiteral("a=ZZb=4") << "qp";
+        QTest::newRow("3.0 escapes") << QByteArray("a\\,b\\;c\\nd\\Ne\\\\f\\:g\\xh")
+                                     << QStringLiteral("a,b;c\nd\ne\\f:g\\xh") << "3.0";
+        QTest::newRow("2.1 escapes")
+            << QByteArray("a\\,b\\;c\\\\d\\ne") << QStringLiteral("a\\,b;c\\d\\ne") << "2.1";
     }
 
     void textLayer()
@@ -252,7 +280,8 @@ private Q_SLOTS:
     void foldingKeepsCharactersWhole()
     {
         // 74 ASCII bytes then two-byte letters: the first fold falls inside one and backs off.
-        const QByteArray line = "X-NOTE:" + QByteArray(67, 'a') + QString(QStringLiteral("ä")).repeated(60).toUtf8();
+        const QByteArray line =
+            "X-NOTE:" + QByteArray(67, 'a') + QString(QStringLiteral("ä")).repeated(60).toUtf8();
         const QByteArray folded = VCardText::fold(line, "\r\n", VCardVersion::V30);
         const QList<QByteArray> physical = folded.chopped(2).split('\n');
         QVERIFY(physical.size() > 2);
