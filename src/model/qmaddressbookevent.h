@@ -9,15 +9,12 @@
 #include "model/qmevent.h"
 #include "platform/addressbook/abperson.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <optional>
 #include <utility>
 
 class QMAddressBookEvent : public QMEvent
 {
-    Q_DECLARE_TR_FUNCTIONS(QMAddressBookEvent)
-
 public:
     static inline const QString ActiveProperty = QStringLiteral("harbordyne.Quillmere.active");
     static inline const QString LockedProperty = QStringLiteral("harbordyne.Quillmere.locked");

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         m_settings->store().setBool(useNickname, Keys::UseNickname);
         m_book->setNameOrdering(lastNameFirst ? kABLastNameFirst : kABFirstNameFirst);
-        QVariantHash values{{kABFirstNameProperty, first},
+        ABValues values{{kABFirstNameProperty, first},
                             {kABMiddleNameProperty, middle},
                             {kABLastNameProperty, last}};
         if (!nickname.isEmpty())
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(bool, isActive);
         QFETCH(bool, isLocked);
         m_book->addPropertiesAndTypes({{Active, kABIntegerProperty}, {Locked, kABIntegerProperty}});
-        QVariantHash values{{kABBirthdayComponentsProperty, QVariant::fromValue(day(1980, 3, 4))}};
+        ABValues values{{kABBirthdayComponentsProperty, QVariant::fromValue(day(1980, 3, 4))}};
         if (active.isValid())
             values.insert(Active, active);
         if (locked.isValid())

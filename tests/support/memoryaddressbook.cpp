@@ -17,10 +17,10 @@ MemoryAddressBook::MemoryAddressBook(QObject* parent)
 {
 }
 
-ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const QVariantHash& values,
+ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const ABValues& values,
                                          const QByteArray& image)
 {
-    QVariantHash v = values;
+    ABValues v = values;
     v.insert(kABUIDProperty, uid);
     // Both views of the other dates, as a real book gives them.
     if (v.contains(kABOtherDateComponentsProperty) && !v.contains(kABOtherDatesProperty))

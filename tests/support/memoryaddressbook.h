@@ -13,7 +13,7 @@ class MemoryAddressBook : public AddressBook
 public:
     explicit MemoryAddressBook(QObject* parent = nullptr);
 
-    ABPersonPtr addPerson(const QString& uid, const QVariantHash& values,
+    ABPersonPtr addPerson(const QString& uid, const ABValues& values,
                           const QByteArray& image = {});
     void removePerson(const QString& uid);
 

@@ -2,7 +2,7 @@
 
 #include "platform/addressbook/addressbook.h"
 
-ABPerson::ABPerson(const QString& uniqueId, const QVariantHash& values, AddressBook* book)
+ABPerson::ABPerson(const QString& uniqueId, const ABValues& values, AddressBook* book)
     : m_uniqueId(uniqueId), m_values(values), m_book(book)
 {
 }

@@ -5,11 +5,12 @@
 // (see abtypes.h). A change goes through the address book, which may refuse it (then nothing
 // changes and false comes back); it reaches the storage at the book's next save().
 
+#include "platform/addressbook/abvalues.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantHash>
 #include <memory>
 
 class AddressBook;
@@ -17,7 +18,7 @@ class AddressBook;
 class ABPerson
 {
 public:
-    ABPerson(const QString& uniqueId, const QVariantHash& values, AddressBook* book);
+    ABPerson(const QString& uniqueId, const ABValues& values, AddressBook* book);
 
     QString uniqueId() const { return m_uniqueId; }
     // An invalid QVariant when the person has no value for the property.
@@ -27,13 +28,13 @@ public:
     // The picture as stored (JPEG, PNG, ...), read when asked for; empty when there is none.
     QByteArray imageData() const;
 
-    const QVariantHash& values() const { return m_values; }
+    const ABValues& values() const { return m_values; }
 
 private:
     friend class AddressBook;
 
     QString m_uniqueId;
-    QVariantHash m_values;
+    ABValues m_values;
     QPointer<AddressBook> m_book;
 };
 

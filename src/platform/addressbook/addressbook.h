@@ -64,7 +64,7 @@ protected:
 
     // Whether a value has the shape of a property type.
     static bool valueHasType(const QVariant& value, ABPropertyType type);
-    static QVariantHash& valuesOf(ABPerson& person) { return person.m_values; }
+    static ABValues& valuesOf(ABPerson& person) { return person.m_values; }
 
     friend class ABPerson;
 };

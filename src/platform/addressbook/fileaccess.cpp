@@ -70,7 +70,8 @@ ReadResult read(const QString& path, qint64 maximumSize)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Descriptor file(path);
         if (file.fd() < 0) {
-            r.error = QStringLiteral("could not be opened: %1").arg(errorText(errno));
+            r.errorNumber = errno;
+            r.error = QStringLiteral("could not be opened: %1").arg(errorText(r.errorNumber));
             return r;
         }
         struct stat st;

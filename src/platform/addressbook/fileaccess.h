@@ -25,6 +25,7 @@ struct ReadResult
     QByteArray bytes;
     FileStamp stamp;
     QString error; // empty when the read succeeded
+    int errorNumber = 0;
 
     bool ok() const { return error.isEmpty(); }
 };

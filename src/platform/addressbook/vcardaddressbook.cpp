@@ -79,23 +79,27 @@ QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
     return ref.file ? ref.file->path : QString();
 }
 
-int VCardAddressBook::locationOfFile(const QString& path) const
+VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
 {
-    if (const auto it = m_layout.locationOf.constFind(path); it != m_layout.locationOf.constEnd())
-        return *it;
-    return m_layout.locationOf.value(QFileInfo(path).absolutePath(), -1);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.first(std::max<qsizetype>(slash, 0));
+    const QString name = path.sliced(slash + 1);
+    int location = m_layout.locationOf.value(path, -1);
+    int order = m_folderOrder.value(path, -1);
+    if (location < 0) {
+        location = m_layout.locationOf.value(folder, -1);
+        order = m_folderOrder.value(folder, -1);
+    }
+    return {location, order, order >= 0 && m_layout.singleFiles.contains(path) ? QString() : name};
 }
 
-VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path, int location) const
-{
-    const QFileInfo info(path);
-    return {location, info.absolutePath(), info.fileName()};
-}
-
-std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QString& path) const
+std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QString& path,
+                                                                      bool quietIfMissing) const
 {
     const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
     if (!r.ok()) {
+        if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
+            return std::nullopt;
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
         return std::nullopt;
@@ -158,7 +162,7 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
         if (match == old.cards.end())
             continue;
         // Keep the object (holders of it see the new values) and what was not saved yet.
-        QVariantHash values = c.values;
+        ABValues values = c.values;
         for (const QString& property : std::as_const(match->pending)) {
             const QVariant v = match->person->valueForProperty(property);
             if (v.isValid())
@@ -173,69 +177,81 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
     }
 }
 
-bool VCardAddressBook::refreshFile(const QString& path)
+bool VCardAddressBook::refreshFile(const QString& path, bool listed)
 {
+    const auto keyIt = m_keyOfPath.constFind(path);
     const std::optional<FileKey> oldKey =
-        m_keyOfPath.contains(path) ? std::optional<FileKey>(m_keyOfPath.value(path)) : std::nullopt;
+        keyIt == m_keyOfPath.constEnd() ? std::nullopt : std::optional<FileKey>(*keyIt);
     FileRecord* known = oldKey ? &m_files.at(*oldKey) : nullptr;
-    const std::optional<FileStamp> stamp = FileAccess::stamp(path);
-    if (known && stamp && *stamp == known->stamp)
-        return false;
-    // A path that is gone is a removal; one that is there but no regular file is logged.
-    const QFileInfo entry(path);
-    const bool present = stamp || entry.exists() || entry.isSymLink();
-    std::optional<FileRecord> fresh = present ? readFile(path) : std::nullopt;
+    if (known) {
+        const std::optional<FileStamp> stamp = FileAccess::stamp(path);
+        if (stamp && *stamp == known->stamp)
+            return false;
+    }
+    // A file that is gone is a removal; one that is there but cannot be read is logged.
+    std::optional<FileRecord> fresh = readFile(path, !listed);
     if (known && fresh && fresh->hash == known->hash) {
+        forget(*known);
         known->stamp = fresh->stamp;
+        remember(*known);
         return false;
     }
     if (known) {
         if (fresh)
             carryOver(*fresh, *known);
+        forget(*known);
         m_files.erase(*oldKey);
         m_keyOfPath.remove(path);
     }
     if (!fresh)
         return oldKey.has_value();
-    const FileKey key = keyFor(path, locationOfFile(path));
+    // The same file reached twice (a link, overlapping locations) counts once.
+    if (m_pathOfInode.contains({fresh->stamp.device, fresh->stamp.inode}))
+        return oldKey.has_value();
+    const FileKey key = keyFor(path);
     m_keyOfPath.insert(path, key);
+    remember(*fresh);
     m_files.insert_or_assign(key, std::move(*fresh));
     return true;
+}
+
+void VCardAddressBook::remember(const FileRecord& file)
+{
+    m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
+}
+
+void VCardAddressBook::forget(const FileRecord& file)
+{
+    const std::pair<quint64, quint64> id{file.stamp.device, file.stamp.inode};
+    if (m_pathOfInode.value(id) == file.path)
+        m_pathOfInode.remove(id);
 }
 
 bool VCardAddressBook::rescanAll()
 {
     m_layout = VCardSources::scan(m_locations);
     m_watcher->setFolders(m_layout.watchFolders());
+    m_folderOrder.clear();
+    for (const QString& folder : std::as_const(m_layout.cardFolders))
+        m_folderOrder.insert(folder, int(m_folderOrder.size()));
+    for (const QString& file : std::as_const(m_layout.singleFiles))
+        m_folderOrder.insert(file, int(m_folderOrder.size()));
     bool changed = false;
     const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
     for (auto it = m_files.begin(); it != m_files.end();) {
         const QString path = it->second.path;
-        if (present.contains(path) && keyFor(path, locationOfFile(path)) == it->first) {
+        if (present.contains(path) && keyFor(path) == it->first) {
             ++it;
             continue;
         }
         // Gone, or moved to another place in the order: read again where it now belongs.
         m_keyOfPath.remove(path);
+        forget(it->second);
         it = m_files.erase(it);
         changed = true;
     }
-    QSet<std::pair<quint64, quint64>> seen;
-    for (const auto& [key, file] : m_files)
-        seen.insert({file.stamp.device, file.stamp.inode});
-    for (const QString& path : std::as_const(m_layout.files)) {
-        if (!m_keyOfPath.contains(path)) {
-            // The same file reached twice (a link, overlapping locations) counts once.
-            const std::optional<FileStamp> s = FileAccess::stamp(path);
-            if (s && seen.contains({s->device, s->inode}))
-                continue;
-        }
-        changed = refreshFile(path) || changed;
-        if (const auto key = m_keyOfPath.constFind(path); key != m_keyOfPath.constEnd()) {
-            const FileStamp& s = m_files.at(*key).stamp;
-            seen.insert({s.device, s.inode});
-        }
-    }
+    for (const QString& path : std::as_const(m_layout.files))
+        changed = refreshFile(path, true) || changed;
     return changed;
 }
 
@@ -251,7 +267,7 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
             if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
                 (m_layout.cardFolders.contains(folder) &&
                  VCardSources::isCardFileName(info.fileName()))) {
-                changed = refreshFile(path) || changed;
+                changed = refreshFile(path, false) || changed;
             } else if (m_layout.rootFolders.contains(folder) && info.isDir() &&
                        VCardSources::isCollectionFolderName(info.fileName())) {
                 changed = rescanAll() || changed; // a new collection
@@ -280,11 +296,11 @@ void VCardAddressBook::rebuildPeople()
             for (int n = 2; m_byUid.contains(uid); ++n)
                 uid = derivedUid(file.path, c.index) + u'-' + QString::number(n);
             if (!c.person || c.person->uniqueId() != uid) {
-                QVariantHash values = c.person ? c.person->values() : c.values;
+                ABValues values = c.person ? c.person->values() : c.values;
                 values.insert(kABUIDProperty, uid);
                 c.person = std::make_shared<ABPerson>(uid, values, this);
             }
-            c.values.clear();
+            c.values = ABValues();
             m_byUid.insert(uid, Ref{&file, i});
             m_people.append(c.person);
         }

@@ -65,7 +65,7 @@ private:
     struct CardRecord
     {
         ABPersonPtr person;
-        QVariantHash values; // as read, until the person is made
+        ABValues values; // as read, until the person is made
         QString cardUid;     // the UID the card states, empty if none
         int index = 0;       // position in the file
         bool writable = false;
@@ -82,7 +82,7 @@ private:
         QList<CardRecord> cards;
     };
     // Locations in order, then folder, then file name.
-    using FileKey = std::tuple<int, QString, QString>;
+    using FileKey = std::tuple<int, int, QString>;
     struct Ref
     {
         FileRecord* file = nullptr;
@@ -90,13 +90,16 @@ private:
         CardRecord* record() const { return file ? &file->cards[card] : nullptr; }
     };
 
-    FileKey keyFor(const QString& path, int location) const;
-    int locationOfFile(const QString& path) const;
-    std::optional<FileRecord> readFile(const QString& path) const;
+    FileKey keyFor(const QString& path) const;
+    // A missing file is logged only when quietIfMissing is false.
+    std::optional<FileRecord> readFile(const QString& path, bool quietIfMissing) const;
     static void buildCards(FileRecord& file, const VCardFile& parsed);
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
-    bool refreshFile(const QString& path);
+    // listed: the path was just found in its folder, so that its absence is worth a log line.
+    bool refreshFile(const QString& path, bool listed);
+    void remember(const FileRecord& file);
+    void forget(const FileRecord& file);
     bool rescanAll();
     void rebuildPeople();
     Ref find(const QString& uniqueId) const { return m_byUid.value(uniqueId); }
@@ -106,8 +109,10 @@ private:
 
     QStringList m_locations;
     VCardLayout m_layout;
+    QHash<QString, int> m_folderOrder; // card folders and single files, in the order of the book
     std::map<FileKey, FileRecord> m_files;
     QHash<QString, FileKey> m_keyOfPath;
+    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode; // (device, inode)
     QList<ABPersonPtr> m_people;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;

@@ -113,7 +113,9 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         for (CardRecord& c : file.cards)
             c.pending.clear();
         carryOver(fresh, file);
+        forget(file);
         file = std::move(fresh);
+        remember(file);
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);

@@ -70,9 +70,9 @@ ABPropertyType typeOf(const QString& property)
     return builtIn.value(property, kABErrorInProperty);
 }
 
-QVariantHash valuesFor(const VCardContact& c)
+ABValues valuesFor(const VCardContact& c)
 {
-    QVariantHash v;
+    ABValues v;
     auto text = [&](const QString& property, const QString& value) {
         if (!value.isEmpty())
             v.insert(property, value);
@@ -116,10 +116,11 @@ QVariantHash valuesFor(const VCardContact& c)
             v.insert(p.name, listFromText(e->value));
         }
     }
+    v.squeeze();
     return v;
 }
 
-bool canStore(const QVariantHash& current, const QVariant& value, const QString& property,
+bool canStore(const ABValues& current, const QVariant& value, const QString& property,
               QString* why)
 {
     if (property == kABBirthdayComponentsProperty) {

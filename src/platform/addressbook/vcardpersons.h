@@ -32,10 +32,10 @@ const CustomProperty* customProperty(const QString& name);
 // The type of a property this book knows, kABErrorInProperty otherwise.
 ABPropertyType typeOf(const QString& property);
 
-QVariantHash valuesFor(const VCardContact& contact);
+ABValues valuesFor(const VCardContact& contact);
 
 // Whether the vCard book can store the value (right shape, writable date, entries it has).
-bool canStore(const QVariantHash& current, const QVariant& value, const QString& property,
+bool canStore(const ABValues& current, const QVariant& value, const QString& property,
               QString* why);
 bool canRemove(const QString& property);
 
