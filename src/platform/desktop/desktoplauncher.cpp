@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QProcess>
 
 namespace {
@@ -55,5 +56,8 @@ bool SystemDesktopLauncher::showItems(const QList<QUrl>& files)
 
 bool SystemDesktopLauncher::openUrl(const QUrl& url)
 {
+    // The desktop services live in the GUI application; a headless run has none to ask.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
     return QDesktopServices::openUrl(url);
 }
