@@ -58,6 +58,7 @@ private Q_SLOTS:
         dir.write("root/friends/deeper/j.vcf", VdirFixture::card("j", "J;;;;"));
         dir.write("home/export.vcf",
                   VdirFixture::card("k", "K;;;;") + VdirFixture::card("l", "L;;;;"));
+        QVERIFY(::symlink("b.vcf", QFile::encodeName(dir.path("root/z-link-to-b.vcf")).constData()) == 0);
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(dir.path("home")));
         LogCapture log;
