@@ -1,249 +1,268 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
-<context>
-    <name>Birthday</name>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-</context>
-<context>
-    <name>NameTextBlock</name>
-    <message>
-        <source>Name (Textblock)</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Name (Textblock) &lt;short&gt;</source>
-        <translation>Name</translation>
-    </message>
-</context>
-<context>
-    <name>DaysUntilTextBlock</name>
-    <message>
-        <source>Number of days until birthday</source>
-        <translation>Number of days until birthday</translation>
-    </message>
-    <message>
-        <source>days until</source>
-        <translation>days until</translation>
-    </message>
-</context>
-<context>
-    <name>InNDaysTextBlock</name>
-    <message>
-        <source>Today/Tomorrow/in N days</source>
-        <translation>Today/Tomorrow/in N days</translation>
-    </message>
-    <message>
-        <source>in 3 days</source>
-        <translation>in 3 days</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>today</translation>
-    </message>
-    <message>
-        <source>tomorrow</source>
-        <translation>tomorrow</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>yesterday</translation>
-    </message>
-    <message>
-        <source>&lt;in N days prefix&gt;</source>
-        <translation>in </translation>
-    </message>
-    <message>
-        <source>&lt;in N days postfix&gt;</source>
-        <translation> days</translation>
-    </message>
-    <message>
-        <source>&lt;N days ago prefix&gt;</source>
-        <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;N days ago postfix&gt;</source>
-        <translation> days ago</translation>
-    </message>
-</context>
-<context>
-    <name>TurnsNTextBlock</name>
-    <message>
-        <source>Age ('turns N')</source>
-        <translation>Age (“turns N”)</translation>
-    </message>
-    <message>
-        <source>turns 21</source>
-        <translation>turns 21</translation>
-    </message>
-    <message>
-        <source>&lt;turns N prefix&gt;</source>
-        <translation>turns </translation>
-    </message>
-    <message>
-        <source>&lt;turns N postfix&gt;</source>
-        <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;turned N prefix&gt;</source>
-        <translation>turned </translation>
-    </message>
-    <message>
-        <source>&lt;turned N postfix&gt;</source>
-        <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;turns N prefix (anniversary)&gt;</source>
-        <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>&lt;turns N postfix (anniversary)&gt;</source>
-        <translation>
-            <numerusform> year</numerusform>
-            <numerusform> years</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>&lt;turned N prefix (anniversary)&gt;</source>
-        <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>&lt;turned N postfix (anniversary)&gt;</source>
-        <translation>
-            <numerusform> year</numerusform>
-            <numerusform> years</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>AgeToday</name>
-    <message>
-        <source>Age as of today</source>
-        <translation>Age as of today</translation>
-    </message>
-    <message>
-        <source>Age today</source>
-        <translation>Age today</translation>
-    </message>
-</context>
-<context>
-    <name>AgeOnAnnouncedDay</name>
-    <message>
-        <source>Age on announced birthday</source>
-        <translation>Age on the announced birthday</translation>
-    </message>
-    <message>
-        <source>Age on birthday</source>
-        <translation>Age on birthday</translation>
-    </message>
-</context>
-<context>
-    <name>AbbreviatedWeekDay</name>
-    <message>
-        <source>Abbreviated weekday name of birthday</source>
-        <translation>Weekday of the birthday, abbreviated</translation>
-    </message>
-</context>
-<context>
-    <name>FullWeekDay</name>
-    <message>
-        <source>Full weekday name of birthday</source>
-        <translation>Weekday of the birthday, in full</translation>
-    </message>
-</context>
-<context>
-    <name>DayOfMonth</name>
-    <message>
-        <source>Day of month (1-31)</source>
-        <translation>Day of month (1-31)</translation>
-    </message>
-    <message>
-        <source>Day (1-31)</source>
-        <translation>Day (1-31)</translation>
-    </message>
-</context>
-<context>
-    <name>DayOfMonthLeadingZero</name>
-    <message>
-        <source>Day of month (01-31)</source>
-        <translation>Day of month (01-31)</translation>
-    </message>
-    <message>
-        <source>Day (01-31)</source>
-        <translation>Day (01-31)</translation>
-    </message>
-</context>
-<context>
-    <name>Month</name>
-    <message>
-        <source>Month (1-12)</source>
-        <translation>Month (1-12)</translation>
-    </message>
-    <message>
-        <source>Month (1-12) &lt;short&gt;</source>
-        <translation>Month (1-12)</translation>
-    </message>
-</context>
-<context>
-    <name>MonthLeadingZero</name>
-    <message>
-        <source>Month (01-12)</source>
-        <translation>Month (01-12)</translation>
-    </message>
-    <message>
-        <source>Month (01-12) &lt;short&gt;</source>
-        <translation>Month (01-12)</translation>
-    </message>
-</context>
-<context>
-    <name>AbbreviatedMonth</name>
-    <message>
-        <source>Abbreviated month name of birthday</source>
-        <translation>Month of the birthday, abbreviated</translation>
-    </message>
-</context>
-<context>
-    <name>FullMonth</name>
-    <message>
-        <source>Full month name of birthday</source>
-        <translation>Month of the birthday, in full</translation>
-    </message>
-</context>
-<context>
-    <name>YearWithoutCentury</name>
-    <message>
-        <source>Year of birth without century (00-99)</source>
-        <translation>Year of birth without century (00-99)</translation>
-    </message>
-    <message>
-        <source>Year (00-99)</source>
-        <translation>Year (00-99)</translation>
-    </message>
-</context>
-<context>
-    <name>YearWithCentury</name>
-    <message>
-        <source>Year of birth with century (such as 1977)</source>
-        <translation>Year of birth with century (such as 1977)</translation>
-    </message>
-    <message>
-        <source>1977</source>
-        <translation>1977</translation>
-    </message>
-</context>
-<context>
-    <name>AddressBookImageTextBlock</name>
-    <message>
-        <source>Image</source>
-        <translation>Image</translation>
-    </message>
-</context>
+    <context>
+        <name>Birthday</name>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+    </context>
+    <context>
+        <name>NameTextBlock</name>
+        <message>
+            <source>Name (Textblock)</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Name (Textblock) &lt;short&gt;</source>
+            <translation>Name</translation>
+        </message>
+    </context>
+    <context>
+        <name>DaysUntilTextBlock</name>
+        <message>
+            <source>Number of days until birthday</source>
+            <translation>Number of days until birthday</translation>
+        </message>
+        <message>
+            <source>days until</source>
+            <translation>days until</translation>
+        </message>
+    </context>
+    <context>
+        <name>InNDaysTextBlock</name>
+        <message>
+            <source>Today/Tomorrow/in N days</source>
+            <translation>Today/Tomorrow/in N days</translation>
+        </message>
+        <message>
+            <source>in 3 days</source>
+            <translation>in 3 days</translation>
+        </message>
+        <message>
+            <source>today</source>
+            <translation>today</translation>
+        </message>
+        <message>
+            <source>tomorrow</source>
+            <translation>tomorrow</translation>
+        </message>
+        <message>
+            <source>yesterday</source>
+            <translation>yesterday</translation>
+        </message>
+        <message>
+            <source>&lt;in N days prefix&gt;</source>
+            <translation>in </translation>
+        </message>
+        <message>
+            <source>&lt;in N days postfix&gt;</source>
+            <translation> days</translation>
+        </message>
+        <message>
+            <source>&lt;N days ago prefix&gt;</source>
+            <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;N days ago postfix&gt;</source>
+            <translation> days ago</translation>
+        </message>
+    </context>
+    <context>
+        <name>TurnsNTextBlock</name>
+        <message>
+            <source>Age ('turns N')</source>
+            <translation>Age (“turns N”)</translation>
+        </message>
+        <message>
+            <source>turns 21</source>
+            <translation>turns 21</translation>
+        </message>
+        <message>
+            <source>&lt;turns N prefix&gt;</source>
+            <translation>turns </translation>
+        </message>
+        <message>
+            <source>&lt;turns N postfix&gt;</source>
+            <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;turned N prefix&gt;</source>
+            <translation>turned </translation>
+        </message>
+        <message>
+            <source>&lt;turned N postfix&gt;</source>
+            <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;turns N prefix (anniversary)&gt;</source>
+            <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>&lt;turns N postfix (anniversary)&gt;</source>
+            <translation>
+                <numerusform> year</numerusform>
+                <numerusform> years</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>&lt;turned N prefix (anniversary)&gt;</source>
+            <translatorcomment>Empty: the number stands alone on this side. The table cannot store an empty translation, so it is left out and the program reads the missing text as empty.</translatorcomment>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>&lt;turned N postfix (anniversary)&gt;</source>
+            <translation>
+                <numerusform> year</numerusform>
+                <numerusform> years</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>AgeToday</name>
+        <message>
+            <source>Age as of today</source>
+            <translation>Age as of today</translation>
+        </message>
+        <message>
+            <source>Age today</source>
+            <translation>Age today</translation>
+        </message>
+    </context>
+    <context>
+        <name>AgeOnAnnouncedDay</name>
+        <message>
+            <source>Age on announced birthday</source>
+            <translation>Age on the announced birthday</translation>
+        </message>
+        <message>
+            <source>Age on birthday</source>
+            <translation>Age on birthday</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbbreviatedWeekDay</name>
+        <message>
+            <source>Abbreviated weekday name of birthday</source>
+            <translation>Weekday of the birthday, abbreviated</translation>
+        </message>
+    </context>
+    <context>
+        <name>FullWeekDay</name>
+        <message>
+            <source>Full weekday name of birthday</source>
+            <translation>Weekday of the birthday, in full</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayOfMonth</name>
+        <message>
+            <source>Day of month (1-31)</source>
+            <translation>Day of month (1-31)</translation>
+        </message>
+        <message>
+            <source>Day (1-31)</source>
+            <translation>Day (1-31)</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayOfMonthLeadingZero</name>
+        <message>
+            <source>Day of month (01-31)</source>
+            <translation>Day of month (01-31)</translation>
+        </message>
+        <message>
+            <source>Day (01-31)</source>
+            <translation>Day (01-31)</translation>
+        </message>
+    </context>
+    <context>
+        <name>Month</name>
+        <message>
+            <source>Month (1-12)</source>
+            <translation>Month (1-12)</translation>
+        </message>
+        <message>
+            <source>Month (1-12) &lt;short&gt;</source>
+            <translation>Month (1-12)</translation>
+        </message>
+    </context>
+    <context>
+        <name>MonthLeadingZero</name>
+        <message>
+            <source>Month (01-12)</source>
+            <translation>Month (01-12)</translation>
+        </message>
+        <message>
+            <source>Month (01-12) &lt;short&gt;</source>
+            <translation>Month (01-12)</translation>
+        </message>
+    </context>
+    <context>
+        <name>AbbreviatedMonth</name>
+        <message>
+            <source>Abbreviated month name of birthday</source>
+            <translation>Month of the birthday, abbreviated</translation>
+        </message>
+    </context>
+    <context>
+        <name>FullMonth</name>
+        <message>
+            <source>Full month name of birthday</source>
+            <translation>Month of the birthday, in full</translation>
+        </message>
+    </context>
+    <context>
+        <name>YearWithoutCentury</name>
+        <message>
+            <source>Year of birth without century (00-99)</source>
+            <translation>Year of birth without century (00-99)</translation>
+        </message>
+        <message>
+            <source>Year (00-99)</source>
+            <translation>Year (00-99)</translation>
+        </message>
+    </context>
+    <context>
+        <name>YearWithCentury</name>
+        <message>
+            <source>Year of birth with century (such as 1977)</source>
+            <translation>Year of birth with century (such as 1977)</translation>
+        </message>
+        <message>
+            <source>1977</source>
+            <translation>1977</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddressBookImageTextBlock</name>
+        <message>
+            <source>Image</source>
+            <translation>Image</translation>
+        </message>
+    </context>
+    <context>
+        <name>AddressBook</name>
+        <message>
+            <source>Anniversary</source>
+            <translation>Anniversary</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>Other</translation>
+        </message>
+        <message>
+            <source>Home</source>
+            <translation>Home</translation>
+        </message>
+        <message>
+            <source>Work</source>
+            <translation>Work</translation>
+        </message>
+    </context>
 </TS>

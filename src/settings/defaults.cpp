@@ -6,6 +6,8 @@
 #include "settings/archiving.h"
 #include "settings/settingskeys.h"
 
+#include <QStandardPaths>
+
 void Defaults::registerDefaults()
 {
     registerDefaults(SettingsStore::standard());
@@ -57,5 +59,10 @@ void Defaults::registerDefaults(SettingsStore& store)
         {Keys::Februarian, 0},
         {Keys::UseNickname, 0},
         {Keys::IgnoreAddressBook, 0},
+        // The folders of vCard files that make the address book; KDE keeps its contacts here.
+        {Keys::AddressBookLocations,
+         QStringList{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/contacts")}},
+        {Keys::AddressBookEditor, QString()},
     });
 }

@@ -34,4 +34,6 @@ inline const QString Februarian = QStringLiteral("Februarian");
 inline const QString UseNickname = QStringLiteral("UseNickname");
 inline const QString IgnoreAddressBook = QStringLiteral("IgnoreAddressBook");
 inline const QString BirthdayListAlias = QStringLiteral("BirthdayListAlias");
+inline const QString AddressBookLocations = QStringLiteral("AddressBookLocations");
+inline const QString AddressBookEditor = QStringLiteral("AddressBookEditor");
 } // namespace Keys

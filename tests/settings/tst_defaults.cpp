@@ -4,6 +4,7 @@
 #include "settings/settingskeys.h"
 #include "testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -37,8 +38,13 @@ private Q_SLOTS:
         ScopedClock clock(start);
         ScopedSettings settings;
         const QStringList keys = settings.store().registeredDefaults().keys();
-        QCOMPARE(keys.size(), 28);
+        // The table's 28 keys, and the two of the vCard address book.
+        QCOMPARE(keys.size(), 30);
         QVERIFY(!keys.contains(Keys::BirthdayListAlias));
+        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
+                 QStringList{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share") +
+                             "/contacts"});
+        QCOMPARE(settings.store().stringForKey(Keys::AddressBookEditor), QString());
         QVERIFY(settings.store().synchronize());
         QVERIFY(!QFile::exists(settings.path()));
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// One person record of an address book: its unique identifier and its property values.
+// Values are typed QVariants: QString, qint64, QStringList, DateComponents or ABMultiValue
+// (see abtypes.h). A change goes through the address book, which may refuse it (then nothing
+// changes and false comes back); it reaches the storage at the book's next save().
+
+#include "platform/addressbook/abvalues.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class AddressBook;
+
+class ABPerson
+{
+public:
+    ABPerson(const QString& uniqueId, const ABValues& values, AddressBook* book);
+
+    QString uniqueId() const { return m_uniqueId; }
+    // An invalid QVariant when the person has no value for the property.
+    QVariant valueForProperty(const QString& property) const { return m_values.value(property); }
+    bool setValue(const QVariant& value, const QString& property);
+    bool removeValueForProperty(const QString& property);
+    // The picture as stored (JPEG, PNG, ...), read when asked for; empty when there is none.
+    QByteArray imageData() const;
+
+    const ABValues& values() const { return m_values; }
+
+private:
+    friend class AddressBook;
+
+    QString m_uniqueId;
+    ABValues m_values;
+    QPointer<AddressBook> m_book;
+};
+
+using ABPersonPtr = std::shared_ptr<ABPerson>;

@@ -1,0 +1,36 @@
+#pragma once
+
+// The property values of one person: a small flat map. A person has a dozen values at most,
+// and a hash table would cost several kilobytes each for ten thousand people.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+class ABValues
+{
+public:
+    ABValues() = default;
+    ABValues(std::initializer_list<std::pair<QString, QVariant>> values);
+
+    // An invalid QVariant when there is none.
+    QVariant value(const QString& property) const;
+    bool contains(const QString& property) const { return find(property) >= 0; }
+    void insert(const QString& property, const QVariant& value);
+    void remove(const QString& property);
+    qsizetype size() const { return m_entries.size(); }
+    QStringList properties() const;
+    void squeeze() { m_entries.squeeze(); }
+
+    // The same properties with equal values, in any order.
+    bool operator==(const ABValues& other) const;
+
+private:
+    qsizetype find(const QString& property) const;
+
+    QList<std::pair<QString, QVariant>> m_entries;
+};

@@ -1,0 +1,100 @@
+#include "platform/addressbook/addressbook.h"
+
+#include "platform/addressbook/vcardaddressbook.h"
+#include "platform/datecomponents.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+
+namespace {
+std::unique_ptr<AddressBook>& sharedSlot()
+{
+    static std::unique_ptr<AddressBook> book;
+    return book;
+}
+} // namespace
+
+AddressBook::AddressBook(QObject* parent) : QObject(parent) {}
+
+AddressBook::~AddressBook() = default;
+
+AddressBook& AddressBook::sharedAddressBook()
+{
+    auto& slot = sharedSlot();
+    if (!slot) {
+        SettingsStore& settings = SettingsStore::standard();
+        auto book = std::make_unique<VCardAddressBook>(
+            settings.stringArrayForKey(Keys::AddressBookLocations));
+        VCardAddressBook* vcards = book.get();
+        QObject::connect(&settings, &SettingsStore::valueChanged, vcards,
+                         [vcards, store = &settings](const QString& key) {
+                             if (key == Keys::AddressBookLocations)
+                                 vcards->setLocations(
+                                     store->stringArrayForKey(Keys::AddressBookLocations));
+                         });
+        slot = std::move(book);
+    }
+    return *slot;
+}
+
+std::unique_ptr<AddressBook>
+AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook> book)
+{
+    auto previous = std::move(sharedSlot());
+    sharedSlot() = std::move(book);
+    return previous;
+}
+
+ABPersonPtr AddressBook::recordForUniqueId(const QString& uniqueId) const
+{
+    for (const ABPersonPtr& p : people())
+        if (p->uniqueId() == uniqueId)
+            return p;
+    return nullptr;
+}
+
+ABNameOrdering AddressBook::defaultNameOrdering() const
+{
+    return nameOrderingForLocale(QLocale());
+}
+
+ABNameOrdering AddressBook::nameOrderingForLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Chinese:
+    case QLocale::Japanese:
+    case QLocale::Korean:
+    case QLocale::Hungarian:
+    case QLocale::Vietnamese:
+        return kABLastNameFirst;
+    default:
+        return kABFirstNameFirst;
+    }
+}
+
+QString AddressBook::fileForPerson(const QString&) const
+{
+    return {};
+}
+
+bool AddressBook::valueHasType(const QVariant& value, ABPropertyType type)
+{
+    const int id = value.metaType().id();
+    switch (type) {
+    case kABStringProperty:
+        return id == QMetaType::QString;
+    case kABIntegerProperty:
+        return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
+               id == QMetaType::ULongLong || id == QMetaType::Bool;
+    case kABRealProperty:
+        return id == QMetaType::Double || id == QMetaType::Float;
+    case kABArrayProperty:
+        return id == QMetaType::QStringList || id == QMetaType::QVariantList;
+    case kABDateComponentsProperty:
+        return value.metaType() == QMetaType::fromType<DateComponents>();
+    case kABMultiStringProperty:
+    case kABMultiDateComponentsProperty:
+        return value.metaType() == QMetaType::fromType<ABMultiValue>();
+    default:
+        return value.isValid();
+    }
+}

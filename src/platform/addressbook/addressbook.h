@@ -1,0 +1,70 @@
+#pragma once
+
+// The address book the application reads people from and writes its flags and dates to. An
+// abstract interface with one shared instance (the vCard folders of the setting
+// "AddressBookLocations", see VCardAddressBook) that tests and other code can replace.
+//
+// Contract: people() lists every person in a stable order; recordForUniqueId() finds one by
+// its unique identifier. Changes made through ABPerson::setValue reach the storage with
+// save(). changedExternally() follows a change that another program made, never one of ours.
+
+#include "platform/addressbook/abmultivalue.h"
+#include "platform/addressbook/abperson.h"
+#include "platform/addressbook/abtypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <memory>
+
+class AddressBook : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~AddressBook() override;
+
+    // Created on first use from the setting "AddressBookLocations".
+    static AddressBook& sharedAddressBook();
+    // Replaces the shared instance (tests, other storage); returns the previous one.
+    static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
+
+    virtual QList<ABPersonPtr> people() const = 0;
+    virtual ABPersonPtr recordForUniqueId(const QString& uniqueId) const;
+    // Writes every pending change; false when any could not be written (each failure logged).
+    virtual bool save() = 0;
+    virtual bool hasUnsavedChanges() const = 0;
+
+    // kABErrorInProperty for a property that is not defined in this book.
+    virtual ABPropertyType typeOfProperty(const QString& property) const = 0;
+    // Defines properties for every person; yields how many were newly defined.
+    virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
+
+    // Last name first for locales that write names so, first name first otherwise.
+    virtual ABNameOrdering defaultNameOrdering() const;
+    static ABNameOrdering nameOrderingForLocale(const QLocale& locale);
+
+    // The file that holds the person's record, for showing it on the desktop; empty if none.
+    virtual QString fileForPerson(const QString& uniqueId) const;
+
+Q_SIGNALS:
+    void changedExternally();
+
+protected:
+    explicit AddressBook(QObject* parent = nullptr);
+
+    // Whether the person may take the value; a refusal is logged by the book.
+    virtual bool acceptsValue(const ABPerson& person, const QVariant& value,
+                              const QString& property) const = 0;
+    virtual bool acceptsRemoval(const ABPerson& person, const QString& property) const = 0;
+    // After the person's value of the property changed (set or removed).
+    virtual void personChanged(ABPerson& person, const QString& property) = 0;
+    virtual QByteArray imageDataForPerson(const ABPerson& person) const = 0;
+
+    // Whether a value has the shape of a property type.
+    static bool valueHasType(const QVariant& value, ABPropertyType type);
+    static ABValues& valuesOf(ABPerson& person) { return person.m_values; }
+
+    friend class ABPerson;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+// Reading and checking the files of the address book. A stamp (size, modification time in
+// nanoseconds, inode, device) tells whether a file is still the one that was read; reads are
+// retried while a file changes under them and refuse anything that is not a regular file.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    bool operator==(const FileStamp& other) const = default;
+};
+
+namespace FileAccess {
+
+struct ReadResult
+{
+    QByteArray bytes;
+    FileStamp stamp;
+    QString error; // empty when the read succeeded
+    int errorNumber = 0;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The stamp of a regular file (symbolic links followed); nullopt if there is none.
+std::optional<FileStamp> stamp(const QString& path);
+// The stamp of an open file.
+std::optional<FileStamp> stamp(int fd);
+ReadResult read(const QString& path, qint64 maximumSize);
+// Bytes of a range, provided the file still has the expected stamp; nullopt otherwise.
+std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,
+                                    qint64 length);
+// Why the file could not be replaced (the file or its folder is read-only); empty if it can.
+// A file or folder without any write permission counts as read-only even for root.
+QString writeProblem(const QString& path);
+
+} // namespace FileAccess

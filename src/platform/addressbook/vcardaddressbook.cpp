@@ -1,0 +1,308 @@
+#include "platform/addressbook/vcardaddressbook.h"
+
+#include "platform/addressbook/folderwatcher.h"
+#include "platform/addressbook/vcardpersons.h"
+#include "platform/logging.h"
+#include "platform/vcard/vcardcontact.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+// Derived identifiers are name-based UUIDs, so they look like the UIDs other programs write.
+const QUuid DerivedUidNamespace(QStringLiteral("{6f1c2a8e-52d4-4c1e-9a57-3e0b8f4d2c61}"));
+
+QString derivedUid(const QString& path, int index)
+{
+    return QUuid::createUuidV5(DerivedUidNamespace, path + u'#' + QString::number(index))
+        .toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
+    : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
+{
+    connect(m_watcher, &FolderWatcher::changed, this,
+            [this](const QSet<QString>& paths, bool everything) { reload(paths, everything); });
+    rescanAll();
+    rebuildPeople();
+}
+
+VCardAddressBook::~VCardAddressBook() = default;
+
+void VCardAddressBook::setLocations(const QStringList& locations)
+{
+    if (locations == m_locations)
+        return;
+    if (hasUnsavedChanges())
+        save();
+    m_locations = locations;
+    reload({}, true);
+}
+
+void VCardAddressBook::setQuietPeriod(int milliseconds)
+{
+    m_watcher->setQuietPeriod(milliseconds);
+}
+
+ABPersonPtr VCardAddressBook::recordForUniqueId(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file ? ref.record()->person : nullptr;
+}
+
+bool VCardAddressBook::hasUnsavedChanges() const
+{
+    for (const auto& [key, file] : m_files)
+        for (const CardRecord& c : file.cards)
+            if (!c.pending.isEmpty())
+                return true;
+    return false;
+}
+
+ABPropertyType VCardAddressBook::typeOfProperty(const QString& property) const
+{
+    return VCardPersons::typeOf(property);
+}
+
+int VCardAddressBook::addPropertiesAndTypes(const QHash<QString, ABPropertyType>&)
+{
+    // The properties this book can store are defined from the start; no others can be.
+    return 0;
+}
+
+QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file ? ref.file->path : QString();
+}
+
+VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.first(std::max<qsizetype>(slash, 0));
+    const QString name = path.sliced(slash + 1);
+    int location = m_layout.locationOf.value(path, -1);
+    int order = m_folderOrder.value(path, -1);
+    if (location < 0) {
+        location = m_layout.locationOf.value(folder, -1);
+        order = m_folderOrder.value(folder, -1);
+    }
+    return {location, order, order >= 0 && m_layout.singleFiles.contains(path) ? QString() : name};
+}
+
+std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QString& path,
+                                                                      bool quietIfMissing) const
+{
+    const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
+    if (!r.ok()) {
+        if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
+            return std::nullopt;
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
+        return std::nullopt;
+    }
+    FileRecord file;
+    file.path = path;
+    file.stamp = r.stamp;
+    file.hash = qHash(QByteArrayView(r.bytes));
+    const VCardFile parsed = VCardFile::parse(r.bytes);
+    if (parsed.cards().isEmpty())
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
+    else if (!parsed.problems().isEmpty())
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1': %2")
+                   .arg(path, parsed.problems().join(QStringLiteral("; ")));
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        if (const VCard& card = parsed.cards().at(i); !card.isWritable())
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("VCardAddressBook: card %1 of '%2' is read-only: %3")
+                       .arg(i + 1)
+                       .arg(path, card.problems.join(QStringLiteral("; ")));
+    buildCards(file, parsed);
+    return file;
+}
+
+void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
+{
+    file.cards.clear();
+    file.cards.reserve(parsed.cards().size());
+    for (int i = 0; i < parsed.cards().size(); ++i) {
+        const VCard& card = parsed.cards().at(i);
+        const VCardContact contact = VCardContact::read(parsed, card);
+        CardRecord c;
+        c.values = VCardPersons::valuesFor(contact);
+        c.cardUid = contact.uid;
+        c.index = i;
+        c.writable = card.isWritable();
+        c.version = card.version;
+        if (contact.photoLine >= 0) {
+            c.photoBegin = card.lines.at(contact.photoLine).begin;
+            c.photoEnd = card.lines.at(contact.photoLine).end;
+        }
+        file.cards.append(std::move(c));
+    }
+}
+
+void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
+{
+    for (CardRecord& c : fresh.cards) {
+        const auto match =
+            std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
+                if (!o.person)
+                    return false;
+                if (c.cardUid.isEmpty())
+                    return o.cardUid.isEmpty() && o.index == c.index;
+                // A card that got its derived UID written keeps its person.
+                return o.cardUid == c.cardUid || o.person->uniqueId() == c.cardUid;
+            });
+        if (match == old.cards.end())
+            continue;
+        // Keep the object (holders of it see the new values) and what was not saved yet.
+        ABValues values = c.values;
+        for (const QString& property : std::as_const(match->pending)) {
+            const QVariant v = match->person->valueForProperty(property);
+            if (v.isValid())
+                values.insert(property, v);
+            else
+                values.remove(property);
+        }
+        values.insert(kABUIDProperty, match->person->uniqueId());
+        valuesOf(*match->person) = values;
+        c.person = match->person;
+        c.pending = match->pending;
+    }
+}
+
+bool VCardAddressBook::refreshFile(const QString& path, bool listed)
+{
+    const auto keyIt = m_keyOfPath.constFind(path);
+    const std::optional<FileKey> oldKey =
+        keyIt == m_keyOfPath.constEnd() ? std::nullopt : std::optional<FileKey>(*keyIt);
+    FileRecord* known = oldKey ? &m_files.at(*oldKey) : nullptr;
+    if (known) {
+        const std::optional<FileStamp> stamp = FileAccess::stamp(path);
+        if (stamp && *stamp == known->stamp)
+            return false;
+    }
+    // A file that is gone is a removal; one that is there but cannot be read is logged.
+    std::optional<FileRecord> fresh = readFile(path, !listed);
+    if (known && fresh && fresh->hash == known->hash) {
+        forget(*known);
+        known->stamp = fresh->stamp;
+        remember(*known);
+        return false;
+    }
+    if (known) {
+        if (fresh)
+            carryOver(*fresh, *known);
+        forget(*known);
+        m_files.erase(*oldKey);
+        m_keyOfPath.remove(path);
+    }
+    if (!fresh)
+        return oldKey.has_value();
+    // The same file reached twice (a link, overlapping locations) counts once.
+    if (m_pathOfInode.contains({fresh->stamp.device, fresh->stamp.inode}))
+        return oldKey.has_value();
+    const FileKey key = keyFor(path);
+    m_keyOfPath.insert(path, key);
+    remember(*fresh);
+    m_files.insert_or_assign(key, std::move(*fresh));
+    return true;
+}
+
+void VCardAddressBook::remember(const FileRecord& file)
+{
+    m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
+}
+
+void VCardAddressBook::forget(const FileRecord& file)
+{
+    const std::pair<quint64, quint64> id{file.stamp.device, file.stamp.inode};
+    if (m_pathOfInode.value(id) == file.path)
+        m_pathOfInode.remove(id);
+}
+
+bool VCardAddressBook::rescanAll()
+{
+    m_layout = VCardSources::scan(m_locations);
+    m_watcher->setFolders(m_layout.watchFolders());
+    m_folderOrder.clear();
+    for (const QString& folder : std::as_const(m_layout.cardFolders))
+        m_folderOrder.insert(folder, int(m_folderOrder.size()));
+    for (const QString& file : std::as_const(m_layout.singleFiles))
+        m_folderOrder.insert(file, int(m_folderOrder.size()));
+    bool changed = false;
+    const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
+    for (auto it = m_files.begin(); it != m_files.end();) {
+        const QString path = it->second.path;
+        if (present.contains(path) && keyFor(path) == it->first) {
+            ++it;
+            continue;
+        }
+        // Gone, or moved to another place in the order: read again where it now belongs.
+        m_keyOfPath.remove(path);
+        forget(it->second);
+        it = m_files.erase(it);
+        changed = true;
+    }
+    for (const QString& path : std::as_const(m_layout.files))
+        changed = refreshFile(path, true) || changed;
+    return changed;
+}
+
+bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
+{
+    bool changed = false;
+    if (everything) {
+        changed = rescanAll();
+    } else {
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            const QString folder = info.absolutePath();
+            if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
+                (m_layout.cardFolders.contains(folder) &&
+                 VCardSources::isCardFileName(info.fileName()))) {
+                changed = refreshFile(path, false) || changed;
+            } else if (m_layout.rootFolders.contains(folder) && info.isDir() &&
+                       VCardSources::isCollectionFolderName(info.fileName())) {
+                changed = rescanAll() || changed; // a new collection
+                break;
+            }
+        }
+    }
+    if (!changed)
+        return false;
+    rebuildPeople();
+    Q_EMIT changedExternally();
+    return true;
+}
+
+void VCardAddressBook::rebuildPeople()
+{
+    m_people.clear();
+    m_byUid.clear();
+    m_people.reserve(qsizetype(m_files.size()));
+    for (auto& [key, file] : m_files) {
+        for (int i = 0; i < file.cards.size(); ++i) {
+            CardRecord& c = file.cards[i];
+            QString uid = c.cardUid;
+            if (uid.isEmpty() || m_byUid.contains(uid))
+                uid = derivedUid(file.path, c.index);
+            for (int n = 2; m_byUid.contains(uid); ++n)
+                uid = derivedUid(file.path, c.index) + u'-' + QString::number(n);
+            if (!c.person || c.person->uniqueId() != uid) {
+                ABValues values = c.person ? c.person->values() : c.values;
+                values.insert(kABUIDProperty, uid);
+                c.person = std::make_shared<ABPerson>(uid, values, this);
+            }
+            c.values = ABValues();
+            m_byUid.insert(uid, Ref{&file, i});
+            m_people.append(c.person);
+        }
+    }
+}

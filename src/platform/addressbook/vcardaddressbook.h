@@ -1,0 +1,119 @@
+#pragma once
+
+// The address book on vCard files (see VCardSources for where they are found). Each card is a
+// person; people are matched by UID, and a card without one (or with a UID an earlier card
+// already has) gets an identifier derived from its file and position, written to the card as
+// its UID only when the card is saved. People come in a stable order: by location, then by
+// folder and file name, then by position in the file.
+//
+// Writing: save() rewrites each changed file atomically under its own name and mode, splicing
+// only the changed lines, after checking that the file is still the one that was read (size,
+// modification time in ns, inode). If it changed, the change is applied again to what the
+// file holds now; if that cannot be done, it is logged and dropped. A card with parse errors,
+// a read-only file or a read-only folder is never written: setValue refuses the change and
+// logs why.
+//
+// Reading again: the folders are watched; after a quiet period of about 300 ms only the files
+// named by the events are read again, and changedExternally() follows only when their content
+// really differs from what was last read or written by this book.
+
+#include "platform/addressbook/addressbook.h"
+#include "platform/addressbook/fileaccess.h"
+#include "platform/addressbook/vcardsources.h"
+#include "platform/vcard/vcardfile.h"
+
+#include <QSet>
+#include <map>
+
+class FolderWatcher;
+
+class VCardAddressBook : public AddressBook
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 MaximumFileSize = 256 * 1024 * 1024;
+
+    explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
+    ~VCardAddressBook() override;
+
+    QStringList locations() const { return m_locations; }
+    // Reads the new locations; changedExternally() follows if the people differ.
+    void setLocations(const QStringList& locations);
+    void setQuietPeriod(int milliseconds);
+
+    QList<ABPersonPtr> people() const override { return m_people; }
+    ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
+    bool save() override;
+    bool hasUnsavedChanges() const override;
+    ABPropertyType typeOfProperty(const QString& property) const override;
+    int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
+    QString fileForPerson(const QString& uniqueId) const override;
+
+    // Reads again what changed on disk: the given paths, or with everything all locations.
+    // Returns whether something changed (then changedExternally() has been emitted).
+    bool reload(const QSet<QString>& paths = {}, bool everything = true);
+
+protected:
+    bool acceptsValue(const ABPerson& person, const QVariant& value,
+                      const QString& property) const override;
+    bool acceptsRemoval(const ABPerson& person, const QString& property) const override;
+    void personChanged(ABPerson& person, const QString& property) override;
+    QByteArray imageDataForPerson(const ABPerson& person) const override;
+
+private:
+    struct CardRecord
+    {
+        ABPersonPtr person;
+        ABValues values; // as read, until the person is made
+        QString cardUid;     // the UID the card states, empty if none
+        int index = 0;       // position in the file
+        bool writable = false;
+        VCardVersion version = VCardVersion::V30;
+        qsizetype photoBegin = -1;
+        qsizetype photoEnd = -1;
+        QSet<QString> pending; // properties changed since the last save
+    };
+    struct FileRecord
+    {
+        QString path;
+        FileStamp stamp;
+        size_t hash = 0;
+        QList<CardRecord> cards;
+    };
+    // Locations in order, then folder, then file name.
+    using FileKey = std::tuple<int, int, QString>;
+    struct Ref
+    {
+        FileRecord* file = nullptr;
+        int card = -1;
+        CardRecord* record() const { return file ? &file->cards[card] : nullptr; }
+    };
+
+    FileKey keyFor(const QString& path) const;
+    // A missing file is logged only when quietIfMissing is false.
+    std::optional<FileRecord> readFile(const QString& path, bool quietIfMissing) const;
+    static void buildCards(FileRecord& file, const VCardFile& parsed);
+    // Takes the person objects (and their unsaved changes) of the old record over.
+    static void carryOver(FileRecord& fresh, FileRecord& old);
+    // listed: the path was just found in its folder, so that its absence is worth a log line.
+    bool refreshFile(const QString& path, bool listed);
+    void remember(const FileRecord& file);
+    void forget(const FileRecord& file);
+    bool rescanAll();
+    void rebuildPeople();
+    Ref find(const QString& uniqueId) const { return m_byUid.value(uniqueId); }
+    bool refuse(const ABPerson& person, QString* why) const;
+    bool saveFile(FileRecord& file, bool* changedOutside);
+    static int locateCard(const VCardFile& parsed, const CardRecord& card);
+
+    QStringList m_locations;
+    VCardLayout m_layout;
+    QHash<QString, int> m_folderOrder; // card folders and single files, in the order of the book
+    std::map<FileKey, FileRecord> m_files;
+    QHash<QString, FileKey> m_keyOfPath;
+    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode; // (device, inode)
+    QList<ABPersonPtr> m_people;
+    QHash<QString, Ref> m_byUid;
+    FolderWatcher* m_watcher = nullptr;
+};

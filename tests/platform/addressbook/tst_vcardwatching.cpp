@@ -1,0 +1,167 @@
+#include "platform/addressbook/vcardaddressbook.h"
+#include "testenvironment.h"
+#include "vdirfixture.h"
+
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString Active = QStringLiteral("harbordyne.Quillmere.active");
+
+QString lastName(const AddressBook& book, const QString& uid)
+{
+    const ABPersonPtr p = book.recordForUniqueId(uid);
+    return p ? p->valueForProperty(kABLastNameProperty).toString() : QStringLiteral("<none>");
+}
+
+// What another program does: write elsewhere, then rename over the file.
+void replace(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    QVERIFY(f.commit());
+}
+
+// Nothing arrives within the time: waits the whole time and counts.
+int signalsWithin(QSignalSpy& spy, int milliseconds)
+{
+    spy.wait(milliseconds);
+    return int(spy.count());
+}
+
+} // namespace
+
+class TestVCardWatching : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void outsideChangesAreReported()
+    {
+        VdirFixture dir;
+        dir.write("book/a.vcf", VdirFixture::card("a", "Alpha;;;;"));
+        VCardAddressBook book({dir.path("book")});
+        book.setQuietPeriod(50);
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+
+        replace(dir.path("book/b.vcf"), VdirFixture::card("b", "Beta;;;;"));
+        QVERIFY(changed.wait(3000));
+        QCOMPARE(lastName(book, "b"), QStringLiteral("Beta"));
+
+        changed.clear();
+        {
+            QFile f(dir.path("book/a.vcf"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(VdirFixture::card("a", "Aleph;;;;"));
+        }
+        QVERIFY(changed.wait(3000));
+        QCOMPARE(lastName(book, "a"), QStringLiteral("Aleph"));
+
+        // Touched, not changed; and files that are no cards.
+        changed.clear();
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.path("book/a.vcf")).constData(),
+                            nullptr, 0) == 0);
+        dir.write("book/c.vcf.tmp", VdirFixture::card("c", "Gamma;;;;"));
+        dir.write("book/displayname", "Friends");
+        QCOMPARE(signalsWithin(changed, 500), 0);
+
+        // Our own write is no outside change.
+        QVERIFY(book.recordForUniqueId("a")->setValue(qint64(0), Active));
+        QVERIFY(book.save());
+        QCOMPARE(signalsWithin(changed, 600), 0);
+
+        QVERIFY(QFile::remove(dir.path("book/b.vcf")));
+        QVERIFY(changed.wait(3000));
+        QCOMPARE(lastName(book, "b"), QStringLiteral("<none>"));
+    }
+
+    void aBurstIsOneReport()
+    {
+        VdirFixture dir;
+        dir.write("root/friends/a.vcf", VdirFixture::card("a", "A;;;;"));
+        VCardAddressBook book({dir.path("root")});
+        book.setQuietPeriod(300);
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+        for (int i = 0; i < 20; ++i) {
+            replace(dir.path(QStringLiteral("root/friends/n%1.vcf").arg(i)),
+                    VdirFixture::card("n" + QByteArray::number(i), "N;;;;"));
+            QTest::qWait(5);
+        }
+        QVERIFY(changed.wait(3000));
+        QCOMPARE(signalsWithin(changed, 700), 1);
+        QCOMPARE(book.people().size(), 21);
+
+        // A new collection of a vdirsyncer root shows with its cards.
+        changed.clear();
+        QDir().mkpath(dir.path("root/work"));
+        dir.write("root/work/w.vcf", VdirFixture::card("w", "Work;;;;"));
+        QVERIFY(changed.wait(3000));
+        if (lastName(book, "w") != u"Work")
+            QVERIFY(changed.wait(3000));
+        QCOMPARE(lastName(book, "w"), QStringLiteral("Work"));
+    }
+
+    // A reload reads the files named by the events and no others: a file rewritten in place
+    // with its old size and time is not looked at again.
+    void onlyWhatChangedIsReadAgain()
+    {
+        VdirFixture dir;
+        const QString a = dir.write("a.vcf", VdirFixture::card("a", "Aaaa;;;;"));
+        const QString b = dir.write("b.vcf", VdirFixture::card("b", "Bbbb;;;;"));
+        VCardAddressBook book({dir.path()});
+        const ABPersonPtr personB = book.recordForUniqueId("b");
+        const struct stat before = VdirFixture::statOf(b);
+        {
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(VdirFixture::card("b", "Cccc;;;;"));
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(b).constData(), times, 0) == 0);
+        QVERIFY(book.reload({a}, false) == false);
+        QVERIFY(book.reload({b}, false) == false);
+        dir.write("a.vcf", VdirFixture::card("a", "Dddd;;;;"));
+        QVERIFY(book.reload({a}, false));
+        QCOMPARE(lastName(book, "a"), QStringLiteral("Dddd"));
+        QCOMPARE(lastName(book, "b"), QStringLiteral("Bbbb"));
+        QCOMPARE(book.recordForUniqueId("b"), personB);
+    }
+
+    // The file changed after it was read: the change is made again on what it holds now.
+    void changedBeforeTheSave()
+    {
+        VdirFixture dir;
+        dir.write("a.vcf", VdirFixture::card("a", "Old;;;;", {"BDAY:1990-01-01"}));
+        VCardAddressBook book({dir.path()});
+        book.setQuietPeriod(60000);
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+        const ABPersonPtr a = book.recordForUniqueId("a");
+        QVERIFY(a->setValue(qint64(1), Active));
+        replace(dir.path("a.vcf"),
+                VdirFixture::card("a", "New;;;;", {"BDAY:1990-01-01", "TEL:12345"}));
+        QVERIFY(book.save());
+        QCOMPARE(dir.read("a.vcf"),
+                 VdirFixture::card("a", "New;;;;",
+                                   {"BDAY:1990-01-01", "TEL:12345", "X-QUILLMERE-ACTIVE:1"}));
+        QCOMPARE(lastName(book, "a"), QStringLiteral("New"));
+        QCOMPARE(a->valueForProperty(Active), QVariant(qint64(1)));
+        QVERIFY(changed.wait(1000));
+        QCOMPARE(changed.count(), 1);
+
+        // Gone from the file meanwhile: the change is given up, with a log line.
+        QVERIFY(a->setValue(qint64(0), Active));
+        replace(dir.path("a.vcf"), VdirFixture::card("someone-else", "Else;;;;"));
+        LogCapture log;
+        QVERIFY(!book.save());
+        QVERIFY(log.contains(QStringLiteral("dropped")));
+        QCOMPARE(dir.read("a.vcf"), VdirFixture::card("someone-else", "Else;;;;"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVCardWatching)
+#include "tst_vcardwatching.moc"
