@@ -1,4 +1,5 @@
 #include "model/birthday.h"
+#include "platform/localization.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/birthdaylistlocation.h"
@@ -563,6 +564,23 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->alerts.isEmpty());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
         QVERIFY(m_store->openFilename(file, false)); // now in the current form
+    }
+
+    void textsAreTranslated()
+    {
+        Localization::install(QLocale(QLocale::German, QLocale::Germany));
+        m_store->setDirty(true);
+        m_dialogs->alertAnswers = {2};
+        QMError error;
+        const bool opened = m_store->openFilename(path("absent.birthdays"), false, &error);
+        QVERIFY(!m_store->alertUnsavedListAndSave());
+        Localization::install(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(!opened);
+        QCOMPARE(error.localizedDescription,
+                 QStringLiteral("Die Datei „absent.birthdays“ konnte nicht geöffnet werden, da sie nicht existiert."));
+        const Dialogs::Alert& alert = m_dialogs->alerts.at(0);
+        QCOMPARE(alert.title, QStringLiteral("Liste der Geburtstage nicht gesichert"));
+        QCOMPARE(alert.buttons.at(1).text, QStringLiteral("Nicht sichern"));
     }
 
     void bookmarksAndTheDefaultPath()
