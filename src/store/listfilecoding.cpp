@@ -21,11 +21,15 @@ std::optional<ListFileCoding::Decoded> ListFileCoding::decodeKeyed(const QByteAr
         return std::nullopt;
     Decoded decoded;
     decoded.rootIsList = root->isList;
-    if (root->isList) {
-        decoded.birthdays.reserve(qsizetype(root->items.size()));
-        for (const qsizetype index : root->items)
-            decoded.birthdays.append(built.at(index));
+    if (!root->isList)
+        return decoded;
+    if (root->builtInOrder) {
+        decoded.birthdays = std::move(built);
+        return decoded;
     }
+    decoded.birthdays.reserve(qsizetype(root->items.size()));
+    for (const qsizetype index : root->items)
+        decoded.birthdays.append(built.at(index));
     return decoded;
 }
 

@@ -60,6 +60,12 @@ Decoded unarchive(const QByteArray& data)
             d.built.append(r);
         },
         &d.error);
+    if (d.root && d.root->builtInOrder) {
+        if (!d.root->items.empty())
+            qFatal("items given although built in order");
+        for (qsizetype i = 0; i < d.built.size(); ++i)
+            d.root->items.push_back(i);
+    }
     return d;
 }
 

@@ -35,35 +35,49 @@ bool isAscii(const QString& s)
 
 BinaryPlistWriter::BinaryPlistWriter()
 {
-    m_out.reserve(4096);
-    m_out.append("bplist00", 8);
+    std::memcpy(grow(8), "bplist00", 8);
+}
+
+void BinaryPlistWriter::reserve(qsizetype objects, qsizetype bytes)
+{
+    m_objects.reserve(size_t(objects));
+    m_refs.reserve(size_t(objects) * 2);
+    if (bytes > m_out.size()) {
+        m_out.resize(bytes);
+        m_data = m_out.data();
+    }
+}
+
+void BinaryPlistWriter::growBuffer(qsizetype n)
+{
+    m_out.resize(qMax(m_size + n, 2 * m_out.size() + 4096));
+    m_data = m_out.data();
 }
 
 void BinaryPlistWriter::writeSized(quint64 value, int bytes)
 {
-    char buf[8];
+    char* p = grow(bytes);
     for (int i = bytes - 1; i >= 0; --i) {
-        buf[i] = char(value & 0xFF);
+        p[i] = char(value & 0xFF);
         value >>= 8;
     }
-    m_out.append(buf, bytes);
 }
 
 void BinaryPlistWriter::writeMarker(quint8 marker, quint64 length)
 {
     if (length < 15) {
-        m_out.append(char(marker | quint8(length)));
+        put(char(marker | quint8(length)));
         return;
     }
-    m_out.append(char(marker | 0x0F));
+    put(char(marker | 0x0F));
     const int bytes = bytesFor(length);
-    m_out.append(char(0x10 | log2Of(bytes)));
+    put(char(0x10 | log2Of(bytes)));
     writeSized(length, bytes);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addScalarHere()
 {
-    m_objects.push_back({quint64(m_out.size()), 0, 0});
+    m_objects.push_back({quint64(m_size), 0, 0});
     return Ref(m_objects.size() - 1);
 }
 
@@ -72,21 +86,29 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
     if (const auto it = m_strings.constFind(value); it != m_strings.constEnd())
         return *it;
     const Ref ref = addScalarHere();
+    writeString(value);
+    m_strings.insert(value, ref);
+    return ref;
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addUnsharedString(const QString& value)
+{
+    const Ref ref = addScalarHere();
+    writeString(value);
+    return ref;
+}
+
+void BinaryPlistWriter::writeString(const QString& value)
+{
     if (isAscii(value)) {
         writeMarker(0x50, quint64(value.size()));
-        const qsizetype at = m_out.size();
-        m_out.resize(at + value.size());
-        char* p = m_out.data() + at;
+        char* p = grow(value.size());
         for (const QChar c : value)
             *p++ = char(c.unicode());
     } else {
         writeMarker(0x60, quint64(value.size()));
-        const qsizetype at = m_out.size();
-        m_out.resize(at + 2 * value.size());
-        qToBigEndian<quint16>(value.utf16(), value.size(), m_out.data() + at);
+        qToBigEndian<quint16>(value.utf16(), value.size(), grow(2 * value.size()));
     }
-    m_strings.insert(value, ref);
-    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
@@ -96,7 +118,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
     const Ref ref = addScalarHere();
     // One, two and four byte integers are unsigned; negative ones take all eight.
     const int bytes = value < 0 ? 8 : bytesFor(quint64(value));
-    m_out.append(char(0x10 | log2Of(bytes)));
+    put(char(0x10 | log2Of(bytes)));
     writeSized(quint64(value), bytes);
     m_integers.insert(value, ref);
     return ref;
@@ -107,7 +129,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value)
     const Ref ref = addScalarHere();
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    m_out.append(char(0x23));
+    put(char(0x23));
     writeSized(bits, 8);
     return ref;
 }
@@ -117,20 +139,30 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
     Ref& slot = m_bools[value ? 1 : 0];
     if (slot == ~Ref(0)) {
         slot = addScalarHere();
-        m_out.append(char(value ? 0x09 : 0x08));
+        put(char(value ? 0x09 : 0x08));
     }
     return slot;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
 {
-    if (const auto it = m_uids.constFind(value); it != m_uids.constEnd())
+    constexpr quint64 SmallLimit = quint64(1) << 26;
+    if (value < SmallLimit) {
+        if (value >= m_smallUids.size())
+            m_smallUids.resize(size_t(qMax<quint64>(value + 1, 2 * m_smallUids.size())), ~Ref(0));
+        if (m_smallUids[value] != ~Ref(0))
+            return m_smallUids[value];
+    } else if (const auto it = m_uids.constFind(value); it != m_uids.constEnd()) {
         return *it;
+    }
     const Ref ref = addScalarHere();
     const int bytes = bytesFor(value);
-    m_out.append(char(0x80 | (bytes - 1)));
+    put(char(0x80 | (bytes - 1)));
     writeSized(value, bytes);
-    m_uids.insert(value, ref);
+    if (value < SmallLimit)
+        m_smallUids[value] = ref;
+    else
+        m_uids.insert(value, ref);
     return ref;
 }
 
@@ -156,21 +188,17 @@ QByteArray BinaryPlistWriter::finish(Ref top)
 {
     const quint64 count = m_objects.size();
     const int refBytes = bytesFor(count ? count - 1 : 0);
-    std::vector<quint64> offsets(count);
-    for (quint64 i = 0; i < count; ++i) {
-        const Object& o = m_objects[i];
-        if (o.marker == 0) {
-            offsets[i] = o.position;
+    // Containers are written now; each object's position becomes its offset in the file.
+    for (Object& o : m_objects) {
+        if (o.marker == 0)
             continue;
-        }
-        offsets[i] = quint64(m_out.size());
+        const quint64 firstRef = o.position;
+        o.position = quint64(m_size);
         writeMarker(o.marker, o.count);
         const quint64 refs = o.marker == 0xD0 ? 2 * quint64(o.count) : o.count;
-        const qsizetype at = m_out.size();
-        m_out.resize(at + qsizetype(refs) * refBytes);
-        char* p = m_out.data() + at;
+        char* p = grow(qsizetype(refs) * refBytes);
         for (quint64 k = 0; k < refs; ++k) {
-            quint64 v = m_refs[o.position + k];
+            quint64 v = m_refs[firstRef + k];
             for (int b = refBytes - 1; b >= 0; --b) {
                 p[b] = char(v & 0xFF);
                 v >>= 8;
@@ -178,17 +206,19 @@ QByteArray BinaryPlistWriter::finish(Ref top)
             p += refBytes;
         }
     }
-    const quint64 tableOffset = quint64(m_out.size());
+    std::vector<Ref>().swap(m_refs);
+    const quint64 tableOffset = quint64(m_size);
     const int offsetBytes = bytesFor(tableOffset);
-    m_out.reserve(m_out.size() + qsizetype(count) * offsetBytes + 32);
-    for (quint64 offset : offsets)
-        writeSized(offset, offsetBytes);
-    const char unused[6] = {0, 0, 0, 0, 0, 0};
-    m_out.append(unused, 6);
-    m_out.append(char(offsetBytes));
-    m_out.append(char(refBytes));
+    grow(qsizetype(count) * offsetBytes + 32);
+    m_size = qsizetype(tableOffset);
+    for (const Object& o : m_objects)
+        writeSized(o.position, offsetBytes);
+    std::memset(grow(6), 0, 6);
+    put(char(offsetBytes));
+    put(char(refBytes));
     writeSized(count, 8);
     writeSized(top, 8);
     writeSized(tableOffset, 8);
+    m_out.truncate(m_size);
     return std::move(m_out);
 }

@@ -19,7 +19,13 @@ public:
 
     BinaryPlistWriter();
 
+    // Room for about this many objects and bytes, so that a large list grows no buffer.
+    void reserve(qsizetype objects, qsizetype bytes);
+
     Ref addString(const QString& value);
+    // A string written as an object of its own, not looked up: for texts that rarely repeat,
+    // where the look-up would cost more than it saves.
+    Ref addUnsharedString(const QString& value);
     Ref addInteger(qint64 value);
     Ref addReal(double value);
     Ref addBool(bool value);
@@ -48,14 +54,31 @@ private:
     };
 
     Ref addScalarHere();
+    void writeString(const QString& value);
     void writeMarker(quint8 marker, quint64 length);
     void writeSized(quint64 value, int bytes);
+    // Room for n more bytes at the end; returns where they go. The buffer grows geometrically
+    // and is written through a plain pointer, which keeps the per-byte cost down.
+    char* grow(qsizetype n)
+    {
+        if (m_size + n > m_out.size())
+            growBuffer(n);
+        char* p = m_data + m_size;
+        m_size += n;
+        return p;
+    }
+    void put(char c) { *grow(1) = c; }
+    void growBuffer(qsizetype n);
 
     QByteArray m_out;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
     std::vector<Object> m_objects;
     std::vector<Ref> m_refs;
     QHash<QString, Ref> m_strings;
     QHash<qint64, Ref> m_integers;
+    // UIDs are dense small numbers in a keyed archive: a table by value, a hash beyond it.
+    std::vector<Ref> m_smallUids;
     QHash<quint64, Ref> m_uids;
     Ref m_bools[2] = {~Ref(0), ~Ref(0)};
 };

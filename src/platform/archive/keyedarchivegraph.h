@@ -190,10 +190,7 @@ class ObjectDecoder final : public KeyedDecoder
 public:
     ObjectDecoder(Graph& graph, plist_t object) : m_graph(graph), m_object(object) {}
 
-    bool containsValueForKey(const QString& key) const override
-    {
-        return plist_dict_get_item(m_object, key.toUtf8().constData()) != nullptr;
-    }
+    bool containsValueForKey(const QString& key) const override { return item(key) != nullptr; }
 
     std::optional<QString> decodeStringForKey(const QString& key) override
     {
@@ -237,8 +234,23 @@ public:
     }
 
 private:
+    // Keys are short ASCII texts; converting them on the stack saves an allocation per entry.
     plist_t item(const QString& key) const
     {
+        char ascii[64];
+        if (key.size() < qsizetype(sizeof ascii)) {
+            qsizetype i = 0;
+            for (; i < key.size(); ++i) {
+                const char16_t c = key.at(i).unicode();
+                if (c == 0 || c >= 0x80)
+                    break;
+                ascii[i] = char(c);
+            }
+            if (i == key.size()) {
+                ascii[i] = '\0';
+                return plist_dict_get_item(m_object, ascii);
+            }
+        }
         return plist_dict_get_item(m_object, key.toUtf8().constData());
     }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 #include <vector>
 
 namespace {
@@ -36,7 +38,21 @@ public:
     }
     void fill(quint64 uid, Ref ref) { m_objects[uid] = ref; }
     Ref uid(quint64 value) { return writer.addUid(value); }
-    Ref key(const QString& k) { return writer.addString(k); }
+    // The same few keys come again for every object; a short list beats hashing them.
+    Ref key(const QString& k)
+    {
+        // Held here, a key's text cannot be freed and reused: the same data is the same key.
+        for (const auto& [text, ref] : m_keys)
+            if (text.constData() == k.constData() && text.size() == k.size())
+                return ref;
+        for (const auto& [text, ref] : m_keys)
+            if (text == k)
+                return ref;
+        const Ref ref = writer.addString(k);
+        if (m_keys.size() < 64)
+            m_keys.push_back({k, ref});
+        return ref;
+    }
 
     quint64 stringObject(const QString& value)
     {
@@ -45,9 +61,23 @@ public:
         return id;
     }
 
+    // Names and other texts of the records: nearly all different.
+    quint64 textObject(const QString& value)
+    {
+        const quint64 id = reserve();
+        fill(id, writer.addUnsharedString(value));
+        return id;
+    }
+
     // A class description is appended after the first object of its class.
     Ref classRef(const QString& name)
     {
+        if (name == m_lastClass.first)
+            return uid(m_lastClass.second);
+        if (const auto it = m_classes.constFind(name); it != m_classes.constEnd()) {
+            m_lastClass = {name, *it};
+            return uid(*it);
+        }
         if (const auto it = m_classes.constFind(name); it != m_classes.constEnd())
             return uid(*it);
         const quint64 id = reserve();
@@ -63,6 +93,16 @@ public:
 
     quint64 timeZone(const QTimeZone& zone)
     {
+        // Nearly every zone is the one just written.
+        if (m_lastZone && m_lastZone->first == zone)
+            return m_lastZone->second;
+        const quint64 id = timeZoneNamed(zone);
+        m_lastZone = std::make_pair(zone, id);
+        return id;
+    }
+
+    quint64 timeZoneNamed(const QTimeZone& zone)
+    {
         const QString name = timeZoneName(zone);
         if (const auto it = m_timeZones.constFind(name); it != m_timeZones.constEnd())
             return *it;
@@ -77,6 +117,15 @@ public:
     }
 
     quint64 calendar(const Calendar& calendar)
+    {
+        if (m_lastCalendar && m_lastCalendar->first == calendar)
+            return m_lastCalendar->second;
+        const quint64 id = calendarNamed(calendar);
+        m_lastCalendar = std::make_pair(calendar, id);
+        return id;
+    }
+
+    quint64 calendarNamed(const Calendar& calendar)
     {
         const QString zoneName = calendar.timeZone ? timeZoneName(*calendar.timeZone) : QString();
         const QString cacheKey = calendar.identifier + u'\n' + zoneName;
@@ -152,6 +201,10 @@ private:
     QHash<QString, quint64> m_calendars;
     quint64 m_gregorianStart = 0;
     Entries m_dateEntries;
+    std::vector<std::pair<QString, Ref>> m_keys;
+    std::pair<QString, quint64> m_lastClass;
+    std::optional<std::pair<QTimeZone, quint64>> m_lastZone;
+    std::optional<std::pair<Calendar, quint64>> m_lastCalendar;
 };
 
 class ObjectEncoder final : public KeyedEncoder
@@ -162,7 +215,7 @@ public:
     void encodeObject(const QString& value, const QString& key) override
     {
         // A null text is nil, as an unset object is on the other platform.
-        const quint64 id = value.isNull() ? 0 : m_graph.stringObject(value);
+        const quint64 id = value.isNull() ? 0 : m_graph.textObject(value);
         m_entries.push_back({m_graph.key(key), m_graph.uid(id)});
     }
     void encodeObject(const DateComponents& value, const QString& key) override
@@ -188,6 +241,8 @@ QByteArray KeyedArchiver::archivedRootList(const QString& className, qsizetype c
                                            const EncodeObject& encodeObject)
 {
     Graph graph;
+    // About seven objects and 170 bytes per record.
+    graph.writer.reserve(8 * count + 64, 176 * count + 1024);
     const quint64 rootId = graph.reserve();
     std::vector<Ref> items;
     items.reserve(size_t(count));

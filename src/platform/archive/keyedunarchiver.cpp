@@ -95,6 +95,7 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
         return fail(error, QStringLiteral("keyed archive without a root object"));
 
     QHash<quint64, qsizetype> built;
+    built.reserve(qsizetype(plist_array_get_size(objects) / 4));
     qsizetype builds = 0;
     auto buildAt = [&](plist_t object, quint64 id) -> std::optional<qsizetype> {
         if (const auto it = built.constFind(id); it != built.constEnd())
@@ -143,6 +144,15 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
     } else {
         return fail(error, QStringLiteral("root object of class '%1' is not allowed")
                                .arg(graph.classNameOf(rootNode)));
+    }
+    // Large blocks freed after libplist's many small ones make the allocator sweep all of
+    // those; so whatever large is not handed back goes before the tree does.
+    bool inOrder = qsizetype(root.items.size()) == builds;
+    for (size_t i = 0; inOrder && i < root.items.size(); ++i)
+        inOrder = root.items[i] == qsizetype(i);
+    if (inOrder) {
+        root.builtInOrder = true;
+        std::vector<qsizetype>().swap(root.items);
     }
     return root;
 }

@@ -26,8 +26,11 @@ using BuildObject = std::function<void(KeyedDecoder& decoder)>;
 struct Root
 {
     bool isList = false;
-    // For each element of the list (or the single root object), the number of the build call
-    // that made it: an object referenced twice is built once.
+    // True when the objects built are, in build order, exactly the list's elements (or the
+    // root object); then items is left empty.
+    bool builtInOrder = false;
+    // Otherwise, for each element of the list, the number of the build call that made it: an
+    // object referenced twice is built once.
     std::vector<qsizetype> items;
 };
 
