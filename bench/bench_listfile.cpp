@@ -11,12 +11,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <plist/plist.h>
-
 #include <cstdio>
-#include <malloc.h>
 #include <functional>
+#include <malloc.h>
+#include <plist/plist.h>
 
 namespace {
 
@@ -133,8 +131,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s %7s\n", "birthdays", "file bytes", "write s",
-                "write kB", "read s", "read kB", "floor s", "floor kB", "read/flr", "check");
+    std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s %7s\n", "birthdays", "file bytes",
+                "write s", "write kB", "read s", "read kB", "floor s", "floor kB", "read/flr",
+                "check");
     double write10k = 0;
     double write100k = 0;
     double worstRatio = 0;
@@ -155,18 +154,23 @@ int main(int argc, char** argv)
         // afterwards is not part of it.
         qsizetype readCount = 0;
         std::optional<ListFileCoding::Decoded> kept;
-        const Measure read = best(runs, [&] {
-            const auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
-            kept = ListFileCoding::decodeKeyed(*data, nullptr);
-            if (!kept)
-                std::abort();
-            readCount = kept->birthdays.size();
-        }, [&] { kept.reset(); });
+        const Measure read = best(
+            runs,
+            [&] {
+                const auto data =
+                    FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
+                kept = ListFileCoding::decodeKeyed(*data, nullptr);
+                if (!kept)
+                    std::abort();
+                readCount = kept->birthdays.size();
+            },
+            [&] { kept.reset(); });
         kept.reset();
 
         quint64 nodes = 0;
         const Measure floor = best(runs, [&] {
-            const auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
+            const auto data =
+                FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
             plist_t root = nullptr;
             plist_from_memory(data->constData(), uint32_t(data->size()), &root);
             nodes = walk(root);
@@ -185,7 +189,8 @@ int main(int argc, char** argv)
                     floor.peakKb, ratio, same ? "ok" : "WRONG");
     }
     std::printf("\nread of 100,000 / floor: %.2f (goal at most 1.50)\n", worstRatio);
-    std::printf("write of 100,000: %.3f s (goal under 0.300 s); 100,000 / 10,000: %.1f (goal at most 12)\n",
-                write100k, write100k / write10k);
+    std::printf(
+        "write of 100,000: %.3f s (goal under 0.300 s); 100,000 / 10,000: %.1f (goal at most 12)\n",
+        write100k, write100k / write10k);
     return 0;
 }

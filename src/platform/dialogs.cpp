@@ -31,15 +31,15 @@ int HeadlessDialogs::runAlert(const Alert& alert)
     for (int i = 0; i < alert.buttons.size(); ++i)
         if (alert.buttons.at(i).role == ButtonRole::Cancel)
             answer = i;
-    qCWarning(lcPlatform).noquote() << "HeadlessDialogs::runAlert: no display to ask:"
-                                    << alert.title << "-" << alert.message;
+    qCWarning(lcPlatform).noquote()
+        << "HeadlessDialogs::runAlert: no display to ask:" << alert.title << "-" << alert.message;
     return answer;
 }
 
 Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString&, const QString& suggestedName)
 {
-    qCWarning(lcPlatform).noquote() << "HeadlessDialogs::runSavePanel: no display; cancelled"
-                                    << suggestedName;
+    qCWarning(lcPlatform).noquote()
+        << "HeadlessDialogs::runSavePanel: no display; cancelled" << suggestedName;
     return {};
 }
 

@@ -7,15 +7,25 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 class Dialogs
 {
 public:
-    enum class AlertStyle { Warning, Informational, Critical };
+    enum class AlertStyle
+    {
+        Warning,
+        Informational,
+        Critical
+    };
     // Default is the button that Return chooses, Cancel the one that Escape chooses.
-    enum class ButtonRole { Default, Cancel, Destructive, Other };
+    enum class ButtonRole
+    {
+        Default,
+        Cancel,
+        Destructive,
+        Other
+    };
 
     struct Button
     {

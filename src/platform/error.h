@@ -14,7 +14,8 @@ inline const QString Events = QStringLiteral("HDQuillmereEventsErrorDomain");
 } // namespace ErrorDomain
 
 namespace CocoaError {
-enum : qint64 {
+enum : qint64
+{
     FileNoSuchFile = 4,
     FileReadUnknown = 256,
     FileReadNoPermission = 257,
@@ -27,7 +28,8 @@ enum : qint64 {
 } // namespace CocoaError
 
 namespace EventsError {
-enum : qint64 {
+enum : qint64
+{
     OlderFormUnreadable = 1,
     RootIsNotList = 2,
 };

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,9 +27,9 @@ QMError errnoError(int err, const QString& path)
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        return readError(CocoaError::FileReadNoSuchFile, path,
-                         tr("The file “%1” couldn’t be opened because there is no such file.")
-                             .arg(name));
+        return readError(
+            CocoaError::FileReadNoSuchFile, path,
+            tr("The file “%1” couldn’t be opened because there is no such file.").arg(name));
     case EACCES:
     case EPERM:
         return readError(
@@ -75,7 +74,9 @@ std::optional<QByteArray> FileReading::readRegularFile(const QString& path, qint
                                                        QMError* error)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     // Look before opening: opening a pipe or a device can block or have effects of its own.
     if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
         setError(error, errnoError(path.isEmpty() ? ENOENT : errno, path));

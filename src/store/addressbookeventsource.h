@@ -7,7 +7,6 @@
 #include "model/qmevent.h"
 
 #include <QObject>
-
 #include <memory>
 
 class AddressBookEventSource : public QObject

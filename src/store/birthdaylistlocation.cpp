@@ -13,23 +13,24 @@ QString BirthdayListLocation::defaultPath()
 }
 
 std::optional<QByteArray> BirthdayListLocation::bookmarkDataForPath(const QString& path,
-                                                                QMError* error)
+                                                                    QMError* error)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        setError(error, QMError(ErrorDomain::Cocoa, CocoaError::FileReadNoSuchFile,
-                                QCoreApplication::translate(
-                                    "BirthdayListLocation",
-                                    "The file “%1” couldn’t be opened because there is no such file.")
-                                    .arg(info.fileName()),
-                                path));
+        setError(error,
+                 QMError(ErrorDomain::Cocoa, CocoaError::FileReadNoSuchFile,
+                         QCoreApplication::translate(
+                             "BirthdayListLocation",
+                             "The file “%1” couldn’t be opened because there is no such file.")
+                             .arg(info.fileName()),
+                         path));
         return std::nullopt;
     }
     return QDir::cleanPath(info.absoluteFilePath()).toUtf8();
 }
 
 std::optional<QString> BirthdayListLocation::pathFromBookmarkData(const QByteArray& bookmark,
-                                                              QMError* error)
+                                                                  QMError* error)
 {
     if (bookmark.isEmpty()) {
         setError(error, QMError(ErrorDomain::Cocoa, CocoaError::FileNoSuchFile,

@@ -175,7 +175,8 @@ void QMEvents::addBirthdaysFromAddressBookSilent()
 
 void QMEvents::removeAddressBookBirthdaysSilent()
 {
-    m_events.removeIf([](const QMEventPtr& e) { return e->storeLocation() == AddressBookLocation; });
+    m_events.removeIf(
+        [](const QMEventPtr& e) { return e->storeLocation() == AddressBookLocation; });
 }
 
 void QMEvents::reloadAddressBookEvents()

@@ -14,7 +14,6 @@
 
 #include <QObject>
 #include <QSet>
-
 #include <memory>
 
 class AddressBookEventSource;

@@ -1,8 +1,6 @@
 // The event store's list-file operations: reading, writing, saving to the current file, and
 // the question about an unsaved list.
 
-#include "store/qmevents.h"
-
 #include "model/birthday.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -10,32 +8,38 @@
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
-#include "store/listfilecoding.h"
 #include "store/birthdaylistlocation.h"
+#include "store/listfilecoding.h"
+#include "store/qmevents.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <sys/stat.h>
 
 namespace {
 
 bool existsAtAll(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool isRegularFile(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -218,7 +222,8 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
         SettingsStore::standard().dataForKey(Keys::BirthdayListAlias), &resolveError);
     if (!path) {
         qCWarning(lcStore).noquote()
-            << QStringLiteral("QMEvents::saveToDefaultLocation: Could not resolve bookmark data: %1")
+            << QStringLiteral(
+                   "QMEvents::saveToDefaultLocation: Could not resolve bookmark data: %1")
                    .arg(resolveError.toString());
         if (silent)
             return 0;
@@ -248,7 +253,12 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
 
 bool QMEvents::alertUnsavedListAndSave()
 {
-    enum { Save, DontSave, Cancel };
+    enum
+    {
+        Save,
+        DontSave,
+        Cancel
+    };
     Dialogs::Alert alert;
     alert.title = tr("List of birthdays not saved");
     alert.message = tr("Should the current list of birthdays be saved?");

@@ -4,10 +4,8 @@
 
 #include <QRandomGenerator>
 #include <QTest>
-
-#include <plist/plist.h>
-
 #include <functional>
+#include <plist/plist.h>
 
 namespace {
 
@@ -28,14 +26,14 @@ DateComponents gmtDate(qint64 y, qint64 m, qint64 d)
 
 QByteArray archive(const QList<Record>& records)
 {
-    return KeyedArchiver::archivedRootList(
-        QStringLiteral("Birthday"), records.size(), [&](qsizetype i, KeyedEncoder& e) {
-            const Record& r = records.at(i);
-            e.encodeObject(r.name, QStringLiteral("name"));
-            e.encodeBool(r.active, QStringLiteral("active"));
-            e.encodeBool(r.locked, QStringLiteral("locked"));
-            e.encodeObject(r.date, QStringLiteral("date"));
-        });
+    return KeyedArchiver::archivedRootList(QStringLiteral("Birthday"), records.size(),
+                                           [&](qsizetype i, KeyedEncoder& e) {
+                                               const Record& r = records.at(i);
+                                               e.encodeObject(r.name, QStringLiteral("name"));
+                                               e.encodeBool(r.active, QStringLiteral("active"));
+                                               e.encodeBool(r.locked, QStringLiteral("locked"));
+                                               e.encodeObject(r.date, QStringLiteral("date"));
+                                           });
 }
 
 struct Decoded
@@ -173,7 +171,9 @@ public:
     quint64 calendar()
     {
         const quint64 cal = next();
-        dict({{"NS.identifier", uid(cal + 1)}, {"NS.timezone", uid(cal + 2)}, {"$class", uid(cal + 5)}});
+        dict({{"NS.identifier", uid(cal + 1)},
+              {"NS.timezone", uid(cal + 2)},
+              {"$class", uid(cal + 5)}});
         str("gregorian");
         zone(); // cal + 2 .. cal + 4
         cls("NSCalendar", {"NSCalendar", "NSObject"});
@@ -216,8 +216,10 @@ public:
         plist_t d = plist_new_dict();
         if (numberedKeys) {
             for (int i = 0; i < items.size(); ++i)
-                plist_dict_set_item(d, QByteArray(QByteArrayLiteral("NS.object.") + QByteArray::number(i)).constData(),
-                                    uid(items.at(i)));
+                plist_dict_set_item(
+                    d,
+                    QByteArray(QByteArrayLiteral("NS.object.") + QByteArray::number(i)).constData(),
+                    uid(items.at(i)));
         } else {
             plist_t a = plist_new_array();
             for (quint64 i : items)
@@ -228,8 +230,13 @@ public:
         return add(d);
     }
 
-    enum class Form { Binary, Xml };
-    QByteArray finish(plist_t root, Form form = Form::Binary, const char* archiver = "NSKeyedArchiver")
+    enum class Form
+    {
+        Binary,
+        Xml
+    };
+    QByteArray finish(plist_t root, Form form = Form::Binary,
+                      const char* archiver = "NSKeyedArchiver")
     {
         plist_t top = plist_new_dict();
         plist_dict_set_item(top, "$archiver", plist_new_string(archiver));
@@ -327,7 +334,10 @@ QList<RejectCase> rejectCases()
         {"plain text", []() -> QByteArray { return QByteArray("Alice\t1977-05-03\n"); }},
         {"older archive form",
          []() -> QByteArray { return QByteArray("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@", 19); }},
-        {"truncated binary", []() -> QByteArray { return archive({{"Alice", true, false, gmtDate(1977, 5, 3)}}).left(60); }},
+        {"truncated binary",
+         []() -> QByteArray {
+             return archive({{"Alice", true, false, gmtDate(1977, 5, 3)}}).left(60);
+         }},
         {"property list that is no archive",
          []() -> QByteArray {
              B b;
@@ -352,7 +362,8 @@ QList<RejectCase> rejectCases()
          []() -> QByteArray {
              B b;
              const quint64 c = b.cls("NSDictionary", {"NSDictionary", "NSObject"});
-             const quint64 d = b.dict({{"NS.keys", plist_new_array()}, {"NS.objects", plist_new_array()},
+             const quint64 d = b.dict({{"NS.keys", plist_new_array()},
+                                       {"NS.objects", plist_new_array()},
                                        {"$class", B::uid(c)}});
              return b.finish(B::uid(d));
          }},
@@ -492,8 +503,9 @@ class TestKeyedArchive : public QObject
 private Q_SLOTS:
     void writesTheGraphOfTheOtherPlatform()
     {
-        const QByteArray data = archive({{"Alice", true, false, gmtDate(1977, 5, 3)},
-                                         {"Bob", true, false, gmtDate(DateComponents::Undefined, 12, 24)}});
+        const QByteArray data =
+            archive({{"Alice", true, false, gmtDate(1977, 5, 3)},
+                     {"Bob", true, false, gmtDate(DateComponents::Undefined, 12, 24)}});
         plist_t p = nullptr;
         plist_from_memory(data.constData(), uint32_t(data.size()), &p);
         QVERIFY(p);
@@ -539,11 +551,11 @@ private Q_SLOTS:
                              {"Carla", true, true, gmtDate(2000, 2, 29)},
                              {"Dan", false, false, gmtDate(-44, 3, 15)},
                              {"Eve", true, false, gmtDate(qint64(1) << 40, 1, 1)}};
-        QTest::newRow("texts: empty, long, not ASCII, astral")
-            << QList<Record>{{"", true, false, gmtDate(1990, 1, 1)},
-                             {"A name of more than fifteen characters", true, false, gmtDate(1990, 1, 2)},
-                             {"Jürgen Müller-Lüdenscheidt", true, false, gmtDate(1990, 1, 3)},
-                             {"王小明 🎂", true, false, gmtDate(1990, 1, 4)}};
+        QTest::newRow("texts: empty, long, not ASCII, astral") << QList<Record>{
+            {"", true, false, gmtDate(1990, 1, 1)},
+            {"A name of more than fifteen characters", true, false, gmtDate(1990, 1, 2)},
+            {"Jürgen Müller-Lüdenscheidt", true, false, gmtDate(1990, 1, 3)},
+            {"王小明 🎂", true, false, gmtDate(1990, 1, 4)}};
         // Enough objects for two-byte references and offsets, and equal names shared.
         QList<Record> many;
         for (int i = 0; i < 700; ++i)
@@ -582,7 +594,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<qint64>>("years");
         using B = Builder;
-        auto listOfOne = [](B& b, plist_t name, std::initializer_list<std::pair<const char*, plist_t>> date,
+        auto listOfOne = [](B& b, plist_t name,
+                            std::initializer_list<std::pair<const char*, plist_t>> date,
                             bool numbered = false, const char* arrayClass = "NSArray") {
             const quint64 d = b.components(date);
             const quint64 r = b.record(name, B::uid(d));
@@ -592,20 +605,24 @@ private Q_SLOTS:
             B b;
             const quint64 cal = b.calendar();
             plist_t root = listOfOne(b, B::uid(b.str("Alice")),
-                                     {{"NS.calendar", B::uid(cal)}, {"NS.year", B::integer(1977)},
-                                      {"NS.month", B::integer(5)}, {"NS.day", B::integer(3)}});
+                                     {{"NS.calendar", B::uid(cal)},
+                                      {"NS.year", B::integer(1977)},
+                                      {"NS.month", B::integer(5)},
+                                      {"NS.day", B::integer(3)}});
             return b.finish(root, B::Form::Xml);
         }) << QStringList{"Alice"} << QList<qint64>{1977};
         QTest::newRow("name as an NSMutableString object") << Maker([=] {
             B b;
             const quint64 c = b.cls("NSMutableString", {"NSMutableString", "NSString", "NSObject"});
-            const quint64 s = b.dict({{"NS.string", plist_new_string("Bob")}, {"$class", B::uid(c)}});
-            return b.finish(listOfOne(b, B::uid(s), {{"NS.month", B::integer(1)}, {"NS.day", B::integer(2)}}));
+            const quint64 s =
+                b.dict({{"NS.string", plist_new_string("Bob")}, {"$class", B::uid(c)}});
+            return b.finish(
+                listOfOne(b, B::uid(s), {{"NS.month", B::integer(1)}, {"NS.day", B::integer(2)}}));
         }) << QStringList{"Bob"} << QList<qint64>{DateComponents::Undefined};
         QTest::newRow("elements as NS.object.0, mutable array") << Maker([=] {
             B b;
-            return b.finish(listOfOne(b, B::uid(b.str("Carla")), {{"NS.year", B::integer(2001)}}, true,
-                                      "NSMutableArray"));
+            return b.finish(listOfOne(b, B::uid(b.str("Carla")), {{"NS.year", B::integer(2001)}},
+                                      true, "NSMutableArray"));
         }) << QStringList{"Carla"} << QList<qint64>{2001};
         QTest::newRow("undefined year written out, isLeapMonth, unknown keys") << Maker([=] {
             B b;
@@ -626,11 +643,14 @@ private Q_SLOTS:
             const quint64 r = b.record(B::uid(0), B::uid(0));
             return b.finish(B::uid(b.list({r})));
         }) << QStringList{""} << QList<qint64>{DateComponents::Undefined};
-        QTest::newRow("one record referenced twice") << Maker([=] {
-            B b;
-            const quint64 r = b.record(B::uid(b.str("Fay")), nullptr);
-            return b.finish(B::uid(b.list({r, r})));
-        }) << QStringList{"Fay", "Fay"} << QList<qint64>{DateComponents::Undefined, DateComponents::Undefined};
+        QTest::newRow("one record referenced twice")
+            << Maker([=] {
+                   B b;
+                   const quint64 r = b.record(B::uid(b.str("Fay")), nullptr);
+                   return b.finish(B::uid(b.list({r, r})));
+               })
+            << QStringList{"Fay", "Fay"}
+            << QList<qint64>{DateComponents::Undefined, DateComponents::Undefined};
     }
 
     void readsWhatTheOtherPlatformMayWrite()
@@ -688,7 +708,8 @@ private Q_SLOTS:
     {
         QString reason;
         QVERIFY(PlistCheck::isSafeToParse(deeplyNestedBinary(PlistCheck::MaxNesting - 1), &reason));
-        QVERIFY(!PlistCheck::isSafeToParse(deeplyNestedBinary(PlistCheck::MaxNesting + 1), &reason));
+        QVERIFY(
+            !PlistCheck::isSafeToParse(deeplyNestedBinary(PlistCheck::MaxNesting + 1), &reason));
         QVERIFY(reason.contains(QLatin1String("nesting")));
         QVERIFY(PlistCheck::isSafeToParse(exponentialBinary(2), &reason));
         QVERIFY(!PlistCheck::isSafeToParse(exponentialBinary(8), &reason));
@@ -698,7 +719,8 @@ private Q_SLOTS:
     {
         QList<Record> records;
         for (int i = 0; i < 40; ++i)
-            records.append({QStringLiteral("Person %1").arg(i), true, false, gmtDate(1950 + i, 3, 1 + i % 28)});
+            records.append({QStringLiteral("Person %1").arg(i), true, false,
+                            gmtDate(1950 + i, 3, 1 + i % 28)});
         const QByteArray good = archive(records);
         QRandomGenerator random(20240314);
         int failed = 0;

@@ -1,5 +1,4 @@
 #include "platform/archive/typedstream.h"
-
 #include "typedstreamwriter.h"
 
 #include <QRandomGenerator>
@@ -111,7 +110,8 @@ private Q_SLOTS:
             QCOMPARE(values->size(), 2);
             qint64 budget = 100;
             QCOMPARE(TypedStream::plainValue(values->at(0), &budget)->toLongLong(), value);
-            QCOMPARE(TypedStream::plainValue(values->at(1), &budget)->toDouble(), double(value) + 0.5);
+            QCOMPARE(TypedStream::plainValue(values->at(1), &budget)->toDouble(),
+                     double(value) + 0.5);
         }
     }
 
@@ -136,7 +136,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("keyed archive") << QByteArray("bplist00\x00\x01", 10);
-        QTest::newRow("unknown streamer version") << QByteArray("\x03\x0bstreamtyped\x81\xe8\x03", 16);
+        QTest::newRow("unknown streamer version")
+            << QByteArray("\x03\x0bstreamtyped\x81\xe8\x03", 16);
         QTest::newRow("unknown signature") << QByteArray("\x04\x0bstreamtypo\x81\xe8\x03", 16);
         {
             // An object whose only value refers to the object itself.
@@ -213,7 +214,8 @@ private Q_SLOTS:
         TypedStreamWriter w;
         w.array(1, [&](int) {
             w.group("@");
-            const int inner = w.beginObject({QStringLiteral("NSArray"), QStringLiteral("NSObject")});
+            const int inner =
+                w.beginObject({QStringLiteral("NSArray"), QStringLiteral("NSObject")});
             w.group("i");
             w.integer(0);
             w.endObject();

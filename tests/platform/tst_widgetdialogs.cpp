@@ -12,8 +12,7 @@
 namespace {
 
 // Acts on the modal dialog once it is shown.
-template <class Dialog>
-void whenShown(std::function<void(Dialog*)> act)
+template <class Dialog> void whenShown(std::function<void(Dialog*)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -96,7 +95,8 @@ private Q_SLOTS:
             d->findChild<QLineEdit*>()->setText(QStringLiteral("Quillmere.birthdays"));
             static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, which checks the name
         });
-        Dialogs::PanelResult r = dialogs.runSavePanel(dir.path(), QStringLiteral("Quillmere.birthdays"));
+        Dialogs::PanelResult r =
+            dialogs.runSavePanel(dir.path(), QStringLiteral("Quillmere.birthdays"));
         QVERIFY(r.accepted);
         QCOMPARE(r.path, dir.filePath(QStringLiteral("Quillmere.birthdays")));
         whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });

@@ -60,10 +60,11 @@ public:
         QMEventList events;
         for (const Person& p : people) {
             if (p.birthday)
-                events.append(std::make_shared<FakeAddressBookEvent>(p.name, *p.birthday, BirthdayType));
+                events.append(
+                    std::make_shared<FakeAddressBookEvent>(p.name, *p.birthday, BirthdayType));
             for (const DateComponents& d : p.otherDates)
-                events.append(std::make_shared<FakeAddressBookEvent>(p.name + QStringLiteral(" (other)"), d,
-                                                                     AnniversaryType));
+                events.append(std::make_shared<FakeAddressBookEvent>(
+                    p.name + QStringLiteral(" (other)"), d, AnniversaryType));
         }
         return events;
     }

@@ -1,12 +1,11 @@
 #include "model/birthday.h"
 #include "platform/localization.h"
 #include "platform/settingsstore.h"
+#include "scripteddialogs.h"
 #include "settings/settingskeys.h"
 #include "store/birthdaylistlocation.h"
 #include "store/listfilecoding.h"
 #include "store/qmevents.h"
-
-#include "scripteddialogs.h"
 #include "storetestsupport.h"
 #include "testenvironment.h"
 #include "typedstreamwriter.h"
@@ -18,13 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-
 #include <sys/stat.h>
 
 namespace {
 
-std::shared_ptr<Birthday> birthday(const QString& name, const DateComponents& date, bool active = true,
-                                   bool locked = false)
+std::shared_ptr<Birthday> birthday(const QString& name, const DateComponents& date,
+                                   bool active = true, bool locked = false)
 {
     return Birthday::birthdayWithName(name, date, active, locked);
 }
@@ -238,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitCode() == 0, qPrintable(err));
-        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+        const QStringList lines =
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
         QCOMPARE(lines, (QStringList{"Alice|True|False|1977|5|3", "Bob|False|True|none|12|24",
                                      "Leap|True|True|1996|2|29", "Jürgen 🎂|False|False|-12|1|31"}));
     }
@@ -258,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(!m_store->dirty());
         QCOMPARE(recorder.posts.size(), 1);
         const QMEventList events = m_store->events();
-        QCOMPARE(namesOf(events), (QStringList{"No year", "With year", "No flags", "Ann", "Ann (other)"}));
+        QCOMPARE(namesOf(events),
+                 (QStringList{"No year", "With year", "No flags", "Ann", "Ann (other)"}));
         QVERIFY(events.at(0)->noYear());
         QCOMPARE(events.at(0)->dateComponents()->month, 5);
         QCOMPARE(events.at(0)->dateComponents()->day, 3);
@@ -289,12 +289,18 @@ private Q_SLOTS:
         QTest::newRow("larger than 256 MB") << "huge" << false << cocoa << qint64(263) << load;
         QTest::newRow("text, keyed reader") << "text" << false << cocoa << qint64(4864) << keyed;
         QTest::newRow("text, older reader") << "text" << true << events << qint64(1) << older;
-        QTest::newRow("keyed file, older reader") << "keyed" << true << events << qint64(1) << older;
-        QTest::newRow("damaged older form") << "damaged old" << true << events << qint64(1) << older;
-        QTest::newRow("older form holding a string") << "old string list" << true << events << qint64(1) << older;
-        QTest::newRow("single record at the root") << "single" << false << events << qint64(2) << notArray;
-        QTest::newRow("older form, root not a list") << "old root string" << true << events << qint64(2) << notArray;
-        QTest::newRow("wrong kind of name") << "bad name" << false << cocoa << qint64(4864) << keyed;
+        QTest::newRow("keyed file, older reader")
+            << "keyed" << true << events << qint64(1) << older;
+        QTest::newRow("damaged older form")
+            << "damaged old" << true << events << qint64(1) << older;
+        QTest::newRow("older form holding a string")
+            << "old string list" << true << events << qint64(1) << older;
+        QTest::newRow("single record at the root")
+            << "single" << false << events << qint64(2) << notArray;
+        QTest::newRow("older form, root not a list")
+            << "old root string" << true << events << qint64(2) << notArray;
+        QTest::newRow("wrong kind of name")
+            << "bad name" << false << cocoa << qint64(4864) << keyed;
     }
 
     void failedReadsLeaveTheStoreAsItWas()
@@ -370,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(m_store->dirty());
         QVERIFY(recorder.posts.isEmpty());
         QCOMPARE(m_book->calls, addressBookReads);
-        QVERIFY2(log.contains(QStringLiteral("QMEvents::openFilename: ") ) && log.contains(logged),
+        QVERIFY2(log.contains(QStringLiteral("QMEvents::openFilename: ")) && log.contains(logged),
                  qPrintable(log.lines().join(u'\n')));
         QVERIFY(log.contains(file));
         QVERIFY(!m_store->openFilename(file, older)); // no error slot: still fails cleanly
@@ -380,20 +386,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<bool>("silent");
-        QTest::addColumn<QString>("alias");    // "", "file", "unwritable"
-        QTest::addColumn<QString>("panel");    // "", "cancel", "empty", "path"
+        QTest::addColumn<QString>("alias"); // "", "file", "unwritable"
+        QTest::addColumn<QString>("panel"); // "", "cancel", "empty", "path"
         QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("written");  // which file now exists, if any
+        QTest::addColumn<QString>("written"); // which file now exists, if any
         QTest::addColumn<bool>("dirtyAfter");
         QTest::addColumn<bool>("resolveLogged");
-        QTest::newRow("clean, no file") << false << false << "" << "" << 1 << "" << false << false;
-        QTest::newRow("clean, with file") << false << true << "file" << "" << 1 << "" << false << false;
-        QTest::newRow("silent, no file") << true << true << "" << "" << 0 << "" << true << true;
-        QTest::newRow("panel cancelled") << true << false << "" << "cancel" << -1 << "" << true << true;
-        QTest::newRow("panel without path") << true << false << "" << "empty" << 0 << "" << true << true;
-        QTest::newRow("panel path") << true << false << "" << "path" << 1 << "chosen" << false << true;
-        QTest::newRow("current file") << true << true << "file" << "" << 1 << "current" << false << false;
-        QTest::newRow("current file not writable") << true << false << "unwritable" << "" << 0 << "" << true << false;
+        QTest::newRow("clean, no file") << false << false << ""
+                                        << "" << 1 << "" << false << false;
+        QTest::newRow("clean, with file") << false << true << "file"
+                                          << "" << 1 << "" << false << false;
+        QTest::newRow("silent, no file") << true << true << ""
+                                         << "" << 0 << "" << true << true;
+        QTest::newRow("panel cancelled") << true << false << ""
+                                         << "cancel" << -1 << "" << true << true;
+        QTest::newRow("panel without path") << true << false << ""
+                                            << "empty" << 0 << "" << true << true;
+        QTest::newRow("panel path") << true << false << ""
+                                    << "path" << 1 << "chosen" << false << true;
+        QTest::newRow("current file") << true << true << "file"
+                                      << "" << 1 << "current" << false << false;
+        QTest::newRow("current file not writable") << true << false << "unwritable"
+                                                   << "" << 0 << "" << true << false;
     }
 
     void saveToDefaultLocation()
@@ -413,7 +427,8 @@ private Q_SLOTS:
             setAlias(current);
         if (alias == QLatin1String("unwritable"))
             setAlias(unwritable);
-        const QByteArray aliasBefore = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+        const QByteArray aliasBefore =
+            SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
         if (panel == QLatin1String("cancel"))
             m_dialogs->savePanelAnswers = {{false, {}}};
         else if (panel == QLatin1String("empty"))
@@ -427,10 +442,12 @@ private Q_SLOTS:
         QCOMPARE(m_store->saveToDefaultLocation(nullptr, silent), result);
         QCOMPARE(m_store->dirty(), dirtyAfter);
         QCOMPARE(m_dialogs->savePanelNames,
-                 panel.isEmpty() ? QStringList() : QStringList{QStringLiteral("Quillmere.birthdays")});
+                 panel.isEmpty() ? QStringList()
+                                 : QStringList{QStringLiteral("Quillmere.birthdays")});
         QCOMPARE(QFile::exists(current), written == QLatin1String("current"));
         QCOMPARE(QFile::exists(chosen), written == QLatin1String("chosen"));
-        QCOMPARE(log.contains(QStringLiteral("QMEvents::saveToDefaultLocation: Could not resolve bookmark data: ")),
+        QCOMPARE(log.contains(QStringLiteral(
+                     "QMEvents::saveToDefaultLocation: Could not resolve bookmark data: ")),
                  resolveLogged);
         const QByteArray aliasAfter = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
         if (written == QLatin1String("chosen"))
@@ -439,18 +456,20 @@ private Q_SLOTS:
             QCOMPARE(aliasAfter, aliasBefore);
         if (!written.isEmpty()) {
             QMEvents reader(false, m_book);
-            QVERIFY(reader.openFilename(written == QLatin1String("chosen") ? chosen : current, false));
+            QVERIFY(
+                reader.openFilename(written == QLatin1String("chosen") ? chosen : current, false));
             QCOMPARE(namesOf(reader.events()), (QStringList{"Alice", "Ann", "Ann (other)"}));
         }
         if (alias == QLatin1String("unwritable"))
-            QVERIFY(log.contains(QStringLiteral("QMEvents::saveFilename: Failed to save archived events to '")));
+            QVERIFY(log.contains(
+                QStringLiteral("QMEvents::saveFilename: Failed to save archived events to '")));
     }
 
     void unsavedListQuestion_data()
     {
         QTest::addColumn<bool>("dirty");
-        QTest::addColumn<int>("answer");     // 0 Save, 1 Don't Save, 2 Cancel
-        QTest::addColumn<QString>("panel");  // "", "cancel", "path", "bad path"
+        QTest::addColumn<int>("answer");    // 0 Save, 1 Don't Save, 2 Cancel
+        QTest::addColumn<QString>("panel"); // "", "cancel", "path", "bad path"
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("dirtyAfter");
         QTest::addColumn<bool>("failureShown");
@@ -486,7 +505,8 @@ private Q_SLOTS:
         QCOMPARE(m_store->dirty(), dirtyAfter);
         const Dialogs::Alert& question = m_dialogs->alerts.at(0);
         QCOMPARE(question.title, QStringLiteral("List of birthdays not saved"));
-        QCOMPARE(question.message, QStringLiteral("Should the current list of birthdays be saved?"));
+        QCOMPARE(question.message,
+                 QStringLiteral("Should the current list of birthdays be saved?"));
         QCOMPARE(question.buttons.size(), 3);
         QCOMPARE(question.buttons.at(0).text, QStringLiteral("Save"));
         QCOMPARE(question.buttons.at(0).role, Dialogs::ButtonRole::Default);
@@ -499,8 +519,9 @@ private Q_SLOTS:
             const Dialogs::Alert& failure = m_dialogs->alerts.at(1);
             QCOMPARE(failure.style, Dialogs::AlertStyle::Critical);
             QCOMPARE(failure.title, QStringLiteral("File could not be saved"));
-            QCOMPARE(failure.message,
-                     QStringLiteral("An unknown error occured. The birthday list could not be saved."));
+            QCOMPARE(
+                failure.message,
+                QStringLiteral("An unknown error occured. The birthday list could not be saved."));
             QVERIFY(failure.buttons.isEmpty());
         }
         QCOMPARE(QFile::exists(path("saved.birthdays")), panel == QLatin1String("path"));
@@ -534,9 +555,13 @@ private Q_SLOTS:
         m_dialogs->alertAnswers = {0};
         QCOMPARE(m_store->saveToDefaultLocation(nullptr, true), 1);
         const QString backup = file + QStringLiteral(".unreadable-20240314-093000");
-        QVERIFY2(log.contains(QStringLiteral("Kept the unreadable list file '%1' as '%2'").arg(file, backup)),
-                 qPrintable(log.lines().join(u'\n')));
-        struct stat st {};
+        QVERIFY2(
+            log.contains(
+                QStringLiteral("Kept the unreadable list file '%1' as '%2'").arg(file, backup)),
+            qPrintable(log.lines().join(u'\n')));
+        struct stat st
+        {
+        };
         QCOMPARE(::lstat(QFile::encodeName(backup).constData(), &st), 0);
         if (kind == QLatin1String("fifo"))
             QVERIFY(S_ISFIFO(st.st_mode));
@@ -544,7 +569,8 @@ private Q_SLOTS:
             QCOMPARE(readAll(backup), damaged);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QCOMPARE(m_dialogs->alerts.at(0).style, Dialogs::AlertStyle::Informational);
-        QVERIFY(m_dialogs->alerts.at(0).message.contains(QStringLiteral("Quillmere.birthdays.unreadable-20240314-093000")));
+        QVERIFY(m_dialogs->alerts.at(0).message.contains(
+            QStringLiteral("Quillmere.birthdays.unreadable-20240314-093000")));
         QVERIFY(m_store->openFilename(file, false));
 
         // Once kept, the file is ours again: no second copy, no second word to the user.
@@ -577,7 +603,8 @@ private Q_SLOTS:
         Localization::install(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(!opened);
         QCOMPARE(error.localizedDescription,
-                 QStringLiteral("Die Datei „absent.birthdays“ konnte nicht geöffnet werden, da sie nicht existiert."));
+                 QStringLiteral("Die Datei „absent.birthdays“ konnte nicht geöffnet werden, da sie "
+                                "nicht existiert."));
         const Dialogs::Alert& alert = m_dialogs->alerts.at(0);
         QCOMPARE(alert.title, QStringLiteral("Liste der Geburtstage nicht gesichert"));
         QCOMPARE(alert.buttons.at(1).text, QStringLiteral("Nicht sichern"));
@@ -587,7 +614,8 @@ private Q_SLOTS:
     {
         QMError error;
         QCOMPARE(BirthdayListLocation::defaultPath(),
-                 qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillmere/Quillmere.birthdays"));
+                 qEnvironmentVariable("XDG_DATA_HOME") +
+                     QStringLiteral("/Quillmere/Quillmere.birthdays"));
         QVERIFY(!BirthdayListLocation::pathFromBookmarkData({}, &error));
         QCOMPARE(error.domain, QStringLiteral("NSCocoaErrorDomain"));
         QVERIFY(!BirthdayListLocation::pathFromBookmarkData("relative/list.birthdays", &error));

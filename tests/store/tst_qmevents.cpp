@@ -2,7 +2,6 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
-
 #include "storetestsupport.h"
 #include "testenvironment.h"
 
@@ -50,9 +49,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("silent");
-        for (const char* op : {"add one", "add three", "remove one", "remove three", "remove absent"}) {
-            QTest::newRow(QByteArray(op).append(", posting").constData()) << QString::fromLatin1(op) << false;
-            QTest::newRow(QByteArray(op).append(", silent").constData()) << QString::fromLatin1(op) << true;
+        for (const char* op :
+             {"add one", "add three", "remove one", "remove three", "remove absent"}) {
+            QTest::newRow(QByteArray(op).append(", posting").constData())
+                << QString::fromLatin1(op) << false;
+            QTest::newRow(QByteArray(op).append(", silent").constData())
+                << QString::fromLatin1(op) << true;
         }
     }
 
@@ -84,11 +86,12 @@ private Q_SLOTS:
             QCOMPARE(recorder.posts.at(0).sender.data(), store.get());
             QVERIFY(recorder.posts.at(0).userInfo.isEmpty());
         }
-        const QStringList expected = operation == QLatin1String("add one")       ? QStringList{"A"}
-                                     : operation == QLatin1String("add three")   ? QStringList{"A", "B", "C"}
-                                     : operation == QLatin1String("remove one")  ? QStringList{"A", "C"}
-                                     : operation == QLatin1String("remove three") ? QStringList{}
-                                                                                 : QStringList{"A", "B", "C"};
+        const QStringList expected =
+            operation == QLatin1String("add one")        ? QStringList{"A"}
+            : operation == QLatin1String("add three")    ? QStringList{"A", "B", "C"}
+            : operation == QLatin1String("remove one")   ? QStringList{"A", "C"}
+            : operation == QLatin1String("remove three") ? QStringList{}
+                                                         : QStringList{"A", "B", "C"};
         QCOMPARE(namesOf(store->events()), expected);
     }
 
@@ -138,8 +141,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<bool>("dirty");
         QTest::newRow("no user info") << QVariantMap() << true;
-        QTest::newRow("loading key true") << QVariantMap{{Notifications::IsDueToLoadingFileKey, true}} << false;
-        QTest::newRow("loading key false") << QVariantMap{{Notifications::IsDueToLoadingFileKey, false}} << true;
+        QTest::newRow("loading key true")
+            << QVariantMap{{Notifications::IsDueToLoadingFileKey, true}} << false;
+        QTest::newRow("loading key false")
+            << QVariantMap{{Notifications::IsDueToLoadingFileKey, false}} << true;
         QTest::newRow("other key") << QVariantMap{{QStringLiteral("Other"), true}} << true;
     }
 
@@ -149,7 +154,8 @@ private Q_SLOTS:
         QFETCH(bool, dirty);
         auto store = makeStore();
         QObject listWindow;
-        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, &listWindow, userInfo);
+        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, &listWindow,
+                                                 userInfo);
         QCOMPARE(store->dirty(), dirty);
     }
 
@@ -158,7 +164,8 @@ private Q_SLOTS:
         QTest::addColumn<DateComponents>("reference");
         QTest::addColumn<qint64>("days");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("0 days on 14 March") << day(2024, 3, 14) << qint64(0) << QStringList{"Mar14", "Mar14 no year"};
+        QTest::newRow("0 days on 14 March")
+            << day(2024, 3, 14) << qint64(0) << QStringList{"Mar14", "Mar14 no year"};
         QTest::newRow("7 days on 28 December")
             << day(2023, 12, 28) << qint64(7) << QStringList{"Dec28", "Jan4"};
         QTest::newRow("negative days") << day(2024, 3, 14) << qint64(-1) << QStringList{};
@@ -190,9 +197,12 @@ private Q_SLOTS:
         QTest::addColumn<DateComponents>("reference");
         QTest::addColumn<DateComponents>("since");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("10 March since 7 March") << day(2024, 3, 10) << day(2024, 3, 7) << QStringList{"Mar8", "Mar9"};
-        QTest::newRow("10 March since 9 March") << day(2024, 3, 10) << day(2024, 3, 9) << QStringList{};
-        QTest::newRow("since after reference") << day(2024, 3, 10) << day(2024, 3, 20) << QStringList{};
+        QTest::newRow("10 March since 7 March")
+            << day(2024, 3, 10) << day(2024, 3, 7) << QStringList{"Mar8", "Mar9"};
+        QTest::newRow("10 March since 9 March")
+            << day(2024, 3, 10) << day(2024, 3, 9) << QStringList{};
+        QTest::newRow("since after reference")
+            << day(2024, 3, 10) << day(2024, 3, 20) << QStringList{};
         QTest::newRow("a gap of years reports each once")
             << day(2024, 3, 10) << day(2020, 1, 1) << QStringList{"Mar7", "Mar8", "Mar9", "Mar10"};
         // The reference's own zone plays no part: both are plain calendar days.
@@ -228,7 +238,8 @@ private Q_SLOTS:
         store->addBirthdaysFromAddressBookSilent();
         QCOMPARE(store->lockedEvents(), QMEventList{lockedInactive});
         QVERIFY(!lockedInactive->missed());
-        QCOMPARE(namesOf(store->eventsInStoreLocation(ListFileLocation)), (QStringList{"Free", "Locked"}));
+        QCOMPARE(namesOf(store->eventsInStoreLocation(ListFileLocation)),
+                 (QStringList{"Free", "Locked"}));
         QCOMPARE(store->eventsInStoreLocation(AddressBookLocation).size(), 5);
     }
 
@@ -236,8 +247,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("ignore");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("included")
-            << false << QStringList{"Ann", "Ann (other)", "Ann (other)", "Ben", "Cy (other)"};
+        QTest::newRow("included") << false
+                                  << QStringList{"Ann", "Ann (other)", "Ann (other)", "Ben",
+                                                 "Cy (other)"};
         QTest::newRow("IgnoreAddressBook") << true << QStringList{};
     }
 

@@ -1,7 +1,6 @@
 #include "typedstreamwriter.h"
 
 #include <QTimeZone>
-
 #include <cstring>
 
 TypedStreamWriter::TypedStreamWriter(bool bigEndian) : m_bigEndian(bigEndian)
@@ -101,7 +100,8 @@ int TypedStreamWriter::string(const QString& s)
 void TypedStreamWriter::number(qint64 value, char type)
 {
     group("@");
-    beginObject({QStringLiteral("NSNumber"), QStringLiteral("NSValue"), QStringLiteral("NSObject")});
+    beginObject(
+        {QStringLiteral("NSNumber"), QStringLiteral("NSValue"), QStringLiteral("NSObject")});
     group("*");
     // A C string: new, then its text as a shared string; it takes an object number.
     byte(0x84);
@@ -115,7 +115,8 @@ void TypedStreamWriter::number(qint64 value, char type)
 void TypedStreamWriter::realNumber(double value)
 {
     group("@");
-    beginObject({QStringLiteral("NSNumber"), QStringLiteral("NSValue"), QStringLiteral("NSObject")});
+    beginObject(
+        {QStringLiteral("NSNumber"), QStringLiteral("NSValue"), QStringLiteral("NSObject")});
     group("*");
     byte(0x84);
     ++m_objects;

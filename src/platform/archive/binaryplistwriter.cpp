@@ -1,7 +1,6 @@
 #include "platform/archive/binaryplistwriter.h"
 
 #include <QtEndian>
-
 #include <cstring>
 
 namespace {

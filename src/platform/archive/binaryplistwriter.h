@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-
 #include <utility>
 #include <vector>
 
@@ -31,7 +30,10 @@ public:
     Ref addBool(bool value);
     Ref addUid(quint64 value);
     Ref addArray(const Ref* items, qsizetype count);
-    Ref addArray(const std::vector<Ref>& items) { return addArray(items.data(), qsizetype(items.size())); }
+    Ref addArray(const std::vector<Ref>& items)
+    {
+        return addArray(items.data(), qsizetype(items.size()));
+    }
     // Keys must be strings added through addString.
     Ref addDict(const std::pair<Ref, Ref>* entries, qsizetype count);
     Ref addDict(const std::vector<std::pair<Ref, Ref>>& entries)

@@ -66,8 +66,8 @@ std::optional<std::optional<Calendar>> Graph::calendar(plist_t entry)
         fail(QStringLiteral("calendar without an identifier"));
         return std::nullopt;
     }
-    const auto zone = timeZone(plist_dict_get_item(target, "NS.timezone"),
-                               QStringLiteral("NS.timezone"));
+    const auto zone =
+        timeZone(plist_dict_get_item(target, "NS.timezone"), QStringLiteral("NS.timezone"));
     if (!zone)
         return std::nullopt;
     calendar.timeZone = *zone;
@@ -92,8 +92,8 @@ std::optional<DateComponents> Graph::dateComponents(plist_t object, quint64 id)
     if (!cal)
         return std::nullopt;
     d.calendar = *cal;
-    const auto zone = timeZone(plist_dict_get_item(object, "NS.timezone"),
-                               QStringLiteral("NS.timezone"));
+    const auto zone =
+        timeZone(plist_dict_get_item(object, "NS.timezone"), QStringLiteral("NS.timezone"));
     if (!zone)
         return std::nullopt;
     d.timeZone = *zone;
@@ -102,7 +102,8 @@ std::optional<DateComponents> Graph::dateComponents(plist_t object, quint64 id)
         const char* key;
         qint64* value;
     };
-    const Component components[] = {{"NS.year", &d.year}, {"NS.month", &d.month}, {"NS.day", &d.day}};
+    const Component components[] = {
+        {"NS.year", &d.year}, {"NS.month", &d.month}, {"NS.day", &d.day}};
     for (const Component& c : components) {
         plist_t v = plist_dict_get_item(object, c.key);
         if (!v)

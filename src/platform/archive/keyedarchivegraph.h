@@ -8,14 +8,11 @@
 
 #include <QHash>
 #include <QStringList>
-
-#include <plist/plist.h>
-
 #include <memory>
+#include <plist/plist.h>
 #include <vector>
 
 namespace KeyedArchiveGraph {
-
 
 struct PlistFree
 {
@@ -61,7 +58,13 @@ inline bool uidOf(plist_t node, quint64* uid)
     return false;
 }
 
-enum class Kind { Absent, Nil, Value, Invalid };
+enum class Kind
+{
+    Absent,
+    Nil,
+    Value,
+    Invalid
+};
 
 // The decoding of one archive: the object table, and what has been decoded of it.
 class Graph
@@ -148,9 +151,8 @@ public:
             *out = stringOf(target);
             return Kind::Value;
         }
-        if (isType(target, PLIST_DICT) &&
-            (isOfClass(target, QStringLiteral("NSString")) ||
-             isOfClass(target, QStringLiteral("NSMutableString")))) {
+        if (isType(target, PLIST_DICT) && (isOfClass(target, QStringLiteral("NSString")) ||
+                                           isOfClass(target, QStringLiteral("NSMutableString")))) {
             plist_t s = plist_dict_get_item(target, "NS.string");
             if (isType(s, PLIST_STRING)) {
                 *out = stringOf(s);
@@ -166,12 +168,18 @@ public:
     {
         if (m_busy.empty())
             m_busy.assign(objects.size(), 0);
+        if (id >= m_busy.size())
+            return fail(QStringLiteral("reference to object %1 out of range").arg(id));
         if (m_busy[id])
             return fail(QStringLiteral("object %1 refers to itself").arg(id));
         m_busy[id] = 1;
         return true;
     }
-    void leave(quint64 id) { m_busy[id] = 0; }
+    void leave(quint64 id)
+    {
+        if (id < m_busy.size())
+            m_busy[id] = 0;
+    }
 
     std::optional<std::optional<QTimeZone>> timeZone(plist_t entry, const QString& key);
     std::optional<std::optional<Calendar>> calendar(plist_t entry);

@@ -3,9 +3,7 @@
 #include "platform/archive/binaryplistwriter.h"
 
 #include <QHash>
-
 #include <optional>
-
 #include <vector>
 
 namespace {

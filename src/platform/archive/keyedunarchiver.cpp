@@ -5,10 +5,8 @@
 
 #include <QHash>
 #include <QStringList>
-
-#include <plist/plist.h>
-
 #include <memory>
+#include <plist/plist.h>
 
 namespace {
 

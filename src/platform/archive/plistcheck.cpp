@@ -40,9 +40,11 @@ struct Binary
         const int high = marker >> 4;
         quint64 length = marker & 0x0F;
         quint64 at = offset + 1;
-        auto within = [&](quint64 bytes) { return bytes <= tableOffset && at <= tableOffset - bytes; };
-        const bool counted = high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA ||
-                             high == 0xC || high == 0xD;
+        auto within = [&](quint64 bytes) {
+            return bytes <= tableOffset && at <= tableOffset - bytes;
+        };
+        const bool counted =
+            high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA || high == 0xC || high == 0xD;
         if (counted && length == 0x0F) {
             if (!within(1))
                 return fail(QStringLiteral("object %1 is cut off").arg(i));
@@ -104,8 +106,13 @@ struct Binary
 
 bool checkBinary(const QByteArray& bytes, QString* reason)
 {
-    Binary b{reinterpret_cast<const unsigned char*>(bytes.constData()), quint64(bytes.size()),
-             0, 0, 0, 0, reason};
+    Binary b{reinterpret_cast<const unsigned char*>(bytes.constData()),
+             quint64(bytes.size()),
+             0,
+             0,
+             0,
+             0,
+             reason};
     if (b.size < 8 + 32)
         return b.fail(QStringLiteral("binary property list is too short"));
     const quint64 trailer = b.size - 32;
@@ -123,7 +130,12 @@ bool checkBinary(const QByteArray& bytes, QString* reason)
     // Depth-first from the top object without recursion. A node's expanded size is what
     // libplist will build for it, references copied; it saturates at the limit.
     const quint64 limit = 4 * b.size + 4096;
-    enum : quint8 { Unseen, Open, Done };
+    enum : quint8
+    {
+        Unseen,
+        Open,
+        Done
+    };
     std::vector<quint8> state(b.count, Unseen);
     std::vector<quint64> expanded(b.count, 0);
     struct Frame

@@ -1,7 +1,6 @@
 #include "platform/archive/typedstream.h"
 
 #include <QTimeZone>
-
 #include <cstring>
 #include <variant>
 
@@ -9,7 +8,8 @@ namespace {
 
 constexpr int MaxNesting = 256;
 
-enum Tag : qint8 {
+enum Tag : qint8
+{
     Integer2 = qint8(0x81),
     Integer4 = qint8(0x82),
     Floating = qint8(0x83),
@@ -110,10 +110,7 @@ private:
         return qint64(head) - FirstReference;
     }
 
-    QByteArray unsharedString()
-    {
-        return take(integer());
-    }
+    QByteArray unsharedString() { return take(integer()); }
 
     // A shared string: new (then kept in the string table), nil, or a reference to it.
     std::optional<QByteArray> sharedString()
@@ -274,8 +271,17 @@ private:
         const char type = types.at((*at)++);
         TypedStreamValue v;
         switch (type) {
-        case 'c': case 'C': case 's': case 'S': case 'i': case 'I':
-        case 'l': case 'L': case 'q': case 'Q': case 'B':
+        case 'c':
+        case 'C':
+        case 's':
+        case 'S':
+        case 'i':
+        case 'I':
+        case 'l':
+        case 'L':
+        case 'q':
+        case 'Q':
+        case 'B':
             v.kind = TypedStreamValue::Kind::Integer;
             v.integer = integer();
             return v;
@@ -414,4 +420,3 @@ std::optional<QList<TypedStreamValue>> TypedStream::read(const QByteArray& data,
         return std::nullopt;
     }
 }
-

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 
@@ -21,7 +20,16 @@ struct TypedStreamObject;
 
 struct TypedStreamValue
 {
-    enum class Kind { Nil, Integer, Real, Bytes, Class, Object, Array };
+    enum class Kind
+    {
+        Nil,
+        Integer,
+        Real,
+        Bytes,
+        Class,
+        Object,
+        Array
+    };
     Kind kind = Kind::Nil;
     qint64 integer = 0;
     double real = 0;
