@@ -562,6 +562,13 @@ private Q_SLOTS:
             many.append({QStringLiteral("Person %1").arg(i % 350), i % 2 == 0, i % 3 == 0,
                          gmtDate(1900 + i, 1 + i % 12, 1 + i % 28)});
         QTest::newRow("700 records") << many;
+        // Past 65,535 objects and bytes: four-byte references and offsets.
+        QList<Record> more;
+        for (int i = 0; i < 12000; ++i)
+            more.append(
+                {QStringLiteral("P%1").arg(i), i % 2 == 1, false,
+                 gmtDate(i % 9 == 0 ? DateComponents::Undefined : 1000 + i, 1 + i % 12, 1)});
+        QTest::newRow("12000 records") << more;
     }
 
     void roundTripsWhatItWrites()
