@@ -1,3 +1,4 @@
+#include "platform/archive/binaryplistwriter.h"
 #include "platform/archive/keyedarchiver.h"
 #include "platform/archive/keyedunarchiver.h"
 #include "platform/archive/plistcheck.h"
@@ -539,6 +540,29 @@ private Q_SLOTS:
             actual.append(dump(plist_array_get_item(objects, i)));
         plist_free(p);
         QCOMPARE(actual, expected);
+    }
+
+    void writerSharesScalarsAndKeepsFarUidsSmall()
+    {
+        BinaryPlistWriter w;
+        const BinaryPlistWriter::Ref far = w.addUid(60000000);
+        std::vector<BinaryPlistWriter::Ref> items{far,
+                                                  w.addUid(3),
+                                                  w.addUid(3),
+                                                  w.addString("x"),
+                                                  w.addString("x"),
+                                                  w.addInteger(-1),
+                                                  w.addBool(true)};
+        QCOMPARE(items[1], items[2]);
+        QCOMPARE(items[3], items[4]);
+        QCOMPARE(w.objectCount(), 5);
+        const QByteArray data = w.finish(w.addArray(items));
+        QVERIFY(data.size() < 200);
+        plist_t p = nullptr;
+        plist_from_bin(data.constData(), uint32_t(data.size()), &p);
+        QVERIFY(p);
+        QCOMPARE(dump(p), QStringLiteral(R"([@60000000,@3,@3,"x","x",-1,true])"));
+        plist_free(p);
     }
 
     void roundTripsWhatItWrites_data()

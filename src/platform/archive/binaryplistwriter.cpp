@@ -145,12 +145,17 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
 {
-    constexpr quint64 SmallLimit = quint64(1) << 26;
-    if (value < SmallLimit) {
+    // The table grows only with values close to what it holds, so that one far value cannot
+    // make it large.
+    const bool dense = value <= 2 * quint64(m_smallUids.size()) + 1024;
+    if (dense) {
         if (value >= m_smallUids.size())
             m_smallUids.resize(size_t(qMax<quint64>(value + 1, 2 * m_smallUids.size())), ~Ref(0));
         if (m_smallUids[value] != ~Ref(0))
             return m_smallUids[value];
+        // Added while it was still far from the table's values.
+        if (const auto it = m_uids.constFind(value); it != m_uids.constEnd())
+            return m_smallUids[value] = *it;
     } else if (const auto it = m_uids.constFind(value); it != m_uids.constEnd()) {
         return *it;
     }
@@ -158,7 +163,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
     const int bytes = bytesFor(value);
     put(char(0x80 | (bytes - 1)));
     writeSized(value, bytes);
-    if (value < SmallLimit)
+    if (dense)
         m_smallUids[value] = ref;
     else
         m_uids.insert(value, ref);

@@ -79,7 +79,7 @@ private:
     std::vector<Ref> m_refs;
     QHash<QString, Ref> m_strings;
     QHash<qint64, Ref> m_integers;
-    // UIDs are dense small numbers in a keyed archive: a table by value, a hash beyond it.
+    // UIDs are dense small numbers in a keyed archive: a table by value, a hash for the rest.
     std::vector<Ref> m_smallUids;
     QHash<quint64, Ref> m_uids;
     Ref m_bools[2] = {~Ref(0), ~Ref(0)};
