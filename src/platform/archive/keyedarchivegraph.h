@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <plist/plist.h>
 #include <vector>
@@ -105,8 +106,12 @@ public:
         quint64 id = 0;
         if (!isType(object, PLIST_DICT) || !uidOf(plist_dict_get_item(object, "$class"), &id))
             return nullptr;
+        // Records and their dates alternate: two remembered classes serve nearly every look-up.
+        for (const auto& [knownId, chain] : m_recent)
+            if (chain && knownId == id)
+                return chain;
         if (const auto it = m_chains.constFind(id); it != m_chains.constEnd())
-            return &*it;
+            return remember(id, *it);
         if (id >= objects.size() || !isType(objects[id], PLIST_DICT))
             return nullptr;
         QStringList chain;
@@ -124,7 +129,9 @@ public:
             chain.prepend(stringOf(name));
         if (chain.isEmpty())
             return nullptr;
-        return &*m_chains.insert(id, chain);
+        m_chainStore.push_back(chain);
+        m_chains.insert(id, &m_chainStore.back());
+        return remember(id, &m_chainStore.back());
     }
 
     bool isOfClass(plist_t object, const QString& name)
@@ -186,7 +193,18 @@ public:
     std::optional<DateComponents> dateComponents(plist_t object, quint64 id);
 
 private:
-    QHash<quint64, QStringList> m_chains;
+    const QStringList* remember(quint64 id, const QStringList* chain)
+    {
+        m_recent[m_nextRecent] = {id, chain};
+        m_nextRecent = (m_nextRecent + 1) % 2;
+        return chain;
+    }
+
+    // A deque keeps its elements in place as it grows, so the pointers to them stay valid.
+    std::deque<QStringList> m_chainStore;
+    QHash<quint64, const QStringList*> m_chains;
+    std::pair<quint64, const QStringList*> m_recent[2] = {{0, nullptr}, {0, nullptr}};
+    int m_nextRecent = 0;
     QHash<quint64, std::optional<QTimeZone>> m_timeZones;
     QHash<quint64, Calendar> m_calendars;
     std::vector<quint8> m_busy;

@@ -92,12 +92,12 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
     if (rootKind != Kind::Value || !isType(rootNode, PLIST_DICT))
         return fail(error, QStringLiteral("keyed archive without a root object"));
 
-    QHash<quint64, qsizetype> built;
-    built.reserve(qsizetype(plist_array_get_size(objects) / 4));
+    // The build that made each object, by its number; -1 before it is built.
+    std::vector<qsizetype> built(graph.objects.size(), -1);
     qsizetype builds = 0;
     auto buildAt = [&](plist_t object, quint64 id) -> std::optional<qsizetype> {
-        if (const auto it = built.constFind(id); it != built.constEnd())
-            return *it;
+        if (id < built.size() && built[id] >= 0)
+            return built[id];
         if (!graph.enter(id))
             return std::nullopt;
         ObjectDecoder decoder(graph, object);
@@ -105,7 +105,8 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
         graph.leave(id);
         if (!graph.failure.isEmpty())
             return std::nullopt;
-        built.insert(id, builds);
+        if (id < built.size())
+            built[id] = builds;
         return builds++;
     };
 
