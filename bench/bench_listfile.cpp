@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
     double write10k = 0;
     double write100k = 0;
     double worstRatio = 0;
+    QMap<int, QString> floorParts;
     for (const int n : {1000, 10000, 100000}) {
         const int runs = n >= 100000 ? 5 : 9;
         const ListFileCoding::BirthdayList birthdays = makeBirthdays(n);
@@ -167,14 +169,30 @@ int main(int argc, char** argv)
             [&] { kept.reset(); });
         kept.reset();
 
+        // The floor's parts, from its fastest run: reading the file, parsing, walking, freeing.
         quint64 nodes = 0;
+        double parts[4] = {0, 0, 0, 0};
+        double fastest = 1e30;
         const Measure floor = best(runs, [&] {
+            QElapsedTimer t;
+            t.start();
+            double now[4];
             const auto data =
                 FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
+            now[0] = double(t.nsecsElapsed()) / 1e9;
             plist_t root = nullptr;
             plist_from_memory(data->constData(), uint32_t(data->size()), &root);
+            now[1] = double(t.nsecsElapsed()) / 1e9;
             nodes = walk(root);
+            now[2] = double(t.nsecsElapsed()) / 1e9;
             plist_free(root);
+            now[3] = double(t.nsecsElapsed()) / 1e9;
+            if (now[3] < fastest) {
+                fastest = now[3];
+                parts[0] = now[0];
+                for (int k = 1; k < 4; ++k)
+                    parts[k] = now[k] - now[k - 1];
+            }
         });
 
         const bool same = readCount == n && nodes > quint64(n);
@@ -187,7 +205,16 @@ int main(int argc, char** argv)
         std::printf("%9d %10lld %9.4f %10ld %9.4f %10ld %9.4f %10ld %9.2f %7s\n", n, qint64(size),
                     write.seconds, write.peakKb, read.seconds, read.peakKb, floor.seconds,
                     floor.peakKb, ratio, same ? "ok" : "WRONG");
+        floorParts[n] = QStringLiteral("file %1 s, parse %2 s, walk of %3 nodes %4 s, free %5 s")
+                            .arg(parts[0], 0, 'f', 4)
+                            .arg(parts[1], 0, 'f', 4)
+                            .arg(nodes)
+                            .arg(parts[2], 0, 'f', 4)
+                            .arg(parts[3], 0, 'f', 4);
     }
+    std::printf("\n");
+    for (auto it = floorParts.cbegin(); it != floorParts.cend(); ++it)
+        std::printf("floor of %d: %s\n", it.key(), qPrintable(it.value()));
     std::printf("\nread of 100,000 / floor: %.2f (goal at most 1.50)\n", worstRatio);
     std::printf(
         "write of 100,000: %.3f s (goal under 0.300 s); 100,000 / 10,000: %.1f (goal at most 12)\n",
