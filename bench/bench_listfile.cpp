@@ -140,7 +140,8 @@ int main(int argc, char** argv)
     double worstRatio = 0;
     QMap<int, QString> floorParts;
     for (const int n : {1000, 10000, 100000}) {
-        const int runs = n >= 100000 ? 5 : 9;
+        // Best of several runs: this machine is shared, and single runs vary by a third.
+        const int runs = n >= 100000 ? 7 : 15;
         const ListFileCoding::BirthdayList birthdays = makeBirthdays(n);
         const QString path = dir.filePath(QStringLiteral("bench%1.birthdays").arg(n));
 
