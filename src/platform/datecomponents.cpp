@@ -36,5 +36,7 @@ QString DateComponents::toString() const
 
 QTimeZone gmtTimeZone()
 {
-    return QTimeZone::utc();
+    // Making the zone costs ten times a copy of it, and every record asks for it.
+    static const QTimeZone zone = QTimeZone::utc();
+    return zone;
 }

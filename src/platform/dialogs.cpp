@@ -1,0 +1,50 @@
+#include "platform/dialogs.h"
+
+#include "platform/logging.h"
+
+namespace {
+std::unique_ptr<Dialogs>& sharedSlot()
+{
+    static std::unique_ptr<Dialogs> dialogs;
+    return dialogs;
+}
+} // namespace
+
+Dialogs& Dialogs::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<HeadlessDialogs>();
+    return *slot;
+}
+
+std::unique_ptr<Dialogs> Dialogs::installShared(std::unique_ptr<Dialogs> dialogs)
+{
+    auto previous = std::move(sharedSlot());
+    sharedSlot() = std::move(dialogs);
+    return previous;
+}
+
+int HeadlessDialogs::runAlert(const Alert& alert)
+{
+    int answer = alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;
+    for (int i = 0; i < alert.buttons.size(); ++i)
+        if (alert.buttons.at(i).role == ButtonRole::Cancel)
+            answer = i;
+    qCWarning(lcPlatform).noquote()
+        << "HeadlessDialogs::runAlert: no display to ask:" << alert.title << "-" << alert.message;
+    return answer;
+}
+
+Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString&, const QString& suggestedName)
+{
+    qCWarning(lcPlatform).noquote()
+        << "HeadlessDialogs::runSavePanel: no display; cancelled" << suggestedName;
+    return {};
+}
+
+Dialogs::PanelResult HeadlessDialogs::runOpenPanel(const QString&, const QStringList&)
+{
+    qCWarning(lcPlatform).noquote() << "HeadlessDialogs::runOpenPanel: no display; cancelled";
+    return {};
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The modal panels and alerts that logic code needs, behind one small interface, so that the
+// logic runs and is tested without a display. The application installs the desktop
+// implementation; until then the shared one is HeadlessDialogs, which declines everything.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Dialogs
+{
+public:
+    enum class AlertStyle
+    {
+        Warning,
+        Informational,
+        Critical
+    };
+    // Default is the button that Return chooses, Cancel the one that Escape chooses.
+    enum class ButtonRole
+    {
+        Default,
+        Cancel,
+        Destructive,
+        Other
+    };
+
+    struct Button
+    {
+        QString text;
+        ButtonRole role = ButtonRole::Other;
+    };
+
+    struct Alert
+    {
+        AlertStyle style = AlertStyle::Warning;
+        QString title;
+        QString message;
+        // Empty: the platform's single default button.
+        QList<Button> buttons;
+    };
+
+    struct PanelResult
+    {
+        bool accepted = false;
+        // May be empty even when accepted.
+        QString path;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // The index of the chosen button in alert.buttons (0 when the alert has its single default).
+    virtual int runAlert(const Alert& alert) = 0;
+    virtual PanelResult runSavePanel(const QString& directory, const QString& suggestedName) = 0;
+    virtual PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) = 0;
+    virtual void beep() = 0;
+
+    static Dialogs& shared();
+    // Replaces the shared implementation; returns the previous one.
+    static std::unique_ptr<Dialogs> installShared(std::unique_ptr<Dialogs> dialogs);
+};
+
+// Without a display nobody can answer: panels are cancelled, alerts get their Cancel button
+// (else their last one), and each refusal is logged.
+class HeadlessDialogs final : public Dialogs
+{
+public:
+    int runAlert(const Alert& alert) override;
+    PanelResult runSavePanel(const QString& directory, const QString& suggestedName) override;
+    PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
+    void beep() override {}
+};

@@ -1,0 +1,109 @@
+#include "platform/gui/widgetdialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::ButtonRole roleOf(Dialogs::ButtonRole role)
+{
+    switch (role) {
+    case Dialogs::ButtonRole::Default:
+        return QMessageBox::AcceptRole;
+    case Dialogs::ButtonRole::Cancel:
+        return QMessageBox::RejectRole;
+    case Dialogs::ButtonRole::Destructive:
+        return QMessageBox::DestructiveRole;
+    case Dialogs::ButtonRole::Other:
+        break;
+    }
+    return QMessageBox::ActionRole;
+}
+
+QString existingDirectory(const QString& directory)
+{
+    return QDir(directory).exists() && !directory.isEmpty() ? directory : QDir::homePath();
+}
+
+Dialogs::PanelResult runFileDialog(QFileDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {true, dialog.selectedFiles().value(0)};
+}
+
+} // namespace
+
+int WidgetDialogs::runAlert(const Alert& alert)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (alert.style) {
+    case AlertStyle::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case AlertStyle::Informational:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case AlertStyle::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    box.setText(alert.title);
+    box.setInformativeText(alert.message);
+    if (alert.buttons.isEmpty()) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return 0;
+    }
+    QList<QAbstractButton*> buttons;
+    for (const Button& b : alert.buttons) {
+        QPushButton* button = box.addButton(b.text, roleOf(b.role));
+        if (b.role == ButtonRole::Default)
+            box.setDefaultButton(button);
+        if (b.role == ButtonRole::Cancel)
+            box.setEscapeButton(button);
+        buttons.append(button);
+    }
+    box.exec();
+    const qsizetype index = buttons.indexOf(box.clickedButton());
+    if (index >= 0)
+        return int(index);
+    // Closed without a button: what Escape would have chosen.
+    for (int i = 0; i < alert.buttons.size(); ++i)
+        if (alert.buttons.at(i).role == ButtonRole::Cancel)
+            return i;
+    return int(alert.buttons.size()) - 1;
+}
+
+Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
+                                                 const QString& suggestedName)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(existingDirectory(directory));
+    dialog.selectFile(suggestedName);
+    return runFileDialog(dialog);
+}
+
+Dialogs::PanelResult WidgetDialogs::runOpenPanel(const QString& directory,
+                                                 const QStringList& nameFilters)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(existingDirectory(directory));
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    return runFileDialog(dialog);
+}
+
+void WidgetDialogs::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The desktop's panels and alerts (Qt Widgets) behind the Dialogs interface. Needs a
+// QApplication; install it with Dialogs::installShared once the application exists.
+
+#include "platform/dialogs.h"
+
+class WidgetDialogs final : public Dialogs
+{
+public:
+    int runAlert(const Alert& alert) override;
+    PanelResult runSavePanel(const QString& directory, const QString& suggestedName) override;
+    PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
+    void beep() override;
+};

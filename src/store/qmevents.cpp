@@ -1,0 +1,209 @@
+#include "store/qmevents.h"
+
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+#include "store/addressbookeventsource.h"
+
+namespace {
+std::unique_ptr<QMEvents>& sharedSlot()
+{
+    static std::unique_ptr<QMEvents> events;
+    return events;
+}
+
+// A reference day as a plain calendar day: its calendar set to GMT, no zone of its own.
+DateComponents plainDay(DateComponents d)
+{
+    if (d.calendar)
+        d.calendar->timeZone = gmtTimeZone();
+    d.timeZone.reset();
+    return d;
+}
+} // namespace
+
+QMEvents::QMEvents(std::shared_ptr<AddressBookEventSource> source)
+    : QMEvents(!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook), std::move(source))
+{
+}
+
+QMEvents::QMEvents(bool includingSystemAddressBook, std::shared_ptr<AddressBookEventSource> source)
+    : m_addressBook(source ? std::move(source) : AddressBookEventSource::shared())
+{
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
+            this, &QMEvents::birthdayChanged);
+    if (includingSystemAddressBook)
+        addBirthdaysFromAddressBookSilent();
+    connect(&SettingsStore::standard(), &SettingsStore::valueChanged, this,
+            &QMEvents::observeSettingChanged);
+    connect(m_addressBook.get(), &AddressBookEventSource::changedExternally, this,
+            [this] { addressBookChangedExternal(); });
+    m_dirty = false;
+}
+
+QMEvents::~QMEvents() = default;
+
+QMEvents& QMEvents::sharedEvents()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<QMEvents>();
+    return *slot;
+}
+
+std::unique_ptr<QMEvents> QMEvents::installShared(std::unique_ptr<QMEvents> events)
+{
+    auto previous = std::move(sharedSlot());
+    sharedSlot() = std::move(events);
+    return previous;
+}
+
+void QMEvents::postChange()
+{
+    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this);
+}
+
+void QMEvents::addBirthday(const QMEventPtr& event, bool silent)
+{
+    m_events.append(event);
+    if (!silent)
+        postChange();
+}
+
+void QMEvents::addBirthdays(const QMEventList& events, bool silent)
+{
+    for (const QMEventPtr& e : events)
+        addBirthday(e, true);
+    if (!silent)
+        postChange();
+}
+
+void QMEvents::removeBirthday(const QMEventPtr& event, bool silent)
+{
+    m_events.removeIf([&](const QMEventPtr& e) { return e == event; });
+    if (!silent)
+        postChange();
+}
+
+void QMEvents::removeBirthdays(const QMEventList& events, bool silent)
+{
+    for (const QMEventPtr& e : events)
+        removeBirthday(e, true);
+    if (!silent)
+        postChange();
+}
+
+void QMEvents::clearAll(QObject*)
+{
+    removeBirthdays(eventsInStoreLocation(ListFileLocation), true);
+    postChange();
+    // Our own observer has just marked the store dirty; an emptied list has nothing to save.
+    m_dirty = false;
+}
+
+QMEventList QMEvents::eventsWithinDays(qint64 days) const
+{
+    return eventsWithinDays(days, QMEvent::currentDateComponents());
+}
+
+QMEventList QMEvents::eventsWithinDays(qint64 days, const DateComponents& before) const
+{
+    QMEventList result;
+    for (const QMEventPtr& e : m_events) {
+        if (e->daysUntilFrom(before) <= days && e->active()) {
+            e->setMissed(false);
+            result.append(e);
+        }
+    }
+    return result;
+}
+
+QMEventList QMEvents::lockedEvents() const
+{
+    QMEventList result;
+    for (const QMEventPtr& e : m_events) {
+        if (e->locked()) {
+            e->setMissed(false);
+            result.append(e);
+        }
+    }
+    return result;
+}
+
+QMEventList QMEvents::eventsInStoreLocation(quint32 location) const
+{
+    QMEventList result;
+    for (const QMEventPtr& e : m_events)
+        if (e->storeLocation() == location)
+            result.append(e);
+    return result;
+}
+
+QMEventList QMEvents::eventsBetweenTodayAnd(const DateComponents& since) const
+{
+    return eventsBetween(QMEvent::currentDateComponents(), since);
+}
+
+QMEventList QMEvents::eventsBetween(const DateComponents& reference,
+                                    const DateComponents& since) const
+{
+    const DateComponents r = plainDay(reference);
+    const DateComponents d = plainDay(since);
+    const qint64 gap = r.dayNumber() - d.dayNumber();
+    QMEventList result;
+    for (const QMEventPtr& e : m_events) {
+        if (!e->active())
+            continue;
+        const qint64 s = e->daysSinceFrom(r);
+        if (s > 0 && s < gap) {
+            e->setMissed(true);
+            result.append(e);
+        }
+    }
+    return result;
+}
+
+void QMEvents::birthdayChanged(const Notification& notification)
+{
+    if (!SettingsStore::toBool(notification.userInfo.value(Notifications::IsDueToLoadingFileKey)))
+        m_dirty = true;
+}
+
+void QMEvents::addBirthdaysFromAddressBookSilent()
+{
+    m_events.append(m_addressBook->addressBookEvents());
+}
+
+void QMEvents::removeAddressBookBirthdaysSilent()
+{
+    m_events.removeIf(
+        [](const QMEventPtr& e) { return e->storeLocation() == AddressBookLocation; });
+}
+
+void QMEvents::reloadAddressBookEvents()
+{
+    removeAddressBookBirthdaysSilent();
+    if (!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+        addBirthdaysFromAddressBookSilent();
+    postChange();
+}
+
+void QMEvents::addressBookChanged(const Notification&)
+{
+    reloadAddressBookEvents();
+}
+
+void QMEvents::addressBookChangedLocal(const Notification& notification)
+{
+    addressBookChanged(notification);
+}
+
+void QMEvents::addressBookChangedExternal(const Notification& notification)
+{
+    addressBookChanged(notification);
+}
+
+void QMEvents::observeSettingChanged(const QString& key)
+{
+    if (key == Keys::IgnoreAddressBook)
+        reloadAddressBookEvents();
+}

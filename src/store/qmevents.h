@@ -1,0 +1,94 @@
+#pragma once
+
+// The one list of all events: the birthdays of the current list file and the events of the
+// address book. The list is replaced as a whole on every change, so a list handed out by
+// events() is a snapshot that never changes under its holder. Every non-silent change posts
+// "BirthdayChangedNotification"; the store marks itself dirty by observing that notification
+// (from any sender), unless it announces a freshly loaded file. It also reads and writes the
+// list file, and keeps the address-book share in step with its AddressBookEventSource and with
+// the setting "IgnoreAddressBook" (observed on the standard settings store of its creation).
+
+#include "model/qmevent.h"
+#include "platform/error.h"
+#include "platform/notificationcenter.h"
+
+#include <QObject>
+#include <QSet>
+#include <memory>
+
+class AddressBookEventSource;
+
+class QMEvents : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Includes the address book unless "IgnoreAddressBook" is set. A null source means the
+    // shared one.
+    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source = {});
+    explicit QMEvents(bool includingSystemAddressBook,
+                      std::shared_ptr<AddressBookEventSource> source = {});
+    ~QMEvents() override;
+
+    // The shared store, created on first use.
+    static QMEvents& sharedEvents();
+    // Replaces the shared store (tests); returns the previous one.
+    static std::unique_ptr<QMEvents> installShared(std::unique_ptr<QMEvents> events);
+
+    QMEventList events() const { return m_events; }
+    // Makes the list current as it is: no notification, dirty flag untouched.
+    void setEvents(const QMEventList& events) { m_events = events; }
+    qsizetype count() const { return m_events.size(); }
+    bool dirty() const { return m_dirty; }
+    void setDirty(bool dirty) { m_dirty = dirty; }
+
+    void addBirthday(const QMEventPtr& event, bool silent = false);
+    void addBirthdays(const QMEventList& events, bool silent = false);
+    // Removes by identity every occurrence of the event.
+    void removeBirthday(const QMEventPtr& event, bool silent = false);
+    void removeBirthdays(const QMEventList& events, bool silent = false);
+    // Drops the list-file birthdays, posts once, and leaves the store clean.
+    void clearAll(QObject* sender = nullptr);
+
+    // Active events at most `days` days after the reference day (missed flags cleared).
+    QMEventList eventsWithinDays(qint64 days) const;
+    QMEventList eventsWithinDays(qint64 days, const DateComponents& before) const;
+    // Locked events, active or not (missed flags cleared).
+    QMEventList lockedEvents() const;
+    QMEventList eventsInStoreLocation(quint32 location) const;
+    // Active events whose latest occurrence before `reference` lies strictly after `since`
+    // (missed flags set).
+    QMEventList eventsBetweenTodayAnd(const DateComponents& since) const;
+    QMEventList eventsBetween(const DateComponents& reference, const DateComponents& since) const;
+
+    // The list file. Failures are logged and reported through the result (and error slot).
+    bool openFilename(const QString& path, bool usingDeprecatedUnarchiver,
+                      QMError* error = nullptr);
+    bool saveFilename(const QString& path);
+    // 1 saved or nothing to save, 0 failed (or silent without a current file), -1 cancelled.
+    int saveToDefaultLocation(QObject* sender, bool silent);
+    // Save, Don't Save or Cancel: true when the caller may go on.
+    bool alertUnsavedListAndSave();
+
+    // The address book.
+    void addBirthdaysFromAddressBookSilent();
+    void removeAddressBookBirthdaysSilent();
+    void reloadAddressBookEvents();
+    void addressBookChanged(const Notification& notification = {});
+    void addressBookChangedLocal(const Notification& notification = {});
+    void addressBookChangedExternal(const Notification& notification = {});
+
+    void birthdayChanged(const Notification& notification);
+
+private:
+    void postChange();
+    void observeSettingChanged(const QString& key);
+    bool protectUnreadableFile(const QString& path);
+    static QString fileKey(const QString& path);
+
+    QMEventList m_events;
+    bool m_dirty = false;
+    std::shared_ptr<AddressBookEventSource> m_addressBook;
+    // List files that this store failed to read; kept aside before anything overwrites them.
+    QSet<QString> m_unreadableFiles;
+};

@@ -1,0 +1,285 @@
+// The event store's list-file operations: reading, writing, saving to the current file, and
+// the question about an unsaved list.
+
+#include "model/birthday.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/filereading.h"
+#include "platform/logging.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+#include "store/birthdaylistlocation.h"
+#include "store/listfilecoding.h"
+#include "store/qmevents.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sys/stat.h>
+
+namespace {
+
+bool existsAtAll(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A name beside the file, not yet taken: Quillmere.birthdays.unreadable-20240314-093000.
+QString backupPathFor(const QString& path)
+{
+    const QString stamp =
+        Clock::now().toTimeZone(Clock::localTimeZone()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    QString candidate = base;
+    for (int n = 2; existsAtAll(candidate); ++n)
+        candidate = base + QStringLiteral("-%1").arg(n);
+    return candidate;
+}
+
+} // namespace
+
+QString QMEvents::fileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver, QMError* error)
+{
+    auto failed = [&](QMError e) {
+        // A file that is there but could not be read must survive the next save to it.
+        if (existsAtAll(path))
+            m_unreadableFiles.insert(fileKey(path));
+        setError(error, std::move(e));
+        return false;
+    };
+
+    QMError readError;
+    const auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, &readError);
+    if (!data) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::openFilename: Failed to load data for events from '%1', "
+                              "error: %2")
+                   .arg(path, readError.toString());
+        return failed(readError);
+    }
+
+    std::optional<ListFileCoding::Decoded> decoded;
+    if (usingDeprecatedUnarchiver) {
+        QString reason;
+        decoded = ListFileCoding::decodeOlderForm(*data, &reason);
+        if (!decoded) {
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("QMEvents::openFilename: Failed to unarchive events from '%1' "
+                                  "using NSUnarchiver")
+                       .arg(path);
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("QMEvents::openFilename: older form: %1").arg(reason);
+            return failed(QMError::bare(ErrorDomain::Events, EventsError::OlderFormUnreadable));
+        }
+    } else {
+        QMError decodeError;
+        decoded = ListFileCoding::decodeKeyed(*data, &decodeError);
+        if (!decoded) {
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("QMEvents::openFilename: Failed to unarchive events from '%1' "
+                                  "using NSKeyedUnarchiver: %2")
+                       .arg(path, decodeError.toString());
+            return failed(decodeError);
+        }
+    }
+    if (!decoded->rootIsList) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::openFilename: Unarchived events from '%1' are not of "
+                              "class NSArray")
+                   .arg(path);
+        return failed(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
+    }
+
+    QMEventList events;
+    events.reserve(decoded->birthdays.size());
+    for (const auto& b : std::as_const(decoded->birthdays))
+        events.append(b);
+    decoded.reset();
+    setEvents(events);
+    if (!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+        addBirthdaysFromAddressBookSilent();
+    m_dirty = false;
+    m_unreadableFiles.remove(fileKey(path));
+    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this,
+                                             {{Notifications::IsDueToLoadingFileKey, true}});
+    return true;
+}
+
+bool QMEvents::protectUnreadableFile(const QString& path)
+{
+    const QString key = fileKey(path);
+    if (!m_unreadableFiles.contains(key))
+        return true;
+    // Nothing to keep, or nothing a save could replace (a save onto a folder fails by itself).
+    if (!existsAtAll(path) || isDirectory(path)) {
+        if (!existsAtAll(path))
+            m_unreadableFiles.remove(key);
+        return true;
+    }
+    const QString backup = backupPathFor(path);
+    // A copy leaves the file in place should the save fail; a pipe or a device is never read,
+    // only moved aside.
+    bool kept = isRegularFile(path) && QFile::copy(path, backup);
+    if (!kept)
+        kept = QFile::rename(path, backup);
+    if (!kept) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveFilename: Could not keep the unreadable list file "
+                              "'%1' as '%2'; it is not overwritten")
+                   .arg(path, backup);
+        return false;
+    }
+    m_unreadableFiles.remove(key);
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("QMEvents::saveFilename: Kept the unreadable list file '%1' as '%2' "
+                          "before saving over it")
+               .arg(path, backup);
+    Dialogs::Alert alert;
+    alert.style = Dialogs::AlertStyle::Informational;
+    alert.title = tr("Unreadable birthday list file kept");
+    alert.message = tr("The birthday list file “%1” could not be read. Before the current list "
+                       "of birthdays is saved in its place, the unreadable file has been kept "
+                       "unchanged as “%2”.")
+                        .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName());
+    Dialogs::shared().runAlert(alert);
+    return true;
+}
+
+bool QMEvents::saveFilename(const QString& path)
+{
+    ListFileCoding::BirthdayList birthdays;
+    for (const QMEventPtr& e : eventsInStoreLocation(ListFileLocation)) {
+        auto birthday = std::dynamic_pointer_cast<Birthday>(e);
+        if (!birthday) {
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("QMEvents::saveFilename: Failed to archive events: %1")
+                       .arg(QStringLiteral("an event of the list file is not a Birthday record"));
+            return false;
+        }
+        birthdays.append(std::move(birthday));
+    }
+    const QByteArray data = ListFileCoding::encode(birthdays);
+    if (data.isEmpty()) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveFilename: Failed to archive events: %1")
+                   .arg(QStringLiteral("the archive is empty"));
+        return false;
+    }
+    auto writeFailed = [&](const QString& why) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveFilename: Failed to save archived events to '%1': %2")
+                   .arg(path, why);
+        return false;
+    };
+    if (!protectUnreadableFile(path))
+        return writeFailed(QStringLiteral("the file there could not be read and could not be "
+                                          "kept aside"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailed(file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return writeFailed(why);
+    }
+    if (!file.commit())
+        return writeFailed(file.errorString());
+    return true;
+}
+
+int QMEvents::saveToDefaultLocation(QObject*, bool silent)
+{
+    if (!m_dirty)
+        return 1;
+    QMError resolveError;
+    auto path = BirthdayListLocation::pathFromBookmarkData(
+        SettingsStore::standard().dataForKey(Keys::BirthdayListAlias), &resolveError);
+    if (!path) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral(
+                   "QMEvents::saveToDefaultLocation: Could not resolve bookmark data: %1")
+                   .arg(resolveError.toString());
+        if (silent)
+            return 0;
+        const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
+            QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
+            BirthdayListLocation::ProposedFileName);
+        if (!chosen.accepted)
+            return -1;
+        if (chosen.path.isEmpty())
+            return 0;
+        path = chosen.path;
+    }
+    if (!saveFilename(*path))
+        return 0;
+    m_dirty = false;
+    QMError bookmarkError;
+    if (const auto bookmark = BirthdayListLocation::bookmarkDataForPath(*path, &bookmarkError)) {
+        SettingsStore::standard().setObject(*bookmark, Keys::BirthdayListAlias);
+    } else {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveToDefaultLocation: Could not create bookmark data for "
+                              "path '%1': %2")
+                   .arg(*path, bookmarkError.toString());
+    }
+    return 1;
+}
+
+bool QMEvents::alertUnsavedListAndSave()
+{
+    enum
+    {
+        Save,
+        DontSave,
+        Cancel
+    };
+    Dialogs::Alert alert;
+    alert.title = tr("List of birthdays not saved");
+    alert.message = tr("Should the current list of birthdays be saved?");
+    alert.buttons = {{tr("Save"), Dialogs::ButtonRole::Default},
+                     {tr("Don't Save"), Dialogs::ButtonRole::Destructive},
+                     {tr("Cancel"), Dialogs::ButtonRole::Cancel}};
+    const int answer = Dialogs::shared().runAlert(alert);
+    if (answer == DontSave)
+        return true;
+    if (answer != Save)
+        return false;
+    const int saved = sharedEvents().saveToDefaultLocation(this, false);
+    if (saved == 1)
+        return true;
+    if (saved == -1)
+        return false;
+    Dialogs::shared().beep();
+    Dialogs::Alert failure;
+    failure.style = Dialogs::AlertStyle::Critical;
+    failure.title = tr("File could not be saved");
+    failure.message = tr("An unknown error occured. The birthday list could not be saved.");
+    Dialogs::shared().runAlert(failure);
+    return false;
+}

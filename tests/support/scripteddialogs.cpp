@@ -1,0 +1,60 @@
+#include "scripteddialogs.h"
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    // The shared slot owns what is installed; this object stays owned by the test, so a
+    // forwarding stand-in goes into the slot.
+    struct Forward final : Dialogs
+    {
+        explicit Forward(Dialogs* target) : target(target) {}
+        int runAlert(const Alert& a) override { return target->runAlert(a); }
+        PanelResult runSavePanel(const QString& d, const QString& n) override
+        {
+            return target->runSavePanel(d, n);
+        }
+        PanelResult runOpenPanel(const QString& d, const QStringList& f) override
+        {
+            return target->runOpenPanel(d, f);
+        }
+        void beep() override { target->beep(); }
+        Dialogs* target;
+    };
+    m_previous = Dialogs::installShared(std::make_unique<Forward>(this));
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Dialogs::installShared(std::move(m_previous));
+}
+
+int ScriptedDialogs::runAlert(const Alert& alert)
+{
+    alerts.append(alert);
+    if (alertAnswers.isEmpty()) {
+        unexpected.append(QStringLiteral("alert: ") + alert.title);
+        return alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;
+    }
+    return alertAnswers.takeFirst();
+}
+
+Dialogs::PanelResult ScriptedDialogs::runSavePanel(const QString& directory,
+                                                   const QString& suggestedName)
+{
+    savePanelNames.append(suggestedName);
+    savePanelDirectories.append(directory);
+    if (savePanelAnswers.isEmpty()) {
+        unexpected.append(QStringLiteral("save panel"));
+        return {};
+    }
+    return savePanelAnswers.takeFirst();
+}
+
+Dialogs::PanelResult ScriptedDialogs::runOpenPanel(const QString&, const QStringList&)
+{
+    ++openPanels;
+    if (openPanelAnswers.isEmpty()) {
+        unexpected.append(QStringLiteral("open panel"));
+        return {};
+    }
+    return openPanelAnswers.takeFirst();
+}
