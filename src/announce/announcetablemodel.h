@@ -1,0 +1,59 @@
+#pragma once
+
+// The rows of the announcement: one column per template of "AnnounceColumns" (a picture
+// column for a template of the image kind), one row per selected event, each cell the
+// template expanded for its event on the announced day. An empty selection shows the one
+// placeholder row "no birthdays pending" in one column. Row styles come as font and
+// foreground roles; StyleRole gives the style itself. Rebuilt on every refresh of the
+// announcer.
+
+#include "announce/rowstyle.h"
+#include "model/qmevent.h"
+#include "textblocks/textblock.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+class AnnounceController;
+
+class AnnounceTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles
+    {
+        StyleRole = Qt::UserRole + 1, // RowStyle as int
+        StyleNameRole,                // "today", "locked", "missed", "standard"
+        EventRole,                    // QMEventPtr, nothing for the placeholder row
+    };
+
+    explicit AnnounceTableModel(AnnounceController& controller, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    bool isImageColumn(int column) const;
+    // The text shown for a row's style: a styled copy of the text for the event.
+    struct StyledText
+    {
+        QString text;
+        RowStyle style;
+    };
+    StyledText attributedStringFromString(const QString& text, const QMEvent* event) const;
+
+    // Rebuilds columns and cells from the announcer's current selection.
+    void makeColumns();
+
+private:
+    AnnounceController& m_controller;
+    QMEventList m_rows;
+    QStringList m_templates;
+    std::vector<bool> m_imageColumn;
+    std::vector<QVariant> m_text;      // row-major text cells; invalid for nothing
+    std::vector<RowStyle> m_rowStyle;
+    DateComponents m_announceDay;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// How an announcement row looks: one of four styles, each a font and a colour from the
+// settings. The first match wins: today (the event falls on the announced day, or there is
+// no event: the placeholder row), locked, missed, standard.
+
+#include "settings/fontdescription.h"
+
+#include <QColor>
+#include <QString>
+
+class QMEvent;
+struct DateComponents;
+
+enum class RowStyle
+{
+    Today,
+    Locked,
+    Missed,
+    Standard
+};
+
+RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay);
+// "today", "locked", "missed", "standard".
+QString rowStyleName(RowStyle style);
+QColor rowStyleColor(RowStyle style);
+FontDescription rowStyleFont(RowStyle style);
