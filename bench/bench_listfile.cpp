@@ -139,6 +139,7 @@ int main(int argc, char** argv)
     double write100k = 0;
     double worstRatio = 0;
     QMap<int, QString> floorParts;
+    double ratioWithoutFree = 0;
     for (const int n : {1000, 10000, 100000}) {
         // Best of several runs: this machine is shared, and single runs vary by a third.
         const int runs = n >= 100000 ? 7 : 15;
@@ -199,6 +200,8 @@ int main(int argc, char** argv)
         const bool same = readCount == n && nodes > quint64(n);
         const double ratio = read.seconds / floor.seconds;
         worstRatio = n == 100000 ? ratio : worstRatio;
+        if (n == 100000)
+            ratioWithoutFree = read.seconds / (parts[0] + parts[1] + parts[2]);
         if (n == 10000)
             write10k = write.seconds;
         if (n == 100000)
@@ -217,6 +220,8 @@ int main(int argc, char** argv)
     for (auto it = floorParts.cbegin(); it != floorParts.cend(); ++it)
         std::printf("floor of %d: %s\n", it.key(), qPrintable(it.value()));
     std::printf("\nread of 100,000 / floor: %.2f (goal at most 1.50)\n", worstRatio);
+    // Our read must free libplist's tree as well; against the floor without that free:
+    std::printf("read of 100,000 / (file + parse + walk, no free): %.2f\n", ratioWithoutFree);
     std::printf(
         "write of 100,000: %.3f s (goal under 0.300 s); 100,000 / 10,000: %.1f (goal at most 12)\n",
         write100k, write100k / write10k);

@@ -91,13 +91,17 @@ void Birthday::encodeWithCoder(KeyedEncoder& encoder) const
 
 std::shared_ptr<Birthday> Birthday::initWithCoder(KeyedDecoder& decoder)
 {
-    auto b = create();
+    // The same as starting from the initial values and applying each entry, except that the
+    // initial date is made only when the archive has none.
+    auto b = std::make_shared<Birthday>(Private(), Unset());
     // An absent name leaves the record without one, as the archive said.
     b->setName(decoder.decodeStringForKey(QStringLiteral("name")).value_or(QString()));
     b->setActive(decoder.decodeBoolForKey(QStringLiteral("active")));
     b->setLocked(decoder.decodeBoolForKey(QStringLiteral("locked")));
     if (const auto date = decoder.decodeDateComponentsForKey(QStringLiteral("date")))
         b->setDateComponents(*date);
+    else
+        b->m_dateComponents = todayInGmt();
     return b;
 }
 

@@ -20,10 +20,17 @@ class Birthday final : public QMEvent
     {
         explicit Private() = default;
     };
+    // A record whose fields the caller sets at once, so the initial name and date need not be
+    // made (reading a list file builds many).
+    struct Unset
+    {
+        explicit Unset() = default;
+    };
 
 public:
     // Use the factories; the tag keeps the constructor usable by make_shared only.
     explicit Birthday(Private);
+    Birthday(Private, Unset) {}
 
     static std::shared_ptr<Birthday> create();
     static std::shared_ptr<Birthday> birthdayWithName(const QString& name,

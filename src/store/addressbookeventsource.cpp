@@ -1,5 +1,7 @@
 #include "store/addressbookeventsource.h"
 
+#include "store/addressbookpeoplesource.h"
+
 namespace {
 std::shared_ptr<AddressBookEventSource>& sharedSlot()
 {
@@ -14,7 +16,7 @@ std::shared_ptr<AddressBookEventSource> AddressBookEventSource::shared()
 {
     auto& slot = sharedSlot();
     if (!slot)
-        slot = std::make_shared<EmptyAddressBookEventSource>();
+        slot = std::make_shared<AddressBookPeopleSource>();
     return slot;
 }
 

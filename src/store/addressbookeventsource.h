@@ -1,8 +1,8 @@
 #pragma once
 
 // Where the event store gets its address-book events from, and how it learns that another
-// program changed the address book. The address book fills this in; until it is installed
-// the shared source is an empty one.
+// program changed the address book. The shared source is the shared address book
+// (AddressBookPeopleSource); tests install their own.
 
 #include "model/qmevent.h"
 

@@ -1,0 +1,29 @@
+#include "store/addressbookpeoplesource.h"
+
+#include "model/qmanniversary.h"
+#include "model/qmbirthday.h"
+#include "platform/addressbook/addressbook.h"
+
+QMEventList AddressBookPeopleSource::addressBookEvents()
+{
+    AddressBook& book = AddressBook::sharedAddressBook();
+    if (m_observed != &book) {
+        if (m_observed)
+            disconnect(m_observed, nullptr, this, nullptr);
+        m_observed = &book;
+        connect(&book, &AddressBook::changedExternally, this,
+                &AddressBookEventSource::changedExternally);
+    }
+    QMEventList events;
+    for (const ABPersonPtr& person : book.people()) {
+        if (person->valueForProperty(kABBirthdayComponentsProperty).isValid())
+            events.append(QMBirthday::eventWithABPerson(*person));
+        const QVariant otherDates = person->valueForProperty(kABOtherDateComponentsProperty);
+        if (!otherDates.isValid())
+            continue;
+        const ABMultiValue dates = otherDates.value<ABMultiValue>();
+        for (qsizetype i = 0; i < dates.count(); ++i)
+            events.append(QMAnniversary::anniversaryWithABPerson(*person, dates.identifierAtIndex(i)));
+    }
+    return events;
+}

@@ -1,0 +1,203 @@
+// The store's address-book share against real vCard folders: order, the "IgnoreAddressBook"
+// switch, outside changes (by hand and by khard), and our own writes, which must not reload.
+
+#include "model/birthday.h"
+#include "model/qmbirthday.h"
+#include "platform/addressbook/vcardaddressbook.h"
+#include "platform/notificationcenter.h"
+#include "settings/settingskeys.h"
+#include "store/addressbookeventsource.h"
+#include "store/qmevents.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray Alice = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:alice\r\nN:Liddell;Alice;;;\r\n"
+                         "BDAY:1852-05-04\r\nitem1.X-ABDATE:1876-11-26\r\n"
+                         "item1.X-ABLabel:_$!<Anniversary>!$_\r\nitem2.X-ABDATE:1865-07-04\r\n"
+                         "item2.X-ABLabel:Boat trip\r\nEND:VCARD\r\n";
+const QByteArray Bob = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:bob\r\nN:Marley;Bob;;;\r\n"
+                       "BDAY:--0206\r\nEND:VCARD\r\n";
+const QByteArray Carol = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:carol\r\nN:Danvers;Carol;;;\r\n"
+                         "BDAY:1968-03-15\r\nEND:VCARD\r\n";
+
+QStringList names(const QMEventList& events)
+{
+    QStringList n;
+    for (const auto& e : events)
+        n << e->name();
+    return n;
+}
+
+} // namespace
+
+class TestAddressBookSync : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScopedSettings> m_settings;
+    std::unique_ptr<AddressBook> m_previousBook;
+    std::shared_ptr<AddressBookEventSource> m_previousSource;
+
+    QString vdir() const { return m_dir->filePath(QStringLiteral("contacts")); }
+    void write(const QString& name, const QByteArray& card)
+    {
+        QFile f(QDir(vdir()).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(card);
+    }
+    VCardAddressBook& book() { return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(vdir());
+        write(QStringLiteral("1-alice.vcf"), Alice);
+        write(QStringLiteral("2-bob.vcf"), Bob);
+        m_settings = std::make_unique<ScopedSettings>();
+        m_settings->store().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
+        auto vcards = std::make_unique<VCardAddressBook>(QStringList{vdir()});
+        vcards->setQuietPeriod(100);
+        m_previousBook = AddressBook::installSharedAddressBook(std::move(vcards));
+        // A fresh shared source, so that it follows this test's book.
+        m_previousSource = AddressBookEventSource::installShared(nullptr);
+    }
+
+    void cleanup()
+    {
+        AddressBookEventSource::installShared(std::move(m_previousSource));
+        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_settings.reset();
+        m_dir.reset();
+    }
+
+    void peopleInOrderAfterTheListFileBirthdays()
+    {
+        QMEvents store(true);
+        QCOMPARE(names(store.events()),
+                 (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)", "Alice Liddell (Boat trip)",
+                              "Bob Marley"}));
+        QVERIFY(!store.dirty());
+
+        const auto mine = Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false);
+        store.removeAddressBookBirthdaysSilent();
+        store.addBirthday(mine, true);
+        store.addBirthdaysFromAddressBookSilent();
+        QCOMPARE(names(store.events()).first(), QStringLiteral("Mine"));
+        QCOMPARE(store.count(), 5);
+        QVERIFY(store.events().at(4)->noYear());
+    }
+
+    void ignoringTheAddressBookDropsAndRestoresItsEvents()
+    {
+        QMEvents store(true);
+        store.addBirthday(Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false), true);
+        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        m_settings->store().setBool(true, Keys::IgnoreAddressBook);
+        QCOMPARE(names(store.events()), QStringList{"Mine"});
+        QCOMPARE(posted.count(), 1);
+        QVERIFY(store.dirty());
+        m_settings->store().setBool(false, Keys::IgnoreAddressBook);
+        QCOMPARE(store.count(), 5);
+        QCOMPARE(names(store.events()).first(), QStringLiteral("Mine"));
+
+        // Ignored from the start: neither creating the store nor reading a file adds any.
+        m_settings->store().setBool(true, Keys::IgnoreAddressBook);
+        QMEvents ignoring;
+        QCOMPARE(ignoring.count(), 0);
+        const QString path = m_dir->filePath(QStringLiteral("list.birthdays"));
+        QVERIFY(store.saveFilename(path));
+        QVERIFY(ignoring.openFilename(path, false));
+        QCOMPARE(names(ignoring.events()), QStringList{"Mine"});
+    }
+
+    void outsideChangeReloadsAndKeepsTheListFileBirthdays()
+    {
+        QMEvents store(true);
+        const auto a = Birthday::birthdayWithName(QStringLiteral("A"), DateComponents(1990, 1, 1), true, false);
+        const auto b = Birthday::birthdayWithName(QStringLiteral("B"), DateComponents(1990, 1, 2), true, false);
+        store.removeAddressBookBirthdaysSilent();
+        store.addBirthdays({a, b}, true);
+        store.addBirthdaysFromAddressBookSilent();
+        const QMEventPtr aliceBefore = store.events().at(2);
+
+        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        write(QStringLiteral("3-carol.vcf"), Carol);
+        QVERIFY(posted.wait(5000));
+        const QMEventList after = store.events();
+        QCOMPARE(after.at(0), QMEventPtr(a));
+        QCOMPARE(after.at(1), QMEventPtr(b));
+        QCOMPARE(names(after).mid(2), (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)",
+                                                   "Alice Liddell (Boat trip)", "Bob Marley",
+                                                   "Carol Danvers"}));
+        // Fresh objects that still compare equal to the old ones.
+        QVERIFY(after.at(2) != aliceBefore);
+        QVERIFY(after.at(2)->isEqual(*aliceBefore));
+        QVERIFY(store.dirty());
+    }
+
+    void ourOwnWritesDoNotReload()
+    {
+        QMEvents store(true);
+        const QMEventList before = store.events();
+        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        before.at(0)->setActive(false); // writes X-QUILLMERE-ACTIVE into alice's card
+        before.at(1)->setLocked(true);
+        QFile card(QDir(vdir()).filePath(QStringLiteral("1-alice.vcf")));
+        QVERIFY(card.open(QIODevice::ReadOnly));
+        const QByteArray text = card.readAll();
+        QVERIFY2(text.contains("X-QUILLMERE-ACTIVE:0\r\n"), text.constData());
+        QVERIFY(text.contains("X-QUILLMERE-LOCKED-DATES:"));
+        QVERIFY(!posted.wait(800)); // well past the quiet period
+        QCOMPARE(store.events(), before);
+        QVERIFY(!store.events().at(0)->active());
+        QVERIFY(store.events().at(1)->locked());
+    }
+
+    void aContactThatKhardCreatesShowsUp()
+    {
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        QFile conf(m_dir->filePath(QStringLiteral("khard.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[addressbooks]\n[[test]]\npath = " + QFile::encodeName(vdir()) +
+                   "/\n\n[general]\ndebug = no\ndefault_action = list\neditor = /bin/false\n"
+                   "merge_editor = /bin/false\n\n[vcard]\npreferred_version = 4.0\n");
+        conf.close();
+
+        QMEvents store(true);
+        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir->path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(khard, {QStringLiteral("-c"), conf.fileName(), QStringLiteral("new"), QStringLiteral("-a"),
+                        QStringLiteral("test")});
+        p.write("First name : Grace\nLast name : Hopper\nBirthday : --12-09\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(posted.wait(10000));
+        const QMEventList events = store.events();
+        const auto grace = std::find_if(events.cbegin(), events.cend(),
+                                        [](const QMEventPtr& e) { return e->name() == QLatin1String("Grace Hopper"); });
+        QVERIFY(grace != events.cend());
+        QVERIFY((*grace)->noYear());
+        QCOMPARE((*grace)->dateComponents()->month, 12);
+        QCOMPARE((*grace)->dateComponents()->day, 9);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAddressBookSync)
+#include "tst_addressbooksync.moc"
