@@ -6,8 +6,8 @@
 //
 //   bench_addressbook [--no-khard] [card counts...]
 
-#include "model/qmanniversary.h"
-#include "model/qmbirthday.h"
+#include "store/addressbookeventsource.h"
+#include "store/qmevents.h"
 #include "platform/addressbook/vcardaddressbook.h"
 #include "settings/defaults.h"
 #include "platform/settingsstore.h"
@@ -107,26 +107,23 @@ struct Load
     QMEventList events;
 };
 
+// Through the event store, as the application loads them: the store asks its shared source,
+// which reads the shared address book.
 Load loadAndList(VCardAddressBook** out, const QString& dir)
 {
     QElapsedTimer t;
     t.start();
     auto* book = new VCardAddressBook({dir});
     AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook>(book));
-    QMEventList events;
-    for (const ABPersonPtr& person : book->people()) {
-        if (person->valueForProperty(kABBirthdayComponentsProperty).isValid())
-            events.append(QMBirthday::eventWithABPerson(*person));
-        const ABMultiValue dates = person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
-        for (qsizetype i = 0; i < dates.count(); ++i)
-            events.append(QMAnniversary::anniversaryWithABPerson(*person, dates.identifierAtIndex(i)));
-    }
+    AddressBookEventSource::installShared(nullptr);
+    QMEvents store(true);
+    const QMEventList events = store.events();
     qint64 check = 0;
-    for (const QMEventPtr& e : std::as_const(events))
+    for (const QMEventPtr& e : events)
         check += e->name().size() + e->dateComponents()->day + (e->active() ? 1 : 0);
     *out = book;
     if (check < 0)
-        events.clear();
+        return {};
     return {t.nsecsElapsed() / 1e6, events};
 }
 

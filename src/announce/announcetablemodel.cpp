@@ -27,17 +27,23 @@ QFont toFont(const FontDescription& d)
 
 } // namespace
 
-AnnounceTableModel::AnnounceTableModel(AnnounceController& controller, QObject* parent)
-    : QAbstractTableModel(parent), m_controller(controller)
+AnnounceTableModel::AnnounceTableModel(QObject* parent) : QAbstractTableModel(parent)
 {
-    connect(&controller, &AnnounceController::updated, this, [this] { makeColumns(); });
-    makeColumns();
+    makeColumns({});
 }
 
-void AnnounceTableModel::makeColumns()
+AnnounceTableModel::AnnounceTableModel(AnnounceController& controller, QObject* parent)
+    : QAbstractTableModel(parent)
+{
+    connect(&controller, &AnnounceController::updated, this,
+            [this, &controller] { makeColumns(controller.birthdaysToAnnounce()); });
+    makeColumns(controller.birthdaysToAnnounce());
+}
+
+void AnnounceTableModel::makeColumns(const QMEventList& birthdaysToAnnounce)
 {
     beginResetModel();
-    m_rows = m_controller.birthdaysToAnnounce();
+    m_rows = birthdaysToAnnounce;
     m_announceDay = AnnounceController::announceDateComponents();
     const TextBlockManager& blocks = TextBlockManager::sharedTextBlockManager();
     m_templates = m_rows.isEmpty() ? QStringList{QString()}

@@ -30,6 +30,9 @@ public:
         EventRole,                    // QMEventPtr, nothing for the placeholder row
     };
 
+    // Shows the given selection (see makeColumns); starts with the empty one.
+    explicit AnnounceTableModel(QObject* parent = nullptr);
+    // Follows the announcer: rebuilt from its selection after each of its refreshes.
     explicit AnnounceTableModel(AnnounceController& controller, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,11 +48,10 @@ public:
     };
     StyledText attributedStringFromString(const QString& text, const QMEvent* event) const;
 
-    // Rebuilds columns and cells from the announcer's current selection.
-    void makeColumns();
+    // Rebuilds columns and cells for a selection, on the announced day of now.
+    void makeColumns(const QMEventList& birthdaysToAnnounce);
 
 private:
-    AnnounceController& m_controller;
     QMEventList m_rows;
     QStringList m_templates;
     std::vector<bool> m_imageColumn;

@@ -1,6 +1,9 @@
 // The program's entry point: chooses between the headless print and the desktop application.
 
+#include "app/printcommand.h"
+#include "platform/clock.h"
 #include "platform/localization.h"
+#include "platform/logging.h"
 #include "settings/defaults.h"
 
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,12 +29,21 @@ bool wantsHeadless(int argc, char** argv)
     return false;
 }
 
+// Without any display the desktop application cannot start; a plain core application can
+// still answer the options and say so.
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::unique_ptr<QCoreApplication> app;
-    if (wantsHeadless(argc, argv))
+    const bool headless = wantsHeadless(argc, argv) || !hasDisplay();
+    if (headless)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
@@ -51,15 +64,26 @@ int main(int argc, char** argv)
         QStringLiteral("print"),
         QCoreApplication::translate("main", "Print the announcement to standard output and exit."));
     parser.addOption(printOption);
+    const QCommandLineOption dateOption(
+        QStringLiteral("date"),
+        QCoreApplication::translate("main", "Take the given day as today (with --print)."),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOption(dateOption);
+    const QCommandLineOption kindOption(
+        QStringLiteral("with-kind"),
+        QCoreApplication::translate(
+            "main", "Begin each printed row with its kind: today, locked, missed or standard."));
+    parser.addOption(kindOption);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QCoreApplication::translate("main", "Birthday list files to open."),
                                  QStringLiteral("[files...]"));
 
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(parser.errorText()),
-                     qPrintable(parser.helpText()));
+    auto usage = [&](const QString& error) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;
-    }
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usage(parser.errorText());
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -69,13 +93,35 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    Defaults::registerDefaults();
+    std::optional<QDate> date;
+    if (parser.isSet(dateOption)) {
+        const QDate d = QDate::fromString(parser.value(dateOption), Qt::ISODate);
+        if (!d.isValid())
+            return usage(QCoreApplication::translate("main", "Not a date: %1")
+                             .arg(parser.value(dateOption)));
+        date = d;
+        // That day is today for everything, the defaults registered below included.
+        Clock::setFixedNow(QDateTime(*date, QTime::currentTime(), Clock::localTimeZone()));
+    }
+    if (parser.isSet(kindOption) && !parser.isSet(printOption))
+        return usage(QCoreApplication::translate("main", "--with-kind goes with --print."));
 
     if (parser.isSet(printOption)) {
-        std::fputs("quillmere: printing the announcement is not available in this build yet\n",
+        if (!parser.positionalArguments().isEmpty())
+            return usage(QCoreApplication::translate("main", "--print takes no files."));
+        // Standard error is for the user's messages; log lines go to the system log.
+        installSystemLogHandler();
+        Defaults::registerDefaults();
+        return PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
+    }
+
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fputs(qPrintable(QCoreApplication::translate(
+                       "main", "quillmere: no display found; quillmere --print prints the announcement\n")),
                    stderr);
         return 1;
     }
+    Defaults::registerDefaults();
     std::fputs("quillmere: the desktop application is not available in this build yet\n", stderr);
     return 1;
 }

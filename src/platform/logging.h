@@ -13,3 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcAnnounce)
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcListWindow)
 Q_DECLARE_LOGGING_CATEGORY(lcPreferences)
+
+// Sends every log line to the system log (syslog, which the journal collects) instead of
+// standard error; for runs where standard error belongs to the user, such as the print.
+void installSystemLogHandler();

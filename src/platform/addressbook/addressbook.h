@@ -48,6 +48,9 @@ public:
     // The file that holds the person's record, for showing it on the desktop; empty if none.
     virtual QString fileForPerson(const QString& uniqueId) const;
 
+    // Sources that could not be read at their last reading, one "'path': reason" each.
+    virtual QStringList readProblems() const { return {}; }
+
 Q_SIGNALS:
     void changedExternally();
 

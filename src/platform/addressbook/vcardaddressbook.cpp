@@ -97,11 +97,13 @@ std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QSt
                                                                       bool quietIfMissing) const
 {
     const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
+    m_readProblems.remove(path);
     if (!r.ok()) {
         if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
             return std::nullopt;
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
+        m_readProblems.insert(path, r.error);
         return std::nullopt;
     }
     FileRecord file;
@@ -109,9 +111,11 @@ std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QSt
     file.stamp = r.stamp;
     file.hash = qHash(QByteArrayView(r.bytes));
     const VCardFile parsed = VCardFile::parse(r.bytes);
-    if (parsed.cards().isEmpty())
+    if (parsed.cards().isEmpty()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
+        m_readProblems.insert(path, QStringLiteral("holds no vCard"));
+    }
     else if (!parsed.problems().isEmpty())
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1': %2")
@@ -220,8 +224,17 @@ void VCardAddressBook::remember(const FileRecord& file)
     m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
 }
 
+QStringList VCardAddressBook::readProblems() const
+{
+    QStringList problems;
+    for (auto it = m_readProblems.cbegin(); it != m_readProblems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    return problems;
+}
+
 void VCardAddressBook::forget(const FileRecord& file)
 {
+    m_readProblems.remove(file.path);
     const std::pair<quint64, quint64> id{file.stamp.device, file.stamp.inode};
     if (m_pathOfInode.value(id) == file.path)
         m_pathOfInode.remove(id);
@@ -238,6 +251,8 @@ bool VCardAddressBook::rescanAll()
         m_folderOrder.insert(file, int(m_folderOrder.size()));
     bool changed = false;
     const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
+    for (auto it = m_readProblems.begin(); it != m_readProblems.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_readProblems.erase(it);
     for (auto it = m_files.begin(); it != m_files.end();) {
         const QString path = it->second.path;
         if (present.contains(path) && keyFor(path) == it->first) {

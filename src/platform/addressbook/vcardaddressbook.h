@@ -22,6 +22,7 @@
 #include "platform/addressbook/vcardsources.h"
 #include "platform/vcard/vcardfile.h"
 
+#include <QMap>
 #include <QSet>
 #include <map>
 
@@ -49,6 +50,7 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    QStringList readProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
     // Returns whether something changed (then changedExternally() has been emitted).
@@ -116,4 +118,6 @@ private:
     QList<ABPersonPtr> m_people;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
+    // Files that could not be read (or held no card) when last read, with the reason.
+    mutable QMap<QString, QString> m_readProblems;
 };

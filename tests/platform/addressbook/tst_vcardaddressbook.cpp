@@ -278,6 +278,12 @@ private Q_SLOTS:
               "truncated.vcf' is read-only", "pipe.vcf' is not a regular file",
               "vanished.vcf' could not be opened"})
             QVERIFY2(log.contains(QString::fromLatin1(expected)), expected);
+        // The sources that could not be read at all, for whoever reports them to the user.
+        const QStringList problems = book.readProblems();
+        QCOMPARE(problems.size(), 3);
+        QVERIFY(problems.at(0).endsWith(QStringLiteral("junk.vcf': holds no vCard")));
+        QVERIFY(problems.at(1).contains(QStringLiteral("pipe.vcf': is not a regular file")));
+        QVERIFY(problems.at(2).contains(QStringLiteral("vanished.vcf': could not be opened")));
         QCOMPARE(book.recordForUniqueId(QStringLiteral("cut"))
                      ->valueForProperty(kABLastNameProperty)
                      .toString(),
@@ -294,6 +300,10 @@ private Q_SLOTS:
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (it.key() != u"good.vcf")
                 QVERIFY2(dir.read(it.key()) == it.value(), qPrintable(it.key()));
+        // A source that is gone is no longer a problem.
+        QFile::remove(dir.path("junk.vcf"));
+        book.reload();
+        QCOMPARE(book.readProblems().size(), 2);
     }
 
     void picturesAreReadWhenAskedFor()

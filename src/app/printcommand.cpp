@@ -1,0 +1,133 @@
+#include "app/printcommand.h"
+
+#include "announce/announceselection.h"
+#include "announce/announcetablemodel.h"
+#include "platform/addressbook/addressbook.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+#include "store/birthdaylistlocation.h"
+#include "store/qmevents.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("PrintCommand", text);
+}
+
+// Every row stays one line, and nothing in a value can steer the terminal: tabs, line breaks
+// and every other control character print as a space.
+QString oneLine(const QString& value)
+{
+    QString s = value;
+    for (QChar& c : s)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return s;
+}
+
+// The list file as start-up finds it: the remembered file, else the default path.
+QString currentListFile()
+{
+    const QByteArray bookmark = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+    if (!bookmark.isEmpty())
+        if (const auto path = BirthdayListLocation::pathFromBookmarkData(bookmark, nullptr))
+            return *path;
+    return BirthdayListLocation::defaultPath();
+}
+
+bool readListFile(QMEvents& store, const QString& path, QMError* error)
+{
+    if (store.openFilename(path, false, error))
+        return true;
+    if (!error->is(ErrorDomain::Cocoa, CocoaError::CoderReadCorrupt))
+        return false;
+    // Not in the current form: perhaps the older one.
+    return store.openFilename(path, true, error);
+}
+
+bool wantsColour(const PrintOptions& options, std::FILE* out)
+{
+    if (options.colour)
+        return *options.colour;
+    const QByteArray term = qgetenv("TERM");
+    return ::isatty(::fileno(out)) && !qEnvironmentVariableIsSet("NO_COLOR") && term != "dumb";
+}
+
+// The style's colour as a 24-bit foreground; black, the ink of the translucent window, is
+// left to the terminal's own foreground so that rows stay readable on dark terminals too.
+QByteArray colourStart(RowStyle style)
+{
+    const QColor c = rowStyleColor(style).toRgb();
+    QByteArray sgr;
+    if (rowStyleFont(style).weight >= 600)
+        sgr += "1";
+    if (c.red() || c.green() || c.blue()) {
+        if (!sgr.isEmpty())
+            sgr += ';';
+        sgr += "38;2;" + QByteArray::number(c.red()) + ';' + QByteArray::number(c.green()) + ';' +
+               QByteArray::number(c.blue());
+    }
+    return sgr.isEmpty() ? QByteArray() : "\x1b[" + sgr + 'm';
+}
+
+} // namespace
+
+QStringList PrintCommand::lines(const AnnounceTableModel& model, bool withKind)
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        if (withKind)
+            cells << model.index(row, 0).data(AnnounceTableModel::StyleNameRole).toString();
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << oneLine(model.index(row, column).data(Qt::DisplayRole).toString());
+        lines << cells.join(u'\t');
+    }
+    return lines;
+}
+
+int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
+{
+    int status = 0;
+    auto complain = [&](const QString& message) {
+        std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
+        status = 1;
+    };
+
+    SettingsStore& settings = SettingsStore::standard();
+    QMEvents store; // with the address book, unless the settings leave it out
+    if (!settings.boolForKey(Keys::IgnoreAddressBook))
+        for (const QString& problem : AddressBook::sharedAddressBook().readProblems())
+            complain(tr("cannot read the address book: %1").arg(problem));
+
+    const QString path = currentListFile();
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        QMError error;
+        if (!readListFile(store, path, &error))
+            complain(tr("cannot read the birthday list '%1': %2").arg(path, error.localizedDescription));
+    }
+
+    AnnounceTableModel model;
+    model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
+        store, QMEvent::currentDateComponents(), settings.dateForKey(Keys::LastLaunch)));
+
+    const bool colour = wantsColour(options, out);
+    const QStringList text = lines(model, options.withKind);
+    for (int row = 0; row < text.size(); ++row) {
+        const QByteArray line = text.at(row).toUtf8();
+        const QByteArray start =
+            colour ? colourStart(RowStyle(model.index(row, 0).data(AnnounceTableModel::StyleRole).toInt()))
+                   : QByteArray();
+        std::fprintf(out, "%s%s%s\n", start.constData(), line.constData(),
+                     start.isEmpty() ? "" : "\x1b[0m");
+    }
+    std::fflush(out);
+    return status;
+}

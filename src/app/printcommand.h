@@ -1,0 +1,30 @@
+#pragma once
+
+// The headless announcement: the rows the announcement window would list today (the clock's
+// today, which --date sets), one line per row, columns joined by a tab, printed without any display and
+// without writing anything. Unreadable sources are reported on standard error, one line each,
+// and make the exit status 1; the rest is printed all the same.
+
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+class AnnounceTableModel;
+
+struct PrintOptions
+{
+    bool withKind = false;     // each line begins with the row's style name and a tab
+    // Colours by style: null follows whether standard output is a terminal (and NO_COLOR).
+    std::optional<bool> colour;
+};
+
+class PrintCommand
+{
+public:
+    // 0 when every source could be read, 1 otherwise.
+    static int run(const PrintOptions& options, std::FILE* out, std::FILE* err);
+
+    // The lines of a model, as run() prints them (without colours).
+    static QStringList lines(const AnnounceTableModel& model, bool withKind);
+};
