@@ -4,6 +4,7 @@
 
 #include "model/birthday.h"
 #include "platform/filereading.h"
+#include "benchsupport.h"
 #include "store/listfilecoding.h"
 
 #include <QCoreApplication>
@@ -85,46 +86,6 @@ ListFileCoding::BirthdayList makeBirthdays(int n)
     return list;
 }
 
-quint64 walk(plist_t node)
-{
-    quint64 touched = 1;
-    switch (plist_get_node_type(node)) {
-    case PLIST_ARRAY: {
-        plist_array_iter it = nullptr;
-        plist_array_new_iter(node, &it);
-        plist_t item = nullptr;
-        for (plist_array_next_item(node, it, &item); item; plist_array_next_item(node, it, &item))
-            touched += walk(item);
-        free(it);
-        break;
-    }
-    case PLIST_DICT: {
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        plist_t value = nullptr;
-        for (plist_dict_next_item(node, it, nullptr, &value); value;
-             plist_dict_next_item(node, it, nullptr, &value))
-            touched += walk(value);
-        free(it);
-        break;
-    }
-    case PLIST_STRING: {
-        uint64_t length = 0;
-        touched += plist_get_string_ptr(node, &length) ? length : 0;
-        break;
-    }
-    case PLIST_UINT:
-    case PLIST_UID: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        touched += v & 1;
-        break;
-    }
-    default:
-        break;
-    }
-    return touched;
-}
 
 } // namespace
 
@@ -185,7 +146,7 @@ int main(int argc, char** argv)
             plist_t root = nullptr;
             plist_from_memory(data->constData(), uint32_t(data->size()), &root);
             now[1] = double(t.nsecsElapsed()) / 1e9;
-            nodes = walk(root);
+            nodes = BenchSupport::walk(root);
             now[2] = double(t.nsecsElapsed()) / 1e9;
             plist_free(root);
             now[3] = double(t.nsecsElapsed()) / 1e9;

@@ -5,6 +5,8 @@
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
+#include <QMultiHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -16,7 +18,7 @@ QMEventList sortedByDaysUntil(const QMEventList& events)
 {
     std::vector<std::pair<qint64, QMEventPtr>> keyed;
     keyed.reserve(size_t(events.size()));
-    const DateComponents today = QMEvent::currentDateComponents();
+    const ReferenceDay today(QMEvent::currentDateComponents());
     for (const QMEventPtr& e : events)
         keyed.emplace_back(e->daysUntilFrom(today), e);
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -28,11 +30,25 @@ QMEventList sortedByDaysUntil(const QMEventList& events)
     return sorted;
 }
 
-bool containsEqual(const QMEventList& list, const QMEvent& event)
+// The events of a list by their hash, to find equal ones without comparing with each.
+class EqualityIndex
 {
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&](const QMEventPtr& e) { return e->isEqual(event); });
-}
+public:
+    explicit EqualityIndex(const QMEventList& list)
+    {
+        for (const QMEventPtr& e : list)
+            add(*e);
+    }
+    bool contains(const QMEvent& event) const
+    {
+        const auto [begin, end] = m_byHash.equal_range(event.hash());
+        return std::any_of(begin, end, [&](const QMEvent* e) { return e->isEqual(event); });
+    }
+    void add(const QMEvent& event) { m_byHash.insert(event.hash(), &event); }
+
+private:
+    QMultiHash<size_t, const QMEvent*> m_byHash;
+};
 
 } // namespace
 
@@ -48,16 +64,23 @@ QMEventList birthdaysToAnnounce(const QMEvents& store, const DateComponents& ann
                                 const QDateTime& missedCompareDate)
 {
     const SettingsStore& settings = SettingsStore::standard();
-    QMEventList list;
+    std::optional<DateComponents> since;
     if (settings.boolForKey(Keys::AnnounceShowMissed) && missedCompareDate.isValid())
-        list += sortedByDaysUntil(store.eventsBetweenTodayAnd(missedCompareDay(missedCompareDate)));
+        since = missedCompareDay(missedCompareDate);
+    // The missed, coming and locked queries, in one pass over the store.
+    const QMEvents::AnnouncementParts parts =
+        store.announcementParts(QMEvent::currentDateComponents(), since,
+                                settings.integerForKey(Keys::AnnounceDays), announceDay);
 
-    const qint64 days = settings.integerForKey(Keys::AnnounceDays);
-    list += sortedByDaysUntil(store.eventsWithinDays(days, announceDay));
-
-    for (const QMEventPtr& e : sortedByDaysUntil(store.lockedEvents()))
-        if (!containsEqual(list, *e))
+    QMEventList list = sortedByDaysUntil(parts.missed);
+    list += sortedByDaysUntil(parts.coming);
+    EqualityIndex listed(list);
+    for (const QMEventPtr& e : sortedByDaysUntil(parts.locked)) {
+        if (!listed.contains(*e)) {
             list.append(e);
+            listed.add(*e);
+        }
+    }
     return list;
 }
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -112,7 +113,12 @@ int main(int argc, char** argv)
         // Standard error is for the user's messages; log lines go to the system log.
         installSystemLogHandler();
         Defaults::registerDefaults();
-        return PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
+        const int status = PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
+        // Everything is printed and nothing is to be written: taking the whole address book
+        // apart again would only cost time.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
 
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

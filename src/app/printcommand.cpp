@@ -102,16 +102,24 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     };
 
     SettingsStore& settings = SettingsStore::standard();
-    QMEvents store; // with the address book, unless the settings leave it out
-    if (!settings.boolForKey(Keys::IgnoreAddressBook))
-        for (const QString& problem : AddressBook::sharedAddressBook().readProblems())
-            complain(tr("cannot read the address book: %1").arg(problem));
-
+    const bool withAddressBook = !settings.boolForKey(Keys::IgnoreAddressBook);
+    // The same list as start-up makes (the file's birthdays, then the address book's events),
+    // but the file first: its parse is freed before the address book is read, which keeps the
+    // peak memory down.
+    QMEvents store(false);
     const QString path = currentListFile();
+    bool opened = false;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         QMError error;
-        if (!readListFile(store, path, &error))
+        opened = readListFile(store, path, &error);
+        if (!opened)
             complain(tr("cannot read the birthday list '%1': %2").arg(path, error.localizedDescription));
+    }
+    if (withAddressBook) {
+        if (!opened) // a successful read has added them already
+            store.addBirthdaysFromAddressBookSilent();
+        for (const QString& problem : AddressBook::sharedAddressBook().readProblems())
+            complain(tr("cannot read the address book: %1").arg(problem));
     }
 
     AnnounceTableModel model;

@@ -18,7 +18,7 @@ DateComponents todayInGmt()
 } // namespace
 
 Birthday::Birthday(Private)
-    : m_name(tr("Name")), m_dateComponents(todayInGmt())
+    : m_dateComponents(todayInGmt()), m_name(tr("Name"))
 {
 }
 

@@ -64,11 +64,18 @@ public:
     quint32 storeLocation() const override { return ListFileLocation; }
     quint32 type() const override { return BirthdayType; }
 
+protected:
+    Ymd dateNumbers() const override
+    {
+        return {m_dateComponents.year, m_dateComponents.month, m_dateComponents.day};
+    }
+
 private:
+    // What the announcement reads of every record comes first, in the object's first cache line.
+    bool m_active = true;
+    bool m_locked = false;
+    DateComponents m_dateComponents;
     QString m_name;
     QString m_phoneticName;
     QString m_nickname;
-    DateComponents m_dateComponents;
-    bool m_active = true;
-    bool m_locked = false;
 };

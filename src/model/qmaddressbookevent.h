@@ -44,6 +44,11 @@ public:
     std::optional<QString> cachedNickname() const { return m_cachedNickname; }
     void setCachedNickname(const std::optional<QString>& nickname) { m_cachedNickname = nickname; }
     std::optional<DateComponents> cachedDateComponents() const { return m_cachedDateComponents; }
+    // The cached date in place, or nothing when the cache is empty.
+    const DateComponents* cachedDate() const
+    {
+        return m_cachedDateComponents ? &*m_cachedDateComponents : nullptr;
+    }
     void setCachedDateComponents(const std::optional<DateComponents>& date)
     {
         m_cachedDateComponents = date;

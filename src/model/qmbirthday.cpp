@@ -28,6 +28,15 @@ std::optional<DateComponents> QMBirthday::dateComponents() const
     return cachedDateComponents();
 }
 
+QMEvent::Ymd QMBirthday::dateNumbers() const
+{
+    // The cached date, without copying it; the first call fills the cache.
+    if (!cachedDate())
+        dateComponents();
+    const DateComponents* d = cachedDate();
+    return d ? Ymd{d->year, d->month, d->day} : Ymd{};
+}
+
 void QMBirthday::setDateComponents(const DateComponents& components)
 {
     if (dateComponents() == components)

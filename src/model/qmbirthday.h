@@ -28,6 +28,9 @@ public:
     bool isEqual(const QMEvent& other) const override;
     size_t hash() const override;
 
+protected:
+    Ymd dateNumbers() const override;
+
 private:
     void setFlag(const QString& property, bool value);
 };

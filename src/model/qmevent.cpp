@@ -48,25 +48,48 @@ DateComponents QMEvent::date() const
     return dateComponents().value_or(DateComponents());
 }
 
+QMEvent::Ymd QMEvent::dateNumbers() const
+{
+    const std::optional<DateComponents> d = dateComponents();
+    return d ? Ymd{d->year, d->month, d->day} : Ymd{};
+}
+
 bool QMEvent::noYear() const
 {
-    return date().year == DateComponents::Undefined;
+    return dateNumbers().year == DateComponents::Undefined;
+}
+
+QMEvent::Ymd QMEvent::occurrenceInYear(const Ymd& date, qint64 year) const
+{
+    if (date.day == 29 && date.month == 2 && !Gregorian::isLeapYear(year)) {
+        if (SettingsStore::standard().boolForKey(Keys::Februarian))
+            return {year, 2, 28};
+        return {year, 3, 1};
+    }
+    return {year, date.month, date.day};
 }
 
 DateComponents QMEvent::occurenceDateComponentsForYear(qint64 year) const
 {
     const DateComponents d = date();
-    qint64 month = d.month;
-    qint64 day = d.day;
-    if (day == 29 && month == 2 && !Gregorian::isLeapYear(year)) {
-        if (SettingsStore::standard().boolForKey(Keys::Februarian)) {
-            day = 28;
-        } else {
-            month = 3;
-            day = 1;
-        }
-    }
-    return DateComponents(year, month, day, d.calendar);
+    const Ymd o = occurrenceInYear({d.year, d.month, d.day}, year);
+    return DateComponents(year, o.month, o.day, d.calendar);
+}
+
+namespace {
+qint64 dayOf(qint64 year, qint64 month, qint64 day)
+{
+    return Gregorian::dayNumber(year, month, day);
+}
+} // namespace
+
+// The occurrence's day number by the same rules as the components below, without making any
+// components: the announcement asks this of every event.
+qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset)
+{
+    if (date.day == 29 && date.month == 2 && !ref.isLeap(offset))
+        return ref.februarian() ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
+    return ref.dayNumberIn(offset, date.month, date.day);
 }
 
 DateComponents QMEvent::thisYearsOccurenceDateComponents() const
@@ -109,7 +132,16 @@ qint64 QMEvent::daysUntil() const
 
 qint64 QMEvent::daysUntilFrom(const DateComponents& ref) const
 {
-    return nextOccurenceDateComponentsFrom(ref).dayNumber() - ref.dayNumber();
+    return daysUntilFrom(ReferenceDay(ref));
+}
+
+qint64 QMEvent::daysUntilFrom(const ReferenceDay& ref) const
+{
+    const Ymd date = dateNumbers();
+    const qint64 day = occurrenceDay(date, ref, 0);
+    if (day >= ref.dayNumber())
+        return day - ref.dayNumber();
+    return occurrenceDay(date, ref, 1) - ref.dayNumber();
 }
 
 qint64 QMEvent::daysSince() const
@@ -119,7 +151,26 @@ qint64 QMEvent::daysSince() const
 
 qint64 QMEvent::daysSinceFrom(const DateComponents& ref) const
 {
-    return ref.dayNumber() - previousOccurenceDateComponentsFrom(ref).dayNumber();
+    return daysSinceFrom(ReferenceDay(ref));
+}
+
+qint64 QMEvent::daysSinceFrom(const ReferenceDay& ref) const
+{
+    const Ymd date = dateNumbers();
+    const qint64 day = occurrenceDay(date, ref, 0);
+    if (day < ref.dayNumber())
+        return ref.dayNumber() - day;
+    return ref.dayNumber() - occurrenceDay(date, ref, -1);
+}
+
+QMEvent::DayDistances QMEvent::distancesFrom(const ReferenceDay& ref) const
+{
+    const Ymd date = dateNumbers();
+    const qint64 day = occurrenceDay(date, ref, 0);
+    const qint64 r = ref.dayNumber();
+    if (day >= r)
+        return {r - occurrenceDay(date, ref, -1), day - r};
+    return {r - day, occurrenceDay(date, ref, 1) - r};
 }
 
 qint64 QMEvent::age() const
@@ -129,9 +180,11 @@ qint64 QMEvent::age() const
 
 qint64 QMEvent::ageAt(const DateComponents& ref) const
 {
-    const DateComponents o = occurenceDateComponentsForYear(ref.year);
-    const qint64 years = Gregorian::wrappingSub(ref.year, date().year);
-    return o.dayNumber() <= ref.dayNumber() ? years : Gregorian::wrappingSub(years, 1);
+    const Ymd d = dateNumbers();
+    const Ymd o = occurrenceInYear(d, ref.year);
+    const qint64 years = Gregorian::wrappingSub(ref.year, d.year);
+    return dayOf(o.year, o.month, o.day) <= ref.dayNumber() ? years
+                                                             : Gregorian::wrappingSub(years, 1);
 }
 
 DateComponents QMEvent::announcedDateComponents() const
@@ -180,8 +233,8 @@ int QMEvent::sortByLocked(const QMEvent& other) const
 
 int QMEvent::sortByDate(const QMEvent& other) const
 {
-    const DateComponents a = date();
-    const DateComponents b = other.date();
+    const Ymd a = dateNumbers();
+    const Ymd b = other.dateNumbers();
     return threeWay(std::tie(a.month, a.day), std::tie(b.month, b.day));
 }
 
@@ -189,11 +242,12 @@ int QMEvent::sortByAge(const QMEvent& other) const
 {
     // A missing year counts as the earliest possible one; within it, month and day decide
     // (year 0 is a leap year, so 29 February keeps its place).
-    auto key = [](const DateComponents& d) {
-        return d.hasYear() ? std::make_pair(1, d.dayNumber())
-                           : std::make_pair(0, Gregorian::dayNumber(0, d.month, d.day));
+    auto key = [](const Ymd& d) {
+        return d.year != DateComponents::Undefined
+                   ? std::make_pair(1, Gregorian::dayNumber(d.year, d.month, d.day))
+                   : std::make_pair(0, Gregorian::dayNumber(0, d.month, d.day));
     };
-    return threeWay(key(date()), key(other.date()));
+    return threeWay(key(dateNumbers()), key(other.dateNumbers()));
 }
 
 QString QMEvent::name() const

@@ -4,6 +4,7 @@
 // person plus its flags. Kinds override the accessors; all calendar arithmetic lives here, works
 // only through those accessors, and is total on any components (see Gregorian).
 
+#include "model/referenceday.h"
 #include "platform/datecomponents.h"
 
 #include <QImage>
@@ -35,8 +36,18 @@ public:
     DateComponents previousOccurenceDateComponentsFrom(const DateComponents& ref) const;
     qint64 daysUntil() const;
     qint64 daysUntilFrom(const DateComponents& ref) const;
+    // The same for a reference day prepared once for many events.
+    qint64 daysUntilFrom(const ReferenceDay& ref) const;
     qint64 daysSince() const;
     qint64 daysSinceFrom(const DateComponents& ref) const;
+    qint64 daysSinceFrom(const ReferenceDay& ref) const;
+    // Both at once, for passes over many events that need both.
+    struct DayDistances
+    {
+        qint64 since;
+        qint64 until;
+    };
+    DayDistances distancesFrom(const ReferenceDay& ref) const;
     // Meaningless for a no-year event (callers test noYear() first), but never undefined behaviour.
     qint64 age() const;
     qint64 ageAt(const DateComponents& ref) const;
@@ -76,9 +87,23 @@ public:
 protected:
     QMEvent() = default;
 
+    // The date as plain numbers, for the arithmetic; without a date every one is undefined.
+    // The base asks dateComponents(); kinds that hold their date answer without copying it.
+    struct Ymd
+    {
+        qint64 year = DateComponents::Undefined;
+        qint64 month = DateComponents::Undefined;
+        qint64 day = DateComponents::Undefined;
+    };
+    virtual Ymd dateNumbers() const;
+
 private:
     // The date the arithmetic runs on; without one, every component is undefined.
     DateComponents date() const;
+    // The occurrence in a year (29 February moved in common years) and its day number.
+    Ymd occurrenceInYear(const Ymd& date, qint64 year) const;
+    // The day number of the occurrence in the reference year plus offset (-1, 0, +1).
+    static qint64 occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset);
 
     bool m_missed = false;
 };

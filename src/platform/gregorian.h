@@ -41,22 +41,33 @@ constexpr int daysInMonth(qint64 year, int month)
     return lengths[(month - 1) % 12];
 }
 
+namespace detail {
+// Days from civil for a month in 1...12 and components within the limit; eras of 400 years
+// counted from 1 March of year 0.
+constexpr qint64 dayNumberOfValidMonth(qint64 year, qint64 month, qint64 day)
+{
+    const qint64 y = month <= 2 ? year - 1 : year;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 mp = month > 2 ? month - 3 : month + 9;
+    const qint64 doy = (153 * mp + 2) / 5;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + (day - 1);
+}
+} // namespace detail
+
 // Day number of a date, day 0 being 1970-01-01; months and days out of range roll over.
 constexpr qint64 dayNumber(qint64 year, qint64 month, qint64 day)
 {
+    if (month >= 1 && month <= 12 && year > -ComponentLimit && year < ComponentLimit &&
+        day > -ComponentLimit && day < ComponentLimit)
+        return detail::dayNumberOfValidMonth(year, month, day);
     year = clampComponent(year);
     month = clampComponent(month);
     day = clampComponent(day);
     year += floorDiv(month - 1, 12);
     month = floorMod(month - 1, 12) + 1;
-    // Days from civil, counting eras of 400 years from 1 March of year 0.
-    const qint64 y = month <= 2 ? year - 1 : year;
-    const qint64 era = floorDiv(y, 400);
-    const qint64 yoe = y - era * 400;
-    const qint64 mp = (month + 9) % 12;
-    const qint64 doy = (153 * mp + 2) / 5;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + (day - 1);
+    return detail::dayNumberOfValidMonth(year, month, day);
 }
 
 struct Date

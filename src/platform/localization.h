@@ -14,4 +14,9 @@ public:
     // makes the locale the default. Needs a QCoreApplication. Returns the language loaded.
     static QString install(const QLocale& locale = QLocale::system());
     static void uninstall();
+
+    // The translation of a text, remembered until another table is installed: for the texts
+    // that are asked for again and again (every row of the announcement). Both arguments must
+    // be string literals, whose addresses are the key.
+    static const QString& cachedTranslate(const char* context, const char* key);
 };

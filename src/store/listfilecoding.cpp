@@ -6,6 +6,10 @@
 
 #include <QHash>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 const QString BirthdayClass = QStringLiteral("Birthday");
 }
@@ -17,6 +21,11 @@ std::optional<ListFileCoding::Decoded> ListFileCoding::decodeKeyed(const QByteAr
     const auto root = KeyedUnarchiver::decodeRoot(
         data, BirthdayClass,
         [&](KeyedDecoder& decoder) { built.append(Birthday::initWithCoder(decoder)); }, error);
+#ifdef __GLIBC__
+    // The parse tree of a large list is many times the records it held and is freed now;
+    // give its pages back, so that what is read next (the address book) does not pile on top.
+    malloc_trim(0);
+#endif
     if (!root)
         return std::nullopt;
     Decoded decoded;

@@ -19,6 +19,18 @@ DateComponents plainDay(DateComponents d)
     d.timeZone.reset();
     return d;
 }
+
+// Days between the two plain days; a latest occurrence must lie strictly between them.
+qint64 missedGap(const DateComponents& reference, const DateComponents& since)
+{
+    return plainDay(reference).dayNumber() - plainDay(since).dayNumber();
+}
+
+bool isMissed(const QMEvent& e, const ReferenceDay& ref, qint64 gap)
+{
+    const qint64 s = e.daysSinceFrom(ref);
+    return s > 0 && s < gap;
+}
 } // namespace
 
 QMEvents::QMEvents(std::shared_ptr<AddressBookEventSource> source)
@@ -108,8 +120,9 @@ QMEventList QMEvents::eventsWithinDays(qint64 days) const
 QMEventList QMEvents::eventsWithinDays(qint64 days, const DateComponents& before) const
 {
     QMEventList result;
+    const ReferenceDay ref(before);
     for (const QMEventPtr& e : m_events) {
-        if (e->daysUntilFrom(before) <= days && e->active()) {
+        if (e->active() && e->daysUntilFrom(ref) <= days) {
             e->setMissed(false);
             result.append(e);
         }
@@ -146,20 +159,58 @@ QMEventList QMEvents::eventsBetweenTodayAnd(const DateComponents& since) const
 QMEventList QMEvents::eventsBetween(const DateComponents& reference,
                                     const DateComponents& since) const
 {
-    const DateComponents r = plainDay(reference);
-    const DateComponents d = plainDay(since);
-    const qint64 gap = r.dayNumber() - d.dayNumber();
+    const qint64 gap = missedGap(reference, since);
     QMEventList result;
+    if (gap <= 1)
+        return result; // no day lies strictly between
+    const ReferenceDay ref(plainDay(reference));
     for (const QMEventPtr& e : m_events) {
-        if (!e->active())
-            continue;
-        const qint64 s = e->daysSinceFrom(r);
-        if (s > 0 && s < gap) {
+        if (e->active() && isMissed(*e, ref, gap)) {
             e->setMissed(true);
             result.append(e);
         }
     }
     return result;
+}
+
+QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& reference,
+                                                       const std::optional<DateComponents>& since,
+                                                       qint64 days,
+                                                       const DateComponents& before) const
+{
+    AnnouncementParts parts;
+    const qint64 gap = since ? missedGap(reference, *since) : 0;
+    const ReferenceDay missedRef(plainDay(reference));
+    const ReferenceDay comingRef(before);
+    // The two reference days are the same day when the announcement is made for today.
+    const bool sameDay = missedRef.dayNumber() == comingRef.dayNumber() &&
+                         missedRef.year() == comingRef.year();
+    for (const QMEventPtr& e : m_events) {
+        const bool active = e->active();
+        bool missed = false;
+        bool coming = false;
+        if (active && gap > 1 && sameDay) {
+            const QMEvent::DayDistances d = e->distancesFrom(comingRef);
+            missed = d.since > 0 && d.since < gap;
+            coming = d.until <= days;
+        } else if (active) {
+            missed = gap > 1 && isMissed(*e, missedRef, gap);
+            coming = e->daysUntilFrom(comingRef) <= days;
+        }
+        const bool locked = e->locked();
+        if (missed)
+            parts.missed.append(e);
+        if (coming)
+            parts.coming.append(e);
+        if (locked)
+            parts.locked.append(e);
+        // The last query that returns an event decides its mark.
+        if (coming || locked)
+            e->setMissed(false);
+        else if (missed)
+            e->setMissed(true);
+    }
+    return parts;
 }
 
 void QMEvents::birthdayChanged(const Notification& notification)

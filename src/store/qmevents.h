@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <memory>
+#include <optional>
 
 class AddressBookEventSource;
 
@@ -60,6 +61,19 @@ public:
     // (missed flags set).
     QMEventList eventsBetweenTodayAnd(const DateComponents& since) const;
     QMEventList eventsBetween(const DateComponents& reference, const DateComponents& since) const;
+
+    // The announcement's three queries in one pass over the list: what eventsBetween(reference,
+    // since), eventsWithinDays(days, before) and lockedEvents() return, leaving the marks they
+    // leave when run in that order. Without `since` there is no missed part.
+    struct AnnouncementParts
+    {
+        QMEventList missed;
+        QMEventList coming;
+        QMEventList locked;
+    };
+    AnnouncementParts announcementParts(const DateComponents& reference,
+                                        const std::optional<DateComponents>& since, qint64 days,
+                                        const DateComponents& before) const;
 
     // The list file. Failures are logged and reported through the result (and error slot).
     bool openFilename(const QString& path, bool usingDeprecatedUnarchiver,

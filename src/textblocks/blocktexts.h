@@ -2,6 +2,8 @@
 
 // Looking up the texts that blocks put around a number ("in " 3 " days").
 
+#include "platform/localization.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
@@ -19,7 +21,7 @@ inline QString fromTable(const char* key, const QString& text)
 // as itself stands for the empty text.
 inline QString affix(const char* context, const char* key)
 {
-    return fromTable(key, QCoreApplication::translate(context, key));
+    return fromTable(key, Localization::cachedTranslate(context, key));
 }
 
 // The same for a text with plural forms in the tables, chosen by `n`.

@@ -51,15 +51,15 @@ TextBlockValue InNDaysTextBlock::valueForObject(const QMEvent& event, const Date
     if (event.missed()) {
         const qint64 since = event.daysSinceFrom(ref);
         if (since == 1)
-            return tr("yesterday");
+            return Localization::cachedTranslate(context, "yesterday");
         return joined(affix(context, "<N days ago prefix>"), since,
                       affix(context, "<N days ago postfix>"));
     }
     const qint64 until = event.daysUntilFrom(ref);
     if (until == 0)
-        return tr("today");
+        return Localization::cachedTranslate(context, "today");
     if (until == 1)
-        return tr("tomorrow");
+        return Localization::cachedTranslate(context, "tomorrow");
     return joined(affix(context, "<in N days prefix>"), until,
                   affix(context, "<in N days postfix>"));
 }

@@ -194,11 +194,11 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         const QStringList errors = run.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(errors.size(), 2);
-        QVERIFY2(errors.at(0).startsWith("quillmere: cannot read the address book: '" + vdir() + "/junk.vcf'"),
+        QVERIFY2(errors.at(0).startsWith("quillmere: cannot read the birthday list '" + listPath() + "': "),
                  qPrintable(run.err));
-        QVERIFY2(errors.at(1).startsWith("quillmere: cannot read the birthday list '" + listPath() + "': "),
+        QVERIFY(errors.at(0).size() > QString("quillmere: cannot read the birthday list '" + listPath() + "': ").size());
+        QVERIFY2(errors.at(1).startsWith("quillmere: cannot read the address book: '" + vdir() + "/junk.vcf'"),
                  qPrintable(run.err));
-        QVERIFY(errors.at(1).size() > QString("quillmere: cannot read the birthday list '" + listPath() + "': ").size());
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
                  (QStringList{"Ann Lee\ttoday\t\t1990", "Ann Lee (Anniversary)\tin 3 days\t\t2010"}));
         QCOMPARE(snapshot(m_root->path()), before);

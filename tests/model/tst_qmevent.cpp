@@ -126,6 +126,9 @@ private Q_SLOTS:
         QTEST(ymd(e->previousOccurenceDateComponentsFrom(ref)), "previous");
         QTEST(e->daysUntilFrom(ref), "until");
         QTEST(e->daysSinceFrom(ref), "since");
+        const QMEvent::DayDistances both = e->distancesFrom(ReferenceDay(ref));
+        QTEST(both.since, "since");
+        QTEST(both.until, "until");
         QTEST(ymd(e->announcedDateComponentsAt(ref)), "announced");
         QFETCH(qint64, age);
         QCOMPARE(e->noYear(), age == -1);

@@ -5,6 +5,7 @@
 #include "storetestsupport.h"
 #include "testenvironment.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -333,6 +334,70 @@ private Q_SLOTS:
         auto previous = QMEvents::installShared(std::move(mine));
         QCOMPARE(&QMEvents::sharedEvents(), raw);
         QMEvents::installShared(std::move(previous));
+    }
+
+    void announcementPartsMatchTheThreeQueries_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("lastCheckDaysAgo"); // -1: no missed part
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("februarian");
+        QTest::newRow("three days, ten ahead") << QDate(2024, 3, 14) << 3 << 10 << false;
+        QTest::newRow("over new year") << QDate(2025, 1, 2) << 9 << 30 << true;
+        QTest::newRow("around 29 February") << QDate(2023, 3, 2) << 5 << 3 << false;
+        QTest::newRow("yesterday only") << QDate(2024, 6, 1) << 1 << 0 << false;
+        QTest::newRow("no missed part, a whole year") << QDate(2024, 6, 1) << -1 << 400 << true;
+        QTest::newRow("a year missed") << QDate(2024, 12, 31) << 370 << 365 << false;
+    }
+
+    void announcementPartsMatchTheThreeQueries()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, lastCheckDaysAgo);
+        QFETCH(int, days);
+        QFETCH(bool, februarian);
+        m_settings->store().setBool(februarian, Keys::Februarian);
+        QMEvents store(false);
+        QRandomGenerator random(11);
+        QMEventList events;
+        for (int i = 0; i < 3000; ++i) {
+            const qint64 year = i % 9 == 0 ? DateComponents::Undefined : 1900 + random.bounded(124);
+            // Now and then a date the calendar has to roll over, or 29 February.
+            const qint64 month = i % 97 == 0 ? random.bounded(15) : (i % 13 == 0 ? 2 : 1 + random.bounded(12));
+            const qint64 day = i % 13 == 0 ? 29 : (i % 89 == 0 ? random.bounded(40) : 1 + random.bounded(31));
+            events.append(Birthday::birthdayWithName(QString::number(i), DateComponents(year, month, day),
+                                                     random.bounded(5) != 0, random.bounded(7) == 0));
+        }
+        store.addBirthdays(events, true);
+        const DateComponents ref(today.year(), today.month(), today.day(), Calendar::gregorian());
+        std::optional<DateComponents> since;
+        if (lastCheckDaysAgo >= 0) {
+            const QDate d = today.addDays(-lastCheckDaysAgo);
+            since = DateComponents(d.year(), d.month(), d.day(), Calendar::gregorian(gmtTimeZone()));
+        }
+
+        auto flags = [&] {
+            QList<bool> f;
+            for (const auto& e : events)
+                f << e->missed();
+            return f;
+        };
+        for (const auto& e : events)
+            e->setMissed(random.bounded(2) == 0);
+        const QList<bool> start = flags();
+        const QMEventList missed = since ? store.eventsBetween(ref, *since) : QMEventList();
+        const QMEventList coming = store.eventsWithinDays(days, ref);
+        const QMEventList locked = store.lockedEvents();
+        const QList<bool> sequential = flags();
+
+        for (qsizetype i = 0; i < events.size(); ++i)
+            events[i]->setMissed(start[i]);
+        const QMEvents::AnnouncementParts parts = store.announcementParts(ref, since, days, ref);
+        QCOMPARE(parts.missed, missed);
+        QCOMPARE(parts.coming, coming);
+        QCOMPARE(parts.locked, locked);
+        QCOMPARE(flags(), sequential);
+        QVERIFY(!coming.isEmpty() && !locked.isEmpty());
     }
 };
 

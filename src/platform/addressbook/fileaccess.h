@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 struct FileStamp
 {
@@ -19,6 +21,13 @@ struct FileStamp
 };
 
 namespace FileAccess {
+
+// A hash of a file's content, to tell real changes from touches; only ever compared within
+// one run.
+inline size_t contentHash(QByteArrayView bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(bytes.data(), size_t(bytes.size())));
+}
 
 struct ReadResult
 {

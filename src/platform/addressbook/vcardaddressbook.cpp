@@ -1,5 +1,11 @@
 #include "platform/addressbook/vcardaddressbook.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "platform/addressbook/folderwatcher.h"
 #include "platform/addressbook/vcardpersons.h"
 #include "platform/logging.h"
@@ -93,33 +99,31 @@ VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
     return {location, order, order >= 0 && m_layout.singleFiles.contains(path) ? QString() : name};
 }
 
-std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QString& path,
-                                                                      bool quietIfMissing) const
+VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
 {
     const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
-    m_readProblems.remove(path);
     if (!r.ok()) {
         if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
-            return std::nullopt;
+            return {};
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
-        m_readProblems.insert(path, r.error);
-        return std::nullopt;
+        return {std::nullopt, r.error};
     }
     FileRecord file;
     file.path = path;
     file.stamp = r.stamp;
-    file.hash = qHash(QByteArrayView(r.bytes));
+    file.hash = FileAccess::contentHash(r.bytes);
     const VCardFile parsed = VCardFile::parse(r.bytes);
+    QString problem;
     if (parsed.cards().isEmpty()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
-        m_readProblems.insert(path, QStringLiteral("holds no vCard"));
-    }
-    else if (!parsed.problems().isEmpty())
+        problem = QStringLiteral("holds no vCard");
+    } else if (!parsed.problems().isEmpty()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1': %2")
                    .arg(path, parsed.problems().join(QStringLiteral("; ")));
+    }
     for (int i = 0; i < parsed.cards().size(); ++i)
         if (const VCard& card = parsed.cards().at(i); !card.isWritable())
             qCWarning(lcPlatform).noquote()
@@ -127,7 +131,27 @@ std::optional<VCardAddressBook::FileRecord> VCardAddressBook::readFile(const QSt
                        .arg(i + 1)
                        .arg(path, card.problems.join(QStringLiteral("; ")));
     buildCards(file, parsed);
-    return file;
+    return {std::move(file), problem};
+}
+
+std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QStringList& paths)
+{
+    // Reading and parsing cards is most of a load, and each file stands alone.
+    std::vector<ReadOutcome> outcomes(size_t(paths.size()));
+    const int workers = int(std::clamp<qsizetype>(paths.size() / 64, 1,
+                                                  std::min(QThread::idealThreadCount(), 8)));
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            outcomes[size_t(i)] = readFile(paths.at(i), false);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return outcomes;
 }
 
 void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
@@ -181,7 +205,7 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
     }
 }
 
-bool VCardAddressBook::refreshFile(const QString& path, bool listed)
+bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome* prefetched)
 {
     const auto keyIt = m_keyOfPath.constFind(path);
     const std::optional<FileKey> oldKey =
@@ -193,7 +217,12 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed)
             return false;
     }
     // A file that is gone is a removal; one that is there but cannot be read is logged.
-    std::optional<FileRecord> fresh = readFile(path, !listed);
+    ReadOutcome outcome = prefetched && !known ? std::move(*prefetched) : readFile(path, !listed);
+    if (outcome.problem.isEmpty())
+        m_readProblems.remove(path);
+    else
+        m_readProblems.insert(path, outcome.problem);
+    std::optional<FileRecord>& fresh = outcome.file;
     if (known && fresh && fresh->hash == known->hash) {
         forget(*known);
         known->stamp = fresh->stamp;
@@ -265,8 +294,19 @@ bool VCardAddressBook::rescanAll()
         it = m_files.erase(it);
         changed = true;
     }
+    // The files not known yet are read all at once; known ones only when their stamp changed.
+    QStringList unknown;
     for (const QString& path : std::as_const(m_layout.files))
-        changed = refreshFile(path, true) || changed;
+        if (!m_keyOfPath.contains(path))
+            unknown.append(path);
+    std::vector<ReadOutcome> read = readFiles(unknown);
+    qsizetype next = 0;
+    for (const QString& path : std::as_const(m_layout.files)) {
+        ReadOutcome* prefetched = nullptr;
+        if (next < unknown.size() && unknown.at(next) == path)
+            prefetched = &read[size_t(next++)];
+        changed = refreshFile(path, true, prefetched) || changed;
+    }
     return changed;
 }
 

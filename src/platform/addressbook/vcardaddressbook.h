@@ -25,6 +25,7 @@
 #include <QMap>
 #include <QSet>
 #include <map>
+#include <vector>
 
 class FolderWatcher;
 
@@ -93,13 +94,22 @@ private:
     };
 
     FileKey keyFor(const QString& path) const;
+    // A file as read: its record, or nothing with the problem (empty when it is quietly
+    // missing). Touches nothing of the book, so that many files can be read at once.
+    struct ReadOutcome
+    {
+        std::optional<FileRecord> file;
+        QString problem;
+    };
     // A missing file is logged only when quietIfMissing is false.
-    std::optional<FileRecord> readFile(const QString& path, bool quietIfMissing) const;
+    static ReadOutcome readFile(const QString& path, bool quietIfMissing);
+    // Reads the files on several threads; each outcome at the index of its path.
+    static std::vector<ReadOutcome> readFiles(const QStringList& paths);
     static void buildCards(FileRecord& file, const VCardFile& parsed);
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
     // listed: the path was just found in its folder, so that its absence is worth a log line.
-    bool refreshFile(const QString& path, bool listed);
+    bool refreshFile(const QString& path, bool listed, ReadOutcome* prefetched = nullptr);
     void remember(const FileRecord& file);
     void forget(const FileRecord& file);
     bool rescanAll();
@@ -119,5 +129,5 @@ private:
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
     // Files that could not be read (or held no card) when last read, with the reason.
-    mutable QMap<QString, QString> m_readProblems;
+    QMap<QString, QString> m_readProblems;
 };

@@ -108,7 +108,7 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         FileRecord fresh;
         fresh.path = file.path;
         fresh.stamp = stamp;
-        fresh.hash = qHash(QByteArrayView(bytes));
+        fresh.hash = FileAccess::contentHash(bytes);
         buildCards(fresh, VCardFile::parse(bytes));
         for (CardRecord& c : file.cards)
             c.pending.clear();
@@ -125,7 +125,7 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             return false;
         }
         const bool outside =
-            !(r.stamp == file.stamp) && qHash(QByteArrayView(r.bytes)) != file.hash;
+            !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
         bool applied = true;

@@ -2,7 +2,6 @@
 
 #include "platform/vcard/vcardtext.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -129,15 +128,27 @@ bool isValidPropId(QByteArrayView id)
 
 QString derived(QByteArrayView upperName, const QString& label, QByteArrayView rawValue)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(upperName);
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(label.toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(rawValue);
+    // Two 64-bit FNV-1a lanes with different starting values: cheap (every other date of every
+    // card gets one at each load), and fixed forever, unlike Qt's own seeded hashes.
+    quint64 lanes[2] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL};
+    const QByteArray utf8Label = label.toUtf8();
+    const QByteArrayView parts[] = {upperName, QByteArrayView("\0", 1), utf8Label,
+                                    QByteArrayView("\0", 1), rawValue};
+    for (quint64& h : lanes)
+        for (const QByteArrayView part : parts)
+            for (const char c : part) {
+                h ^= uchar(c);
+                h *= 0x100000001b3ULL;
+            }
+    lanes[1] ^= lanes[0] >> 29; // the second lane also depends on the first
+    QByteArray bytes(12, Qt::Uninitialized);
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char(lanes[0] >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[8 + i] = char(lanes[1] >> (8 * i));
     const QByteArray digest =
-        hash.result().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    return QStringLiteral("qm") + QString::fromLatin1(digest.first(16));
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QStringLiteral("qm") + QString::fromLatin1(digest);
 }
 
 } // namespace VCardIds

@@ -248,6 +248,28 @@ private Q_SLOTS:
 
     // Bad input is logged and skipped; whatever could be read stays read-only; nothing is
     // written and nothing hangs.
+    void aLargeFolderIsReadAtOnceInTheSameOrder()
+    {
+        // Enough files that the reading is shared out; the result must not depend on that.
+        VdirFixture dir;
+        QStringList expected;
+        for (int i = 0; i < 600; ++i) {
+            const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
+            QByteArrayList more = {"BDAY:19" + QByteArray::number(50 + i % 50) + "-01-0" + QByteArray::number(1 + i % 9)};
+            if (i % 7 == 0)
+                more << "item1.X-ABDATE:2001-02-03" << "item1.X-ABLabel:_$!<Anniversary>!$_";
+            dir.write(QString::fromLatin1("card-" + n + ".vcf"), VdirFixture::card("uid-" + n, "Last" + n + ";First;;;", more));
+            expected << QStringLiteral("uid-") + QString::fromLatin1(n);
+        }
+        dir.write("broken.vcf", QByteArray("\x00\x01 not a card", 14));
+        VCardAddressBook book({dir.path()});
+        QCOMPARE(uids(book), expected);
+        QCOMPARE(book.readProblems().size(), 1);
+        const ABPersonPtr p = book.recordForUniqueId(QStringLiteral("uid-0007"));
+        QCOMPARE(p->valueForProperty(kABLastNameProperty).toString(), QStringLiteral("Last0007"));
+        QCOMPARE(p->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>().count(), 1);
+    }
+
     void badInput()
     {
         VdirFixture dir;
