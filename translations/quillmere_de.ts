@@ -364,4 +364,67 @@
             <translation>Der Ort der Geburtstagsliste konnte nicht gelesen werden.</translation>
         </message>
     </context>
+    <context>
+        <name>AnnounceTableModel</name>
+        <message>
+            <source>no birthdays pending</source>
+            <translation>keine Geburtstage anstehend</translation>
+        </message>
+    </context>
+    <context>
+        <name>PrintCommand</name>
+        <message>
+            <source>cannot read the birthday list '%1': %2</source>
+            <translation>kann die Geburtstagsliste „%1“ nicht lesen: %2</translation>
+        </message>
+        <message>
+            <source>cannot read the address book: %1</source>
+            <translation>kann das Adressbuch nicht lesen: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Reminds you of birthdays and anniversaries.</source>
+            <translation>Erinnert an Geburtstage und Jahrestage.</translation>
+        </message>
+        <message>
+            <source>Print the version and exit.</source>
+            <translation>Version ausgeben und beenden.</translation>
+        </message>
+        <message>
+            <source>Print the announcement to standard output and exit.</source>
+            <translation>Die Ankündigung auf die Standardausgabe schreiben und beenden.</translation>
+        </message>
+        <message>
+            <source>Take the given day as today (with --print).</source>
+            <translation>Den angegebenen Tag als heute nehmen (mit --print).</translation>
+        </message>
+        <message>
+            <source>Begin each printed row with its kind: today, locked, missed or standard.</source>
+            <translation>Jede ausgegebene Zeile mit ihrer Art beginnen: today, locked, missed oder standard.</translation>
+        </message>
+        <message>
+            <source>Birthday list files to open.</source>
+            <translation>Zu öffnende Geburtstagslisten.</translation>
+        </message>
+        <message>
+            <source>Not a date: %1</source>
+            <translation>Kein Datum: %1</translation>
+        </message>
+        <message>
+            <source>--with-kind goes with --print.</source>
+            <translation>--with-kind gehört zu --print.</translation>
+        </message>
+        <message>
+            <source>--print takes no files.</source>
+            <translation>--print nimmt keine Dateien.</translation>
+        </message>
+        <message>
+            <source>quillmere: no display found; quillmere --print prints the announcement
+</source>
+            <translation>quillmere: keine Anzeige gefunden; quillmere --print gibt die Ankündigung aus
+</translation>
+        </message>
+    </context>
 </TS>

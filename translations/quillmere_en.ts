@@ -365,4 +365,67 @@
             <translation>The location of the birthday list file couldn’t be read.</translation>
         </message>
     </context>
+    <context>
+        <name>AnnounceTableModel</name>
+        <message>
+            <source>no birthdays pending</source>
+            <translation>no birthdays pending</translation>
+        </message>
+    </context>
+    <context>
+        <name>PrintCommand</name>
+        <message>
+            <source>cannot read the birthday list '%1': %2</source>
+            <translation>cannot read the birthday list '%1': %2</translation>
+        </message>
+        <message>
+            <source>cannot read the address book: %1</source>
+            <translation>cannot read the address book: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Reminds you of birthdays and anniversaries.</source>
+            <translation>Reminds you of birthdays and anniversaries.</translation>
+        </message>
+        <message>
+            <source>Print the version and exit.</source>
+            <translation>Print the version and exit.</translation>
+        </message>
+        <message>
+            <source>Print the announcement to standard output and exit.</source>
+            <translation>Print the announcement to standard output and exit.</translation>
+        </message>
+        <message>
+            <source>Take the given day as today (with --print).</source>
+            <translation>Take the given day as today (with --print).</translation>
+        </message>
+        <message>
+            <source>Begin each printed row with its kind: today, locked, missed or standard.</source>
+            <translation>Begin each printed row with its kind: today, locked, missed or standard.</translation>
+        </message>
+        <message>
+            <source>Birthday list files to open.</source>
+            <translation>Birthday list files to open.</translation>
+        </message>
+        <message>
+            <source>Not a date: %1</source>
+            <translation>Not a date: %1</translation>
+        </message>
+        <message>
+            <source>--with-kind goes with --print.</source>
+            <translation>--with-kind goes with --print.</translation>
+        </message>
+        <message>
+            <source>--print takes no files.</source>
+            <translation>--print takes no files.</translation>
+        </message>
+        <message>
+            <source>quillmere: no display found; quillmere --print prints the announcement
+</source>
+            <translation>quillmere: no display found; quillmere --print prints the announcement
+</translation>
+        </message>
+    </context>
 </TS>
