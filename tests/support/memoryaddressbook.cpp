@@ -2,18 +2,7 @@
 
 MemoryAddressBook::MemoryAddressBook(QObject* parent)
     : AddressBook(parent),
-      m_types({{kABUIDProperty, kABStringProperty},
-               {kABFirstNameProperty, kABStringProperty},
-               {kABMiddleNameProperty, kABStringProperty},
-               {kABLastNameProperty, kABStringProperty},
-               {kABFirstNamePhoneticProperty, kABStringProperty},
-               {kABMiddleNamePhoneticProperty, kABStringProperty},
-               {kABLastNamePhoneticProperty, kABStringProperty},
-               {kABNicknameProperty, kABStringProperty},
-               {kABBirthdayComponentsProperty, kABDateComponentsProperty},
-               {kABOtherDateComponentsProperty, kABMultiDateComponentsProperty},
-               {kABOtherDatesProperty, kABMultiDateComponentsProperty},
-               {kABEmailProperty, kABMultiStringProperty}})
+      m_types(builtInPropertyTypes())
 {
 }
 

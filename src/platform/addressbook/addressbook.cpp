@@ -98,3 +98,22 @@ bool AddressBook::valueHasType(const QVariant& value, ABPropertyType type)
         return value.isValid();
     }
 }
+
+const QHash<QString, ABPropertyType>& AddressBook::builtInPropertyTypes()
+{
+    static const QHash<QString, ABPropertyType> types = {
+        {kABUIDProperty, kABStringProperty},
+        {kABFirstNameProperty, kABStringProperty},
+        {kABMiddleNameProperty, kABStringProperty},
+        {kABLastNameProperty, kABStringProperty},
+        {kABFirstNamePhoneticProperty, kABStringProperty},
+        {kABMiddleNamePhoneticProperty, kABStringProperty},
+        {kABLastNamePhoneticProperty, kABStringProperty},
+        {kABNicknameProperty, kABStringProperty},
+        {kABBirthdayComponentsProperty, kABDateComponentsProperty},
+        {kABOtherDateComponentsProperty, kABMultiDateComponentsProperty},
+        {kABOtherDatesProperty, kABMultiDateComponentsProperty},
+        {kABEmailProperty, kABMultiStringProperty},
+    };
+    return types;
+}

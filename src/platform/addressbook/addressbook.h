@@ -41,6 +41,9 @@ public:
     // Defines properties for every person; yields how many were newly defined.
     virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
 
+    // The types of the properties every person record has, whatever the book.
+    static const QHash<QString, ABPropertyType>& builtInPropertyTypes();
+
     // Last name first for locales that write names so, first name first otherwise.
     virtual ABNameOrdering defaultNameOrdering() const;
     static ABNameOrdering nameOrderingForLocale(const QLocale& locale);

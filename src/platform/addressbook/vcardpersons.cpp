@@ -1,5 +1,7 @@
 #include "platform/addressbook/vcardpersons.h"
 
+#include "platform/addressbook/addressbook.h"
+
 #include "platform/addressbook/abmultivalue.h"
 #include "platform/vcard/vcardcontacteditor.h"
 
@@ -51,23 +53,9 @@ const CustomProperty* customProperty(const QString& name)
 
 ABPropertyType typeOf(const QString& property)
 {
-    static const QHash<QString, ABPropertyType> builtIn = {
-        {kABUIDProperty, kABStringProperty},
-        {kABFirstNameProperty, kABStringProperty},
-        {kABMiddleNameProperty, kABStringProperty},
-        {kABLastNameProperty, kABStringProperty},
-        {kABFirstNamePhoneticProperty, kABStringProperty},
-        {kABMiddleNamePhoneticProperty, kABStringProperty},
-        {kABLastNamePhoneticProperty, kABStringProperty},
-        {kABNicknameProperty, kABStringProperty},
-        {kABBirthdayComponentsProperty, kABDateComponentsProperty},
-        {kABOtherDateComponentsProperty, kABMultiDateComponentsProperty},
-        {kABOtherDatesProperty, kABMultiDateComponentsProperty},
-        {kABEmailProperty, kABMultiStringProperty},
-    };
     if (const CustomProperty* c = customProperty(property))
         return c->type;
-    return builtIn.value(property, kABErrorInProperty);
+    return AddressBook::builtInPropertyTypes().value(property, kABErrorInProperty);
 }
 
 ABValues valuesFor(const VCardContact& c)
