@@ -1,6 +1,7 @@
 // The store's address-book share against real vCard folders: order, the "IgnoreAddressBook"
 // switch, outside changes (by hand and by khard), and our own writes, which must not reload.
 
+#include "khard.h"
 #include "model/birthday.h"
 #include "model/qmbirthday.h"
 #include "platform/addressbook/vcardaddressbook.h"
@@ -11,9 +12,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,29 +164,15 @@ private Q_SLOTS:
 
     void aContactThatKhardCreatesShowsUp()
     {
-        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
-        if (khard.isEmpty())
+        const Khard khard(m_dir->path(), vdir(), "4.0");
+        if (!khard.isInstalled())
             QSKIP("khard is not installed");
-        QFile conf(m_dir->filePath(QStringLiteral("khard.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[addressbooks]\n[[test]]\npath = " + QFile::encodeName(vdir()) +
-                   "/\n\n[general]\ndebug = no\ndefault_action = list\neditor = /bin/false\n"
-                   "merge_editor = /bin/false\n\n[vcard]\npreferred_version = 4.0\n");
-        conf.close();
-
         QMEvents store(true);
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_dir->path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
-        p.setProcessEnvironment(env);
-        p.start(khard, {QStringLiteral("-c"), conf.fileName(), QStringLiteral("new"), QStringLiteral("-a"),
-                        QStringLiteral("test")});
-        p.write("First name : Grace\nLast name : Hopper\nBirthday : --12-09\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        int rc = -1;
+        khard.run({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},
+                  "First name : Grace\nLast name : Hopper\nBirthday : --12-09\n", &rc);
+        QCOMPARE(rc, 0);
         QVERIFY(posted.wait(10000));
         const QMEventList events = store.events();
         const auto grace = std::find_if(events.cbegin(), events.cend(),

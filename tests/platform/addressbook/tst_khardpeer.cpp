@@ -2,13 +2,12 @@
 // and cards we wrote a flag into stay readable by it with all their fields.
 
 #include "platform/addressbook/vcardaddressbook.h"
+#include "khard.h"
 #include "platform/datecomponents.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
+#include <memory>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,44 +16,22 @@ class TestKhardPeer : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_khard;
+    std::unique_ptr<Khard> m_khard;
 
     QString vdir() const { return m_dir.filePath(QStringLiteral("contacts")); }
-
-    // Runs khard on our own configuration only, never the user's.
     QString khard(const QStringList& arguments, const QByteArray& input = {},
                   int* exitCode = nullptr)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        p.setProcessEnvironment(env);
-        p.start(m_khard,
-                QStringList{QStringLiteral("-c"), m_dir.filePath(QStringLiteral("khard.conf"))} +
-                    arguments);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            qWarning("khard did not finish");
-        if (exitCode)
-            *exitCode = p.exitCode();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return m_khard->run(arguments, input, exitCode);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
-        if (m_khard.isEmpty())
-            QSKIP("khard is not installed");
         QDir().mkpath(vdir());
-        QFile conf(m_dir.filePath(QStringLiteral("khard.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[addressbooks]\n[[test]]\npath = " + QFile::encodeName(vdir()) +
-                   "/\n\n[general]\ndebug = no\ndefault_action = list\neditor = /bin/false\n"
-                   "merge_editor = /bin/false\n\n[vcard]\npreferred_version = 3.0\n");
+        m_khard = std::make_unique<Khard>(m_dir.path(), vdir());
+        if (!m_khard->isInstalled())
+            QSKIP("khard is not installed");
     }
 
     void khardAndWeShareTheCards()
@@ -86,19 +63,7 @@ private Q_SLOTS:
 
         // khard edits the card: we see the new date after its outside-change signal.
         changed.clear();
-        QString yaml = khard({QStringLiteral("show"), QStringLiteral("--format"),
-                              QStringLiteral("yaml"), QStringLiteral("-u"), uid});
-        yaml.replace(QRegularExpression(QStringLiteral("^Birthday\\s*:.*$"),
-                                        QRegularExpression::MultilineOption),
-                     QStringLiteral("Birthday: '1815-12-11'"));
-        QFile edit(m_dir.filePath(QStringLiteral("edit.yaml")));
-        QVERIFY(edit.open(QIODevice::WriteOnly));
-        edit.write(yaml.toUtf8());
-        edit.close();
-        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"),
-               edit.fileName()},
-              "y\n", &rc);
-        QCOMPARE(rc, 0);
+        QCOMPARE(m_khard->editField(uid, QStringLiteral("Birthday"), QStringLiteral("'1815-12-11'")), 0);
         QVERIFY(changed.wait(10000));
         ada = book.recordForUniqueId(uid);
         QCOMPARE(
@@ -129,18 +94,7 @@ private Q_SLOTS:
 
         // khard edits the card we wrote to: our flags survive its rewrite.
         changed.clear();
-        yaml = khard({QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("yaml"),
-                      QStringLiteral("-u"), uid});
-        yaml.replace(QRegularExpression(QStringLiteral("^Nickname\\s*:.*$"),
-                                        QRegularExpression::MultilineOption),
-                     QStringLiteral("Nickname: Countess"));
-        QVERIFY(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        edit.write(yaml.toUtf8());
-        edit.close();
-        khard({QStringLiteral("edit"), QStringLiteral("-u"), uid, QStringLiteral("-i"),
-               edit.fileName()},
-              "y\n", &rc);
-        QCOMPARE(rc, 0);
+        QCOMPARE(m_khard->editField(uid, QStringLiteral("Nickname"), QStringLiteral("Countess")), 0);
         QVERIFY(changed.wait(10000));
         ada = book.recordForUniqueId(uid);
         QCOMPARE(ada->valueForProperty(kABNicknameProperty).toString(), QStringLiteral("Countess"));
