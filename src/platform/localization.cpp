@@ -3,16 +3,35 @@
 #include "platform/logging.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace {
-std::unique_ptr<QTranslator>& installed()
+// One table per area of the program (":/i18n/<area>_<language>.qm"), so that each library
+// keeps its own texts; all tables of the chosen language are installed together.
+std::vector<std::unique_ptr<QTranslator>>& installed()
 {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+
+std::vector<std::unique_ptr<QTranslator>> loadTables(const QString& language)
+{
+    std::vector<std::unique_ptr<QTranslator>> tables;
+    const QString suffix = QLatin1Char('_') + language + QStringLiteral(".qm");
+    const QStringList files = QDir(QStringLiteral(":/i18n")).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        if (!file.endsWith(suffix))
+            continue;
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral(":/i18n/") + file))
+            tables.push_back(std::move(translator));
+    }
+    return tables;
 }
 
 QHash<QPair<const char*, const char*>, QString>& translations()
@@ -36,25 +55,26 @@ QString Localization::install(const QLocale& locale)
     uninstall();
     translations().clear();
     QLocale::setDefault(locale);
-    auto translator = std::make_unique<QTranslator>();
     QString language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
-    if (!translator->load(QStringLiteral(":/i18n/quillmere_") + language)) {
+    auto tables = loadTables(language);
+    if (tables.empty()) {
         language = QStringLiteral("en");
-        if (!translator->load(QStringLiteral(":/i18n/quillmere_en"))) {
+        tables = loadTables(language);
+        if (tables.empty()) {
             qCWarning(lcPlatform) << "Localization::install: no translation table found";
             return {};
         }
     }
-    QCoreApplication::installTranslator(translator.get());
-    installed() = std::move(translator);
+    for (const auto& t : tables)
+        QCoreApplication::installTranslator(t.get());
+    installed() = std::move(tables);
     return language;
 }
 
 void Localization::uninstall()
 {
     translations().clear();
-    if (auto& t = installed()) {
+    for (const auto& t : installed())
         QCoreApplication::removeTranslator(t.get());
-        t.reset();
-    }
+    installed().clear();
 }

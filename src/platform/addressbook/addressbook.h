@@ -53,9 +53,14 @@ public:
 
     // Sources that could not be read at their last reading, one "'path': reason" each.
     virtual QStringList readProblems() const { return {}; }
+    // Changes that could not be written at the last save, one "'path': reason" each; empty
+    // once a later save wrote them.
+    virtual QStringList writeProblems() const { return {}; }
 
 Q_SIGNALS:
     void changedExternally();
+    // After readProblems() or writeProblems() changed.
+    void problemsChanged();
 
 protected:
     explicit AddressBook(QObject* parent = nullptr);
