@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QHash>
 #include <QTranslator>
-
 #include <memory>
 #include <vector>
 
