@@ -4,6 +4,7 @@
 #include "platform/logging.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <unicode/dtptngen.h>
@@ -77,12 +78,56 @@ QString bestPattern(icu::DateTimePatternGenerator* generator, const char* skelet
     return toQString(pattern);
 }
 
+// The pattern for reading: one letter per numeric field, so that "1/2/1985" is taken as well as
+// "01/02/1985", and a two-digit year is read as one of a century.
+QString readingPattern(const QString& pattern)
+{
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if ((c == u'd' || c == u'M' || c == u'y') && i > 0 && pattern[i - 1] == c)
+            continue;
+        result.append(c);
+    }
+    return result;
+}
+
+// The day and month as typed, in the pattern's order of fields; the parser rolls an impossible
+// day over into the next month, which must refuse the text instead.
+bool typedFieldsMatch(const QString& pattern, const QString& text, const Gregorian::Date& date)
+{
+    QList<QChar> fields;
+    for (const QChar c : pattern) {
+        if ((c == u'd' || c == u'M' || c == u'y') && (fields.isEmpty() || fields.last() != c))
+            fields.append(c);
+    }
+    QList<int> numbers;
+    int number = -1;
+    const QString terminated = text + QLatin1Char(' ');
+    for (const QChar c : terminated) {
+        if (c.isDigit()) {
+            number = (number < 0 ? 0 : number * 10 % 100000000) + c.digitValue();
+        } else if (number >= 0) {
+            numbers.append(number);
+            number = -1;
+        }
+    }
+    if (numbers.size() != fields.size())
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if ((fields[i] == u'd' && numbers[i] != date.day) ||
+            (fields[i] == u'M' && numbers[i] != date.month))
+            return false;
+    }
+    return true;
+}
+
 // Reads the whole text (blanks around it aside) with one pattern; nothing on failure.
 std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& locale,
                                         const QString& text, bool withYear)
 {
     const icu::Locale icu = icuLocale(locale);
-    std::unique_ptr<icu::SimpleDateFormat> format = dateFormat(pattern, icu);
+    std::unique_ptr<icu::SimpleDateFormat> format = dateFormat(readingPattern(pattern), icu);
     std::unique_ptr<icu::Calendar> calendar = gmtGregorian(icu);
     if (!format || !calendar)
         return std::nullopt;
@@ -92,7 +137,8 @@ std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& l
     format->set2DigitYearStart(icu::Calendar::getNow() - 100 * 365.25 * MillisPerDay, status);
     calendar->clear();
     calendar->set(ReferenceYear, UCAL_JANUARY, 1);
-    const icu::UnicodeString input = toUnicode(text.trimmed());
+    const QString trimmed = text.trimmed();
+    const icu::UnicodeString input = toUnicode(trimmed);
     icu::ParsePosition position(0);
     format->parse(input, *calendar, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty())
@@ -103,6 +149,8 @@ std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& l
         return std::nullopt;
     const Gregorian::Date date =
         Gregorian::dateOfDayNumber(qint64(std::floor(millis / MillisPerDay)));
+    if (!typedFieldsMatch(pattern, trimmed, date))
+        return std::nullopt;
     DateComponents result(withYear ? date.year : DateComponents::Undefined, date.month, date.day,
                           Calendar::gregorian(gmtTimeZone()));
     return result;

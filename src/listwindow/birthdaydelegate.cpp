@@ -12,24 +12,25 @@ BirthdayDelegate::BirthdayDelegate(AllBirthdaysModel& model, QObject* parent)
 
 QLineEdit* BirthdayDelegate::editor() const
 {
-    return m_editor.data();
+    return qobject_cast<QLineEdit*>(m_editor.data());
 }
 
 QString BirthdayDelegate::editedText() const
 {
-    return m_editor ? m_editor->text() : QString();
+    return editor() ? editor()->text() : QString();
 }
 
 bool BirthdayDelegate::editedValue(QVariant* value) const
 {
-    if (!m_editor)
+    QLineEdit* edit = editor();
+    if (!edit)
         return false;
     if (m_editedIndex.column() != ListColumn::Date) {
-        *value = m_editor->text();
+        *value = edit->text();
         return true;
     }
     DateComponents date;
-    if (!m_model.formatter().getObjectValue(&date, m_editor->text()))
+    if (!m_model.formatter().getObjectValue(&date, edit->text()))
         return false;
     *value = QVariant::fromValue(date);
     return true;
@@ -37,7 +38,7 @@ bool BirthdayDelegate::editedValue(QVariant* value) const
 
 void BirthdayDelegate::abortEditing()
 {
-    if (QLineEdit* editor = m_editor.data()) {
+    if (QWidget* editor = m_editor.data()) {
         // The view forgets the editor and destroys it; nothing is written.
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
         m_editor.clear();

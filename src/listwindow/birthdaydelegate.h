@@ -53,6 +53,7 @@ protected:
 
 private:
     AllBirthdaysModel& m_model;
-    mutable QPointer<QLineEdit> m_editor;
+    // A widget pointer: it is asked while the editor is being destroyed, too.
+    mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editedIndex;
 };

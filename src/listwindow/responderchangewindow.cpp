@@ -9,8 +9,14 @@
 ResponderChangeWindow::ResponderChangeWindow(const QString& frameName, QWidget* parent)
     : QMainWindow(parent), m_frameName(frameName)
 {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+ResponderChangeWindow::~ResponderChangeWindow()
+{
+    // Focus moves while the children go; this window is no longer one to post for it.
+    disconnect(m_focusConnection);
 }
 
 void ResponderChangeWindow::focusChanged(QWidget* now)

@@ -13,6 +13,7 @@ class ResponderChangeWindow : public QMainWindow
 
 public:
     explicit ResponderChangeWindow(const QString& frameName, QWidget* parent = nullptr);
+    ~ResponderChangeWindow() override;
 
     // Asked before the window closes; false keeps it open.
     void setShouldClose(std::function<bool()> shouldClose)
@@ -36,6 +37,7 @@ protected:
 private:
     void focusChanged(QWidget* now);
 
+    QMetaObject::Connection m_focusConnection;
     QString m_frameName;
     std::function<bool()> m_shouldClose;
     bool m_restoring = false;
