@@ -30,6 +30,7 @@ public:
     void start();
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
+    int interval() const { return m_timer.interval(); }
 
     // One tick.
     void checkIfDayOrScreenChanged();
