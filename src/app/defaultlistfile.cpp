@@ -148,15 +148,24 @@ void reveal(const QString& path)
 }
 } // namespace
 
+bool MainController::copyFile(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (source.copy(to))
+        return true;
+    *error = source.errorString();
+    return false;
+}
+
 void MainController::backUpAndConvert(const QString& path)
 {
     QString copy = backupPathFor(path);
-    QFile source(path);
-    // copy() never replaces a file: a name taken meanwhile is only a reason to try the next.
-    bool copied = source.copy(copy);
+    QString error;
+    // A copy never replaces a file: a name taken meanwhile is only a reason to try the next.
+    bool copied = m_copyFile(path, copy, &error);
     for (int attempt = 0; !copied && attempt < 3 && QFileInfo::exists(copy); ++attempt) {
         copy = backupPathFor(path);
-        copied = source.copy(copy);
+        copied = m_copyFile(path, copy, &error);
     }
     if (copied) {
         reveal(copy);
@@ -165,8 +174,7 @@ void MainController::backUpAndConvert(const QString& path)
     }
     qCWarning(lcApp).noquote()
         << QStringLiteral("%1: Error duplicating birthday list file: %2")
-               .arg(QLatin1String("MainController::notifyUserOfFileFormatUpdateForFile"),
-                    source.errorString());
+               .arg(QLatin1String("MainController::notifyUserOfFileFormatUpdateForFile"), error);
     enum
     {
         QuitAndShow,

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,11 @@ public:
     void notifyUserOfFileFormatUpdateForFile(const QString& path);
     // The name a backup copy of the list file gets beside it ("… backup 2026-12-24.birthdays").
     static QString backupPathFor(const QString& path);
+    // How the backup copy is made: false (with the reason) when it could not be. Never
+    // replaces a file. Tests make it fail.
+    using FileCopier = std::function<bool(const QString& from, const QString& to, QString* error)>;
+    void setFileCopier(FileCopier copier) { m_copyFile = std::move(copier); }
+    static bool copyFile(const QString& from, const QString& to, QString* error);
 
     // File commands.
     void menuNew();
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
     MainActions m_actions;
+    FileCopier m_copyFile = &MainController::copyFile;
     bool m_launched = false;
     bool m_terminating = false;
     bool m_terminated = false;

@@ -136,7 +136,8 @@ public:
     {
         QMEvents writer(false, std::make_shared<EmptyAddressBookEventSource>());
         for (const QString& name : names)
-            writer.addBirthday(Birthday::birthdayWithName(name, day(1977, 5, 3), true, false), true);
+            writer.addBirthday(Birthday::birthdayWithName(name, day(1977, 5, 3), true, false),
+                               true);
         QVERIFY(writer.saveFilename(file));
     }
     static QByteArray contents(const QString& file)

@@ -17,8 +17,8 @@ struct Posts
 {
     Posts()
     {
-        QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted, &context,
-                         [this](const Notification& n) {
+        QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
+                         &context, [this](const Notification& n) {
                              names.append(n.name);
                              senders.append(n.sender.data());
                          });

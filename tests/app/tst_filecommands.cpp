@@ -51,8 +51,8 @@ private Q_SLOTS:
         NotificationRecorder posts;
         posts.start();
         f.main().menuNew();
-        QCOMPARE(posts.names, QStringList({Notifications::BirthdayChanged,
-                                           Notifications::BirthdayFileChanged}));
+        QCOMPARE(posts.names,
+                 QStringList({Notifications::BirthdayChanged, Notifications::BirthdayFileChanged}));
         QCOMPARE(namesIn(file), QStringList({QStringLiteral("Ada"), QStringLiteral("Bo")}));
         QCOMPARE(f.dialogs->alerts.size(), 0);
         QCOMPARE(f.listNames(), QStringList());
@@ -148,7 +148,8 @@ private Q_SLOTS:
         f.main().menuOpen();
         QCOMPARE(f.listNames(), QStringList{QStringLiteral("Ada")});
         QCOMPARE(f.alias(), junk);
-        QVERIFY(log.contains(QStringLiteral("MainController::openDefaultListFile: Could not open file. Last error:")));
+        QVERIFY(log.contains(QStringLiteral(
+            "MainController::openDefaultListFile: Could not open file. Last error:")));
     }
 
     void saveWithoutFileAsksForOneAndCancellingShowsNothing()
@@ -224,9 +225,7 @@ private Q_SLOTS:
         AppFixture f;
         f.main().applicationDidFinishLaunching();
         const MainActions& a = f.main().actions();
-        auto enabled = [&] {
-            return QList<bool>{a.save->isEnabled(), a.saveCopyAs->isEnabled()};
-        };
+        auto enabled = [&] { return QList<bool>{a.save->isEnabled(), a.saveCopyAs->isEnabled()}; };
         QCOMPARE(enabled(), QList<bool>({false, false}));
         for (QAction* always : {a.newList, a.open, a.newBirthday, a.showBirthdays,
                                 a.showAllBirthdays, a.preferences, a.acknowledgments, a.quit})

@@ -80,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(reread.dateForKey(Keys::LastLaunch), quitMoment);
         QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
         QVERIFY(check.openFilename(file, false));
-        QCOMPARE(namesOf(check.events()), QStringList({QStringLiteral("Ada"), QStringLiteral("Bo")}));
+        QCOMPARE(namesOf(check.events()),
+                 QStringList({QStringLiteral("Ada"), QStringLiteral("Bo")}));
     }
 
     void aCleanListIsNotWrittenAgain()
@@ -153,8 +154,9 @@ private Q_SLOTS:
         f.dialogs->alertAnswers = {SaveToNewLocation, 0};
         f.dialogs->savePanelAnswers = {{true, unwritablePath(f)}, {true, good}};
         QVERIFY(f.main().applicationShouldTerminate());
-        QCOMPARE(titles(*f.dialogs), QStringList({QStringLiteral("List of birthdays could not be saved"),
-                                                  QStringLiteral("File could not be saved")}));
+        QCOMPARE(titles(*f.dialogs),
+                 QStringList({QStringLiteral("List of birthdays could not be saved"),
+                              QStringLiteral("File could not be saved")}));
         QCOMPARE(f.dialogs->alerts.at(1).style, Dialogs::AlertStyle::Critical);
         QCOMPARE(f.dialogs->beeps, 2);
         QCOMPARE(f.alias(), good);
@@ -172,8 +174,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("terminates");
         QTest::newRow("no file, clean, Cancel") << QByteArray() << false << int(Cancel) << false;
-        QTest::newRow("no file, clean, Don't Save") << QByteArray() << false << int(DontSave) << true;
-        QTest::newRow("no file, dirty, Don't Save") << QByteArray() << true << int(DontSave) << true;
+        QTest::newRow("no file, clean, Don't Save")
+            << QByteArray() << false << int(DontSave) << true;
+        QTest::newRow("no file, dirty, Don't Save")
+            << QByteArray() << true << int(DontSave) << true;
         QTest::newRow("unresolvable bookmark, clean, Cancel")
             << QByteArray("not/absolute") << false << int(Cancel) << false;
     }
@@ -204,7 +208,8 @@ private Q_SLOTS:
         f.dialogs->alertAnswers = {Save};
         f.dialogs->savePanelAnswers = {{true, defaultFile}};
         QVERIFY(f.main().applicationShouldTerminate());
-        QCOMPARE(f.dialogs->savePanelDirectories, QStringList{QFileInfo(defaultFile).absolutePath()});
+        QCOMPARE(f.dialogs->savePanelDirectories,
+                 QStringList{QFileInfo(defaultFile).absolutePath()});
         QVERIFY(QFileInfo(defaultFile).isFile());
         QCOMPARE(f.alias(), defaultFile);
     }
