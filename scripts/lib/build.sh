@@ -14,7 +14,9 @@ qm_step() {
 qm_show_errors() {
     local log=$1
     if grep -qE 'error:|error [A-Z]+[0-9]+|FAILED:|undefined reference|CMake Error' "$log"; then
-        grep -E -A6 'error:|FAILED:|undefined reference|CMake Error' "$log" | head -n 80 >&2
+        # Ninja's progress lines between the messages say nothing here.
+        grep -E -A6 'error:|FAILED:|undefined reference|CMake Error' "$log" |
+            grep -vE '^\[[0-9]+/[0-9]+\] ' | head -n 80 >&2
     else
         tail -n 40 "$log" >&2
     fi

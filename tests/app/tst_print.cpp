@@ -310,6 +310,28 @@ private Q_SLOTS:
         QCOMPARE(snapshot(m_root->path()), before);
     }
 
+    // An address-book folder that cannot be listed is named like an unreadable card; one that
+    // is not there is a first run and says nothing.
+    void unreadableAddressBookLocations()
+    {
+        if (!m_permissionsApply)
+            QSKIP("only root is available and its override of permissions could not be given up");
+        const QString missing = m_root->filePath("not-synced-yet");
+        writeSettings({{Keys::AddressBookLocations, QStringList{vdir(), missing}}});
+        ::chmod(QFile::encodeName(vdir()).constData(), 0);
+        const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
+        ::chmod(QFile::encodeName(vdir()).constData(), 0755);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, "quillmere: cannot read the address book: '" + vdir() +
+                              "': could not be listed: Permission denied\n");
+        QVERIFY(!run.out.contains(QStringLiteral("Ann Lee")));
+        QVERIFY(run.out.contains(QStringLiteral("Bob")));
+
+        const Run fine = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
+        QCOMPARE(fine.status, 0);
+        QCOMPARE(fine.err, QString());
+    }
+
     // A remembered list that is gone is said, once, and the default list is used; no error.
     void aRememberedListThatIsGone()
     {
