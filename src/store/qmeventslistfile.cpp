@@ -80,6 +80,8 @@ QMError writeError(int errorNumber, const QString& why)
                        why);
     return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteUnknown,
                    QMEvents::tr("The birthday list could not be saved: %1").arg(why), why);
+}
+
 // What the user is told about a file that was read but not understood; the domain and the
 // code stay those of the failure, which callers and the format update rely on.
 QString unreadableDescription(const QString& path, const QByteArray& data)
