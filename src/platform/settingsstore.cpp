@@ -130,7 +130,11 @@ bool SettingsStore::takeOverUnreadableFile(const QString& key)
     return true;
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    // QSettings writes its file as it goes; the scratch file must go before its folder does.
+    m_settings.reset();
+}
 
 QString SettingsStore::standardPath()
 {
