@@ -1,16 +1,18 @@
 #include "platform/addressbook/vcardaddressbook.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "platform/addressbook/folderwatcher.h"
 #include "platform/addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <QUuid>
-#include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -137,8 +139,8 @@ std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QSt
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    const int workers =
-        int(std::clamp<qsizetype>(paths.size() / 64, 1, std::min(QThread::idealThreadCount(), 8)));
+    const int workers = int(std::clamp<qsizetype>(paths.size() / 64, 1,
+                                                  std::min(QThread::idealThreadCount(), 8)));
     std::atomic<qsizetype> next{0};
     auto work = [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++)

@@ -73,14 +73,15 @@ private:
     {
         ABPersonPtr person;
         ABValues values; // as read, until the person is made
-        QString cardUid; // the UID the card states, empty if none
-        int index = 0;   // position in the file
+        QString cardUid;     // the UID the card states, empty if none
+        int index = 0;       // position in the file
         bool writable = false;
         VCardVersion version = VCardVersion::V30;
         qsizetype photoBegin = -1;
         qsizetype photoEnd = -1;
-        QSet<QString> pending;       // properties changed since the last save
-        QSet<QString> readOnlyDates; // other dates that are read, never written (Android's)
+        QSet<QString> pending; // properties changed since the last save
+        // Other dates that are read, never written (Android's).
+        QSet<QString> readOnlyDates;
     };
     struct FileRecord
     {
