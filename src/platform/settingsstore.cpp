@@ -171,6 +171,7 @@ void SettingsStore::registerDefaults(const QVariantMap& defaults)
 
 QVariant SettingsStore::objectForKey(const QString& key) const
 {
+    ++m_reads;
     const QVariant stored = m_settings->value(key);
     if (stored.isValid())
         return stored;
@@ -179,6 +180,7 @@ QVariant SettingsStore::objectForKey(const QString& key) const
 
 bool SettingsStore::hasStoredValue(const QString& key) const
 {
+    ++m_reads;
     return m_settings->contains(key);
 }
 
@@ -281,6 +283,7 @@ QDateTime SettingsStore::toDate(const QVariant& value)
 
 QVariant SettingsStore::checkedValue(const QString& key, bool (*fits)(const QVariant&)) const
 {
+    ++m_reads;
     const QVariant stored = m_settings->value(key);
     if (!stored.isValid() || fits(stored))
         return stored.isValid() ? stored : m_defaults.value(key);

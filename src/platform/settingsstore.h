@@ -65,6 +65,10 @@ public:
     void setBool(bool value, const QString& key) { setObject(value, key); }
     void setDate(const QDateTime& value, const QString& key) { setObject(value, key); }
 
+    // How many reads this store has answered so far: for checks that a path (such as painting
+    // a window) reads no settings at all.
+    quint64 readCount() const { return m_reads; }
+
     // Writes pending changes to disk; false if the file could not be written.
     bool synchronize();
 
@@ -93,4 +97,5 @@ private:
     QString m_readProblem;
     std::unique_ptr<QTemporaryDir> m_memory; // holds m_settings while the file is unreadable
     mutable QSet<QString> m_loggedKeys;
+    mutable quint64 m_reads = 0;
 };

@@ -3,14 +3,13 @@
 
 #include "platform/addressbook/vcardaddressbook.h"
 #include "platform/addressbook/vcardpersons.h"
+#include "platform/atomicfile.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
 #include "platform/vcard/vcardcontacteditor.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
-#include <sys/stat.h>
 
 namespace {
 
@@ -127,12 +126,8 @@ void VCardAddressBook::personChanged(ABPerson& person, const QString& property)
         valuesOf(person).insert(kABOtherDatesProperty, person.valueForProperty(property));
 }
 
-int VCardAddressBook::locateCard(const VCardFile& parsed, const CardRecord& card)
+int VCardAddressBook::locateCard(const QList<int>& matches, const CardRecord& card)
 {
-    QList<int> matches;
-    for (int i = 0; i < parsed.cards().size(); ++i)
-        if (VCardContact::read(parsed, parsed.cards().at(i)).uid == card.cardUid)
-            matches.append(i);
     if (matches.contains(card.index))
         return card.index;
     // A card without UID is known only by its position, which must not have been taken by
@@ -165,12 +160,13 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
     const QString target = QFileInfo(file.path).canonicalFilePath().isEmpty()
                                ? file.path
                                : QFileInfo(file.path).canonicalFilePath();
-    auto refreshFrom = [&](const QByteArray& bytes, const FileStamp& stamp) {
+    auto refreshFrom = [&](const QByteArray& bytes, const VCardFile& parsed,
+                           const FileStamp& stamp) {
         FileRecord fresh;
         fresh.path = file.path;
         fresh.stamp = stamp;
         fresh.hash = FileAccess::contentHash(bytes);
-        buildCards(fresh, VCardFile::parse(bytes));
+        buildCards(fresh, parsed);
         for (CardRecord& c : file.cards)
             c.pending.clear();
         carryOver(fresh, file);
@@ -186,46 +182,14 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         m_writeProblems.insert(file.path, QStringLiteral("changes not written: %1").arg(why));
         return false;
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    constexpr int Attempts = 5;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
         QStringList dropped;
-        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
-        if (!r.ok())
-            return notWritten(r.error);
-        const bool outside =
-            !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
-        const VCardFile parsed = VCardFile::parse(r.bytes);
-        VCardEditor editor(parsed);
-        bool applied = true;
-        for (CardRecord& c : file.cards) {
-            if (c.pending.isEmpty())
-                continue;
-            const int index = locateCard(parsed, c);
-            QString why;
-            if (index < 0)
-                why = QStringLiteral("the card is no longer in the file");
-            else if (!parsed.cards().at(index).isWritable())
-                why = QStringLiteral("the card has parse errors now");
-            if (why.isEmpty()) {
-                VCardContactEditor card(editor, index);
-                if (!VCardPersons::apply(card, *c.person, c.pending, &why))
-                    applied = false;
-                if (card.contact().uid.isEmpty())
-                    card.setUid(c.person->uniqueId());
-            } else {
-                applied = false;
-            }
-            if (!why.isEmpty()) {
-                logWarning(
-                    QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
-                        .arg(c.person->uniqueId(), file.path, why));
-                dropped << why;
-            }
-        }
-        *changedOutside = *changedOutside || outside;
         // What could not be applied to the card as it is now is gone; say so until a later
         // save of the file goes through.
-        auto done = [&](const QByteArray& bytes, const FileStamp& stamp) {
-            refreshFrom(bytes, stamp);
+        auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
+                        bool applied) {
+            refreshFrom(bytes, parsed, stamp);
             if (dropped.isEmpty())
                 m_writeProblems.remove(file.path);
             else
@@ -233,36 +197,106 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
                                                       .arg(dropped.join(QStringLiteral("; "))));
             return applied;
         };
+        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
+        if (!r.ok())
+            return notWritten(r.error);
+        const bool outside =
+            !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
+        const VCardFile parsed = VCardFile::parse(r.bytes);
+        VCardEditor editor(parsed);
+        const bool applied = applyPending(file, parsed, editor, &dropped);
+        *changedOutside = *changedOutside || outside;
         if (!editor.hasChanges())
-            return done(r.bytes, r.stamp);
+            return done(r.bytes, parsed, r.stamp, applied);
         if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty())
             return notWritten(problem);
         const QByteArray bytes = editor.result();
-        struct stat original;
-        const bool haveMode = ::stat(QFile::encodeName(target).constData(), &original) == 0;
-        QSaveFile out(target);
-        bool written =
-            out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-        if (written && haveMode)
-            written = ::fchmod(out.handle(), original.st_mode & 07777) == 0;
+        const VCardFile rewritten = VCardFile::parse(bytes);
+        if (QString why; !editor.verify(rewritten, &why)) {
+            // Such a change can never be written without harm: it is dropped, and said.
+            why = QStringLiteral("the rewrite would change what it must keep (%1)").arg(why);
+            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
+                           .arg(file.path, why));
+            dropped << why;
+            done(r.bytes, parsed, r.stamp, false);
+            return false;
+        }
+        // The new file is complete and on the disk before the old one is looked at for the
+        // last time, so that the look and the replace are as close as they can be.
+        AtomicFile out(target);
+        const bool written = out.write(bytes);
         const std::optional<FileStamp> ours =
             written ? FileAccess::stamp(out.handle()) : std::nullopt;
-        if (!written || !ours) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return notWritten(why);
-        }
-        // Last look before the replace: a file changed meanwhile is read and changed again.
+        if (!written || !ours)
+            return notWritten(written ? QStringLiteral("the new file cannot be examined")
+                                      : out.errorString());
         if (const std::optional<FileStamp> now = FileAccess::stamp(target);
             !now || !(*now == r.stamp)) {
-            out.cancelWriting();
-            continue;
+            out.cancel();
+            continue; // changed meanwhile: read and change it again
         }
-        if (!out.commit())
+        bool swapped = false;
+        if (!out.commitKeepingDisplaced(&swapped))
             return notWritten(out.errorString());
-        return done(bytes, *ours);
+        // Another program may still have replaced the file between that look and the swap;
+        // its version is then the one displaced. Put it back and apply the change to it.
+        if (swapped) {
+            const std::optional<FileStamp> displaced = FileAccess::stamp(out.displacedPath());
+            if (!displaced || !(*displaced == r.stamp)) {
+                if (!out.swapBack())
+                    return notWritten(QStringLiteral("another program replaced it while it was "
+                                                     "written, and its version could not be put "
+                                                     "back; it is kept as '%1'")
+                                          .arg(out.displacedPath()));
+                const std::optional<FileStamp> back = FileAccess::stamp(out.displacedPath());
+                if (back && *back == *ours)
+                    out.discardDisplaced();
+                else
+                    logWarning(QStringLiteral("VCardAddressBook::save: '%1' was replaced twice "
+                                              "while it was written; one version is kept as '%2'")
+                                   .arg(file.path, out.displacedPath()));
+                continue;
+            }
+            out.discardDisplaced();
+        }
+        return done(bytes, rewritten, *ours, applied);
     }
     return notWritten(QStringLiteral("it kept changing while it was written"));
+}
+
+bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
+                                    QStringList* dropped)
+{
+    // Where each UID stands in the file, found once for all changed cards.
+    QHash<QString, QList<int>> positions;
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        positions[VCardContact::uidOf(parsed, parsed.cards().at(i))].append(i);
+    bool applied = true;
+    for (CardRecord& c : file.cards) {
+        if (c.pending.isEmpty())
+            continue;
+        const int index = locateCard(positions.value(c.cardUid), c);
+        QString why;
+        if (index < 0)
+            why = QStringLiteral("the card is no longer in the file");
+        else if (!parsed.cards().at(index).isWritable())
+            why = QStringLiteral("the card has parse errors now");
+        if (why.isEmpty()) {
+            VCardContactEditor card(editor, index);
+            if (!VCardPersons::apply(card, *c.person, c.pending, &why))
+                applied = false;
+            if (card.contact().uid.isEmpty())
+                card.setUid(c.person->uniqueId());
+        } else {
+            applied = false;
+        }
+        if (!why.isEmpty()) {
+            logWarning(QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
+                           .arg(c.person->uniqueId(), file.path, why));
+            dropped->append(why);
+        }
+    }
+    return applied;
 }
 
 QByteArray VCardAddressBook::imageDataForPerson(const ABPerson& person) const
@@ -279,7 +313,11 @@ QByteArray VCardAddressBook::imageDataForPerson(const ABPerson& person) const
     if (!r.ok())
         return {};
     const VCardFile parsed = VCardFile::parse(r.bytes);
-    const int index = locateCard(parsed, c);
+    QList<int> matches;
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        if (VCardContact::uidOf(parsed, parsed.cards().at(i)) == c.cardUid)
+            matches.append(i);
+    const int index = locateCard(matches, c);
     if (index < 0)
         return {};
     const VCard& card = parsed.cards().at(index);
