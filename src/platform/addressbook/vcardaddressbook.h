@@ -82,8 +82,9 @@ private:
         VCardVersion version = VCardVersion::V30;
         qsizetype photoBegin = -1;
         qsizetype photoEnd = -1;
-        QSet<QString> pending;       // properties changed since the last save
-        QSet<QString> readOnlyDates; // other dates that are read, never written (Android's)
+        QSet<QString> pending; // properties changed since the last save
+        // Other dates that are read, never written (Android's).
+        QSet<QString> readOnlyDates;
     };
     struct FileRecord
     {
@@ -128,8 +129,8 @@ private:
     // The card's position among the cards of the file holding its UID; -1 when it is gone.
     static int locateCard(const QList<int>& positions, const CardRecord& card);
     // Applies the unsaved changes of the file's cards to the file as it is now read.
-    // Applies the pending changes to the card as it is now; what cannot be applied is logged and
-    // its reason added to dropped.
+    // Applies the pending changes to the editor; what cannot be applied is logged and its
+    // reason added to dropped.
     bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
                       QStringList* dropped);
 
