@@ -120,7 +120,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
     };
     constexpr int Attempts = 5;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
+        // Held open until the replace, so that no other file can come to have its stamp.
+        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize, true);
         if (!r.ok()) {
             logWarning(QStringLiteral("VCardAddressBook::save: '%1' %2; not written")
                            .arg(file.path, r.error));

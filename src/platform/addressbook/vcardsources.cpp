@@ -118,8 +118,16 @@ VCardLayout scan(const QStringList& locations)
             addFile(path);
             continue;
         }
-        if (!info.isDir())
+        if (!info.isDir()) {
+            // A pipe, a device or a socket is named among the read problems, not passed over.
+            if (info.exists()) {
+                layout.singleFiles.append(path);
+                if (!layout.locationOf.contains(path))
+                    layout.locationOf.insert(path, index);
+                addFile(path);
+            }
             continue;
+        }
         if (!layout.rootFolders.contains(path))
             layout.rootFolders.append(path);
         if (!layout.cardFolders.contains(path))
