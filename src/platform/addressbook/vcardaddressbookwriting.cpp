@@ -197,7 +197,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
                                                       .arg(dropped.join(QStringLiteral("; "))));
             return applied;
         };
-        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
+        // Held open until the replace, so that no other file can come to have its stamp.
+        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize, true);
         if (!r.ok())
             return notWritten(r.error);
         const bool outside =
