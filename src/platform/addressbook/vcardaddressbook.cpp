@@ -1,18 +1,16 @@
 #include "platform/addressbook/vcardaddressbook.h"
 
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
 #include "platform/addressbook/folderwatcher.h"
 #include "platform/addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -138,8 +136,8 @@ std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QSt
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    const int workers = int(std::clamp<qsizetype>(paths.size() / 64, 1,
-                                                  std::min(QThread::idealThreadCount(), 8)));
+    const int workers =
+        int(std::clamp<qsizetype>(paths.size() / 64, 1, std::min(QThread::idealThreadCount(), 8)));
     std::atomic<qsizetype> next{0};
     auto work = [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++)
@@ -177,10 +175,13 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
 
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
+    // An old card hands its person to one fresh card only: two cards stating one UID are two
+    // people, and sharing one object would show (and save) one card's values on the other.
+    std::vector<bool> taken(size_t(old.cards.size()), false);
     for (CardRecord& c : fresh.cards) {
         const auto match =
             std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
-                if (!o.person)
+                if (!o.person || taken[size_t(&o - old.cards.data())])
                     return false;
                 if (c.cardUid.isEmpty())
                     return o.cardUid.isEmpty() && o.index == c.index;
@@ -189,6 +190,7 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
             });
         if (match == old.cards.end())
             continue;
+        taken[size_t(match - old.cards.begin())] = true;
         // Keep the object (holders of it see the new values) and what was not saved yet.
         ABValues values = c.values;
         for (const QString& property : std::as_const(match->pending)) {
@@ -313,6 +315,9 @@ bool VCardAddressBook::rescanAll()
 bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
 {
     bool changed = false;
+    // Whether every file that changed kept its cards, so that the people list stands.
+    bool inPlace = !everything;
+    std::vector<CardsBefore> changedFiles;
     if (everything) {
         changed = rescanAll();
     } else {
@@ -322,18 +327,61 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
             if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
                 (m_layout.cardFolders.contains(folder) &&
                  VCardSources::isCardFileName(info.fileName()))) {
-                changed = refreshFile(path, false) || changed;
+                CardsBefore before = cardsBefore(path);
+                if (refreshFile(path, false)) {
+                    changed = true;
+                    changedFiles.push_back(std::move(before));
+                }
             } else if (m_layout.rootFolders.contains(folder) && info.isDir() &&
                        VCardSources::isCollectionFolderName(info.fileName())) {
                 changed = rescanAll() || changed; // a new collection
+                inPlace = false;
                 break;
             }
         }
     }
     if (!changed)
         return false;
-    rebuildPeople();
+    for (const CardsBefore& before : changedFiles)
+        inPlace = inPlace && updateInPlace(before);
+    if (!inPlace)
+        rebuildPeople();
     Q_EMIT changedExternally();
+    return true;
+}
+
+VCardAddressBook::CardsBefore VCardAddressBook::cardsBefore(const QString& path) const
+{
+    CardsBefore before{path, {}};
+    const auto key = m_keyOfPath.constFind(path);
+    if (key == m_keyOfPath.constEnd())
+        return before;
+    for (const CardRecord& c : m_files.at(*key).cards)
+        before.cards.emplace_back(c.cardUid, c.person);
+    return before;
+}
+
+bool VCardAddressBook::updateInPlace(const CardsBefore& before)
+{
+    const auto key = m_keyOfPath.constFind(before.path);
+    if (before.cards.empty() || key == m_keyOfPath.constEnd())
+        return false;
+    FileRecord& file = m_files.at(*key);
+    if (size_t(file.cards.size()) != before.cards.size())
+        return false;
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        const CardRecord& c = file.cards.at(i);
+        const auto& [uid, person] = before.cards[size_t(i)];
+        if (!person || c.person != person || c.cardUid != uid)
+            return false;
+    }
+    // Checked first, changed only now: a file that fails the check leaves a full rebuild
+    // with nothing half done.
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        CardRecord& c = file.cards[i];
+        c.values = ABValues();
+        m_byUid.insert(c.person->uniqueId(), Ref{&file, int(i)});
+    }
     return true;
 }
 
