@@ -10,7 +10,6 @@
 #include "platform/archive/binaryplistwriter.h"
 #include "platform/archive/keyedunarchiver.h"
 #include "platform/archive/plistcheck.h"
-#include "platform/archive/plistcheck.h"
 #include "platform/filereading.h"
 #include "store/listfilecoding.h"
 
@@ -312,30 +311,33 @@ int main(int argc, char** argv)
         {"three levels of 200, 8 MB (under the bound)", 200, 8 << 20},
         {"three levels of 317, 32 MB (under the bound)", 317, 32 << 20},
     };
-    for (const Crafted& c : crafted) {
-        const QByteArray data = threeLevelFile(c.fan, c.bytes);
+    // Each file read from disk and decoded, as opening it does: the figures include the bytes.
+    auto readFromDisk = [&](const char* what, const QByteArray& bytes, bool xml) {
+        const QString path = dir.filePath(QStringLiteral("crafted.birthdays"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::abort();
+        f.close();
         std::optional<ListFileCoding::Decoded> decoded;
         QMError error;
         const Measure m = best(
-            3, [&] { decoded = ListFileCoding::decodeKeyed(data, &error); },
+            3,
+            [&] {
+                const auto data =
+                    FileReading::readRegularFile(path, FileReading::ListFileLimit, nullptr);
+                decoded = ListFileCoding::decodeKeyed(*data, &error);
+            },
             [&] { decoded.reset(); });
-        std::printf("%-44s %10lld %8.4f %8.1f %s\n", c.what, qint64(data.size()), m.seconds,
-                    m.peakKb / 1024.0,
-                    decoded ? "read: an empty list"
-                            : qPrintable(QStringLiteral("refused: ") + error.detail));
-    }
-    for (const qsizetype bytes : {qsizetype(8) << 20, qsizetype(32) << 20}) {
-        const QByteArray data = xmlFile(bytes);
-        std::optional<ListFileCoding::Decoded> decoded;
-        const Measure m = best(
-            3, [&] { decoded = ListFileCoding::decodeKeyed(data, nullptr); },
-            [&] { decoded.reset(); });
-        std::printf(
-            "%-44s %10lld %8.4f %8.1f %s\n",
-            bytes == (8 << 20) ? "XML through libplist, 8 MB" : "XML through libplist, 32 MB",
-            qint64(data.size()), m.seconds, m.peakKb / 1024.0,
-            decoded ? qPrintable(QStringLiteral("read: %1 records").arg(decoded->birthdays.size()))
-                    : "refused");
-    }
+        const QString result =
+            !decoded ? QStringLiteral("refused: ") + error.detail
+            : xml    ? QStringLiteral("read: %1 records").arg(decoded->birthdays.size())
+                     : QStringLiteral("read: an empty list");
+        std::printf("%-44s %10lld %8.4f %8.1f %s\n", what, qint64(bytes.size()), m.seconds,
+                    m.peakKb / 1024.0, qPrintable(result));
+    };
+    for (const Crafted& c : crafted)
+        readFromDisk(c.what, threeLevelFile(c.fan, c.bytes), false);
+    readFromDisk("XML through libplist, 8 MB", xmlFile(qsizetype(8) << 20), true);
+    readFromDisk("XML through libplist, 32 MB", xmlFile(qsizetype(32) << 20), true);
     return 0;
 }
