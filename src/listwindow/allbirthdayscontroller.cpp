@@ -37,14 +37,10 @@ const QString FrameName = QStringLiteral("All Birthdays");
 
 AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 {
-    if (!g_shared) {
+    // Kept until the process ends; whoever ends the application may delete it before the
+    // application object goes (the destructor forgets the instance).
+    if (!g_shared)
         g_shared = new AllBirthdaysController;
-        // Widgets must go before the application object does.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            delete g_shared;
-            g_shared = nullptr;
-        });
-    }
     return *g_shared;
 }
 
@@ -120,6 +116,15 @@ void AllBirthdaysController::buildWindow()
             &AllBirthdaysController::selectionDidChange);
     connect(m_delegate, &BirthdayDelegate::keyPressed, this, &AllBirthdaysController::editorKey);
     connect(m_delegate, &BirthdayDelegate::dateRefused, this, &AllBirthdaysController::beep);
+    // A re-sort put off while the user typed comes once the edit is over, also when it was
+    // cancelled; later, so that the view has finished closing the editor.
+    connect(
+        m_delegate, &BirthdayDelegate::editingEnded, this,
+        [this] {
+            if (!isEditing())
+                updateOrderAndSelection();
+        },
+        Qt::QueuedConnection);
 
     m_stats = new QLabel;
     m_stats->setObjectName(QStringLiteral("stats"));
