@@ -11,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -399,6 +401,22 @@ void TestAllBirthdaysController::clearRefusesAddressBookEvents()
     QCOMPARE(c.undoManager()->count(), 0);
     QVERIFY(c.printAction()->isEnabled());
     QVERIFY(c.newBirthdayAction()->isEnabled());
+
+    // Each source shows its own picture.
+    QAbstractItemModel* model = c.table()->model();
+    auto picture = [&](int row) {
+        return model->index(row, ListColumn::StoreLocation)
+            .data(Qt::DecorationRole)
+            .value<QIcon>()
+            .pixmap(16, 16)
+            .toImage();
+    };
+    const QImage listFile = picture(0);
+    const QImage person = picture(names(c).indexOf(QStringLiteral("Dora")));
+    QVERIFY(!listFile.isNull() && !person.isNull());
+    QVERIFY(listFile != person);
+    QCOMPARE(model->index(0, ListColumn::StoreLocation).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Birthday list"));
 }
 
 void TestAllBirthdaysController::editingAnAddressBookNameOpensThePerson()
