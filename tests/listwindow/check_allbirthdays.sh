@@ -8,7 +8,7 @@ program="$1"
 make_listfile="$2"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/scripts/lib/xsession.sh"
-xs_require Xvfb xdotool dbus-daemon strings
+xs_require Xvfb xdotool dbus-daemon
 
 work="$(mktemp -d)"
 xs_cleanup_add "rm -rf '$work'"
@@ -50,11 +50,12 @@ before="$(stat -c %Y "$list")"
 sleep 1.1
 xdotool key ctrl+s
 for _ in $(seq 50); do
-    if strings -e l "$list" | grep -q "Dora Vogt" || strings "$list" | grep -q "Dora Vogt"; then
-        echo "PASS: the new birthday was saved"
-        exit 0
-    fi
+    [ "$(stat -c %Y "$list")" != "$before" ] && break
     sleep 0.1
 done
-[ "$(stat -c %Y "$list")" = "$before" ] && fail "Ctrl+S did not write the list file"
-fail "the list file does not hold the new birthday"
+[ "$(stat -c %Y "$list")" != "$before" ] || fail "Ctrl+S did not write the list file"
+sleep 0.3
+saved="$("$make_listfile" --dump "$list")" || fail "the saved list file cannot be read"
+echo "$saved" | grep -qx "Dora Vogt|1988-05-17" || fail "the new birthday is not in the list file: $saved"
+[ "$(echo "$saved" | wc -l)" = 4 ] || fail "the list file does not hold four birthdays: $saved"
+echo "PASS: the new birthday was saved"

@@ -1,5 +1,6 @@
-// Writes a birthday list file for the checks under Xvfb and the screenshots:
+// Writes a birthday list file for the checks under Xvfb and the screenshots, and reads one back:
 //   qm_make_listfile FILE "Name|1980-03-02" "Name|--07-01" ...
+//   qm_make_listfile --dump FILE        one "Name|date" line per birthday
 // A date without year is written "--MM-DD".
 
 #include "model/birthday.h"
@@ -21,6 +22,15 @@ int main(int argc, char** argv)
     }
     Defaults::registerDefaults();
     QMEvents store(false);
+    if (args.first() == QLatin1String("--dump") && args.size() == 2) {
+        if (!store.openFilename(args[1], false))
+            return 1;
+        for (const QMEventPtr& e : store.events())
+            std::printf(
+                "%s|%s\n", qPrintable(e->name()),
+                qPrintable(e->dateComponents() ? e->dateComponents()->toString() : QString()));
+        return 0;
+    }
     QMEventList birthdays;
     for (const QString& entry : args.mid(1)) {
         const QString name = entry.section(QLatin1Char('|'), 0, 0);
