@@ -272,6 +272,9 @@ QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
 
 void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool animate)
 {
+    // A move still on its way would carry the window off again.
+    if (m_animation)
+        m_animation->stop();
     const QRect main = m_screens.primaryGeometry();
     const double mainBottom = main.isEmpty() ? 0.0 : double(main.y() + main.height());
     const QRectF frameF = AnnounceGeometry::cornerFrame(
@@ -291,6 +294,7 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
         animation->setEasingCurve(QEasingCurve::InOutQuad);
         animation->setStartValue(m_window->geometry());
         animation->setEndValue(client);
+        m_animation = animation;
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }

@@ -23,6 +23,7 @@ class Attention;
 class CenteredTextFieldCell;
 class DockIcon;
 class QMenu;
+class QPropertyAnimation;
 class QWindow;
 class ScreenInfo;
 class Tray;
@@ -108,6 +109,7 @@ private:
     AnnounceContextMenu* m_contextMenu = nullptr;
     TrayMenu* m_trayMenu = nullptr;
     DockIcon* m_dock = nullptr;
+    QPointer<QPropertyAnimation> m_animation;
     double m_rowHeight = 0;
     bool m_loaded = false;
     bool m_forceNext = false;

@@ -123,6 +123,28 @@ private Q_SLOTS:
         QCOMPARE(actionNamed(menu.get(), "Unlock")->data().value<QMEventPtr>(), QMEventPtr(ann));
     }
 
+    void menuAndTrayInGerman()
+    {
+        Localization::install(QLocale(QStringLiteral("de_DE")));
+        struct English
+        {
+            ~English() { Localization::install(QLocale(QStringLiteral("en_US"))); }
+        } restore;
+        AnnounceWindowFixture f;
+        const auto ann = birthdayIn("Ann", 2);
+        f.store.addBirthday(ann);
+        f.start();
+        std::unique_ptr<QMenu> menu(f.controller->contextMenu()->menuForEvent(ann, nullptr));
+        QCOMPARE(texts(menu.get()),
+                 (QStringList{"(off) Samstag, 16. März 2024", "---", "Sperren", "Deaktivieren",
+                              "In der Liste aller Geburtstage zeigen"}));
+        const QStringList tray = texts(f.tray.menu);
+        QCOMPARE(tray.first(), QStringLiteral("(off) Geburtstage"));
+        QCOMPARE(tray.mid(2), (QStringList{"---", "Geburtstage zeigen", "Alle Geburtstage…",
+                                           "Einstellungen…", "Beenden"}));
+        QCOMPARE(f.window().windowTitle(), QStringLiteral("Geburtstage"));
+    }
+
     void menuOfAnAddressBookPerson_data()
     {
         QTest::addColumn<Emails>("emails");
@@ -241,13 +263,15 @@ private Q_SLOTS:
         f.start(); // nothing to announce: the placeholder row
         AnnounceView* view = f.controller->view();
         QCOMPARE(f.controller->model()->rowCount(), 1);
-        QContextMenuEvent onPlaceholder(QContextMenuEvent::Mouse, rowCentre(view, 0));
+        QContextMenuEvent onPlaceholder(QContextMenuEvent::Mouse, rowCentre(view, 0),
+                                        view->viewport()->mapToGlobal(rowCentre(view, 0)));
         QCoreApplication::sendEvent(view->viewport(), &onPlaceholder);
         QVERIFY(!view->activeMenu());
         QVERIFY(!view->menuForPosition(QPoint(2, 500)));
 
         f.store.addBirthday(birthdayIn("Ann", 2));
-        QContextMenuEvent onAnn(QContextMenuEvent::Mouse, rowCentre(view, 0));
+        QContextMenuEvent onAnn(QContextMenuEvent::Mouse, rowCentre(view, 0),
+                                view->viewport()->mapToGlobal(rowCentre(view, 0)));
         QCoreApplication::sendEvent(view->viewport(), &onAnn);
         QVERIFY(view->activeMenu());
         view->activeMenu()->close();
