@@ -323,6 +323,11 @@ void AnnounceWindowController::dockBang(bool force)
     m_dock->dockBang(force);
 }
 
+void AnnounceWindowController::restoreDockIcon()
+{
+    m_dock->restore();
+}
+
 bool AnnounceWindowController::isBadgeShown() const
 {
     return m_dock->isBadgeShown();

@@ -63,6 +63,8 @@ public:
     // Blinks the tray icon (after a change of "DockShowTodays").
     void dockBlink();
     void dockBang(bool force);
+    // Back to the application icon, as at termination.
+    void restoreDockIcon();
     bool isBadgeShown() const;
     bool isBlinking() const;
     // Applies "AnnounceLayering": 0 ordinary, 1 above other windows, 2 hidden whenever no

@@ -336,6 +336,14 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().post(Notifications::ScreenRectChanged, nullptr);
         QCOMPARE(f.tray.icons.size(), sets + 2);
         QVERIFY(!f.controller->isBadgeShown());
+
+        // Termination puts the application icon back, badge or not.
+        f.advanceDays(0); // back on the first day
+        QVERIFY(f.controller->isBadgeShown());
+        f.controller->restoreDockIcon();
+        QVERIFY(!f.controller->isBadgeShown());
+        QCOMPARE(f.tray.icons.last().cacheKey(), AnnounceIcons::application().cacheKey());
+        QCOMPARE(QGuiApplication::windowIcon().cacheKey(), AnnounceIcons::application().cacheKey());
     }
 
     void blinkChangesFiveTimesThenShowsTheDaysState()
