@@ -18,6 +18,17 @@
 
 namespace {
 
+// A name of letters only, as names are, different for every line.
+QByteArray personName(int i)
+{
+    QByteArray name("Person ");
+    do {
+        name += char('a' + i % 26);
+        i /= 26;
+    } while (i > 0);
+    return name;
+}
+
 // Every fifth line has no year, every seventh is in the locale's own form, every tenth cannot
 // be read.
 QByteArray makeText(int lines)
@@ -25,7 +36,7 @@ QByteArray makeText(int lines)
     QByteArray text;
     text.reserve(qsizetype(lines) * 32);
     for (int i = 0; i < lines; ++i) {
-        text += "Person number " + QByteArray::number(i) + '\t';
+        text += personName(i) + '\t';
         const QByteArray month = QByteArray::number(1 + i % 12);
         const QByteArray day = QByteArray::number(1 + i % 28);
         if (i % 10 == 9)

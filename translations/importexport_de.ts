@@ -8,6 +8,10 @@
             <translation>Exportierte Geburtstage.txt</translation>
         </message>
         <message>
+            <source>Importing birthdays…</source>
+            <translation>Geburtstage werden importiert …</translation>
+        </message>
+        <message>
             <source>Text files (*.txt)</source>
             <translation>Textdateien (*.txt)</translation>
         </message>

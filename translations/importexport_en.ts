@@ -8,6 +8,10 @@
             <translation>Exported birthdays.txt</translation>
         </message>
         <message>
+            <source>Importing birthdays…</source>
+            <translation>Importing birthdays…</translation>
+        </message>
+        <message>
             <source>Text files (*.txt)</source>
             <translation>Text files (*.txt)</translation>
         </message>

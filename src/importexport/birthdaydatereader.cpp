@@ -2,6 +2,7 @@
 
 #include "platform/logging.h"
 
+#include <algorithm>
 #include <ctime>
 #include <locale.h>
 #include <time.h>
@@ -165,6 +166,10 @@ std::optional<DateComponents> BirthdayDateReader::readFixedForm(QStringView text
 
 std::optional<DateComponents> BirthdayDateReader::readLocaleForm(QStringView text)
 {
+    // The locale's forms are numeric, in whatever digits the locale writes; a text without a
+    // digit (most names) is no date, and ICU is slow to find that out.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
     if (!m_localeForms) {
         m_localeForms = std::make_unique<LocaleForms>();
         const icu::Locale locale = icuLocale(m_locale);

@@ -14,6 +14,11 @@ QString ImportExportCommands::exportSuggestedName()
     return tr("Exported birthdays.txt");
 }
 
+QString ImportExportCommands::progressLabel()
+{
+    return tr("Importing birthdays…");
+}
+
 QStringList ImportExportCommands::importNameFilters()
 {
     // Text files without the extension exist too; the second filter lets the user pick them.

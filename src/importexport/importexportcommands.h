@@ -17,7 +17,9 @@ class QMEvents;
 // What the application adds to an import.
 struct TextImportHooks
 {
-    // Passed to the importer: the application's progress dialog. May be empty.
+    // Passed to the importer: the application's progress dialog, for instance a window-modal
+    // QProgressDialog with progressLabel() and a minimum duration, whose callback sets the
+    // maximum to `total` and the value to `done` and returns !wasCanceled(). May be empty.
     QMImporter::Progress progress;
     // Shows the all-birthdays window with exactly these birthdays selected and scrolled to;
     // called only when some were imported, before the result alert. May be empty.
@@ -54,6 +56,8 @@ public:
                                     const ImportHooks& hooks = {});
 
     static QString exportSuggestedName();
+    // "Importing birthdays…", for the progress dialog.
+    static QString progressLabel();
     static QStringList importNameFilters();
     static Dialogs::Alert exportFailedAlert(const QString& reason);
     static Dialogs::Alert readFailedAlert(const QMError& error);

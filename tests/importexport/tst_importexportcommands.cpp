@@ -219,6 +219,7 @@ private Q_SLOTS:
         const auto result = ImportExportCommands::importResultAlert(1, 2);
         const auto failed = ImportExportCommands::exportFailedAlert(QString());
         const QString name = ImportExportCommands::exportSuggestedName();
+        const QString label = ImportExportCommands::progressLabel();
         Localization::install(QLocale(QLocale::English));
         QCOMPARE(result.title, QStringLiteral("Import erfolgreich"));
         QCOMPARE(result.message,
@@ -228,6 +229,7 @@ private Q_SLOTS:
         QCOMPARE(failed.message, QStringLiteral("Die Geburtstage konnten nicht exportiert werden. "
                                                 "Ein unbekannter Fehler ist aufgetreten."));
         QCOMPARE(name, QStringLiteral("Exportierte Geburtstage.txt"));
+        QCOMPARE(label, QStringLiteral("Geburtstage werden importiert …"));
     }
 };
 
