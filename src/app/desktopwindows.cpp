@@ -1,19 +1,24 @@
 #include "app/desktopwindows.h"
 
+#include "announce/announcecontroller.h"
+#include "announcewindow/announceicons.h"
+#include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
+#include "platform/desktop/attention.h"
+#include "platform/desktop/screeninfo.h"
+#include "platform/desktop/tray.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QScreen>
 
 DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
 
-// The windows hold on to the store; they go before the application that owns it.
+// The windows hold on to the store and the announcer; they go before the application that
+// owns those.
 DesktopWindows::~DesktopWindows()
 {
+    m_announcement.reset();
     delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
 }
 
@@ -72,6 +77,8 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
     if (AllBirthdaysController* list =
             AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded())
         fillMenuBar(list->window()->menuBar(), *list);
+    if (m_announcement)
+        addShortcuts(m_announcement->window());
 }
 
 void DesktopWindows::showAllBirthdays()
@@ -98,20 +105,46 @@ bool DesktopWindows::endEditing()
     return !list || list->endEditing();
 }
 
-void DesktopWindows::createAnnouncement() {}
+void DesktopWindows::createAnnouncement()
+{
+    if (m_announcement)
+        return;
+    m_screens = std::make_unique<SystemScreenInfo>();
+    m_attention = std::make_unique<SystemAttention>();
+    m_tray = std::make_unique<SystemTray>();
+    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceController::announcer(),
+                                                                *m_screens, *m_attention, *m_tray);
+    AnnounceWindowController* a = m_announcement.get();
+    connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
+            &AppWindows::showAllBirthdaysRequested);
+    connect(a, &AnnounceWindowController::showInListRequested, this,
+            &AppWindows::showInListRequested);
+    connect(a, &AnnounceWindowController::preferencesRequested, this,
+            &AppWindows::preferencesRequested);
+    // Through a queued call: the window may be closing, or its tray menu still open.
+    connect(a, &AnnounceWindowController::quitRequested, this, &AppWindows::quitRequested,
+            Qt::QueuedConnection);
+    if (m_hasActions)
+        addShortcuts(a->window());
+}
 
-void DesktopWindows::showBirthdays() {}
+void DesktopWindows::showBirthdays()
+{
+    if (m_announcement)
+        m_announcement->showWindow();
+}
 
 QRectF DesktopWindows::announceScreenRect()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return {};
-    const qint64 index = SettingsStore::standard().integerForKey(Keys::AnnounceScreen);
-    QScreen* screen = index >= 0 && index < screens.size() ? screens.at(index) : screens.first();
-    return QRectF(screen->availableGeometry());
+    return m_announcement ? QRectF(m_announcement->announceScreenRect()) : QRectF();
 }
 
-void DesktopWindows::restoreDockIcon() {}
+void DesktopWindows::restoreDockIcon()
+{
+    const QIcon standard = AnnounceIcons::application();
+    if (m_tray)
+        m_tray->setIcon(standard);
+    QGuiApplication::setWindowIcon(standard);
+}
 
 void DesktopWindows::showPreferences() {}

@@ -5,9 +5,15 @@
 
 #include "app/appwindows.h"
 
+#include <memory>
+
 class AllBirthdaysController;
+class AnnounceWindowController;
 class QMenuBar;
 class QWidget;
+class SystemAttention;
+class SystemScreenInfo;
+class SystemTray;
 
 class DesktopWindows final : public AppWindows
 {
@@ -37,4 +43,9 @@ private:
 
     MainActions m_actions;
     bool m_hasActions = false;
+    // The announcement's seams are held here, so that the tray icon can be put back at the end.
+    std::unique_ptr<SystemScreenInfo> m_screens;
+    std::unique_ptr<SystemAttention> m_attention;
+    std::unique_ptr<SystemTray> m_tray;
+    std::unique_ptr<AnnounceWindowController> m_announcement;
 };

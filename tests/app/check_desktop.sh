@@ -65,11 +65,12 @@ xdotool key --window "$win" ctrl+n
 xs_wait_window '^1 event' 10 >/dev/null || fail "Ctrl+N added no birthday"
 xdotool key --window "$win" Return
 sleep 0.3
+before="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort)"
 xdotool key --window "$win" ctrl+q
-# The question is the program's other visible window.
+# The question is the window that was not there before.
 question=""
 for _ in $(seq 1 50); do
-    question="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | grep -v "^$win\$" | head -n 1)"
+    question="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort | comm -13 <(echo "$before") - | head -n 1)"
     [ -n "$question" ] && break
     sleep 0.1
 done
