@@ -7,7 +7,12 @@
 #include "store/qmevents.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressDialog>
+
+namespace {
+constexpr qint64 LargeFileBytes = 256 * 1024;
+} // namespace
 
 void MainController::menuExport()
 {
@@ -32,7 +37,8 @@ void MainController::importFileAtPath(const QString& path)
     progress.setWindowTitle(tr("Import"));
     progress.setAccessibleName(tr("Import progress"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
+    // A large file gets the dialog at once; a small one only should it take a while.
+    progress.setMinimumDuration(QFileInfo(path).size() >= LargeFileBytes ? 0 : 400);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
 

@@ -5,7 +5,9 @@
 #include "appfixture.h"
 #include "platform/clock.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,6 +133,37 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->alerts.first().title, QStringLiteral("Import successful"));
         QVERIFY(f.store().dirty());
         QVERIFY(f.main().actions().save->isEnabled());
+    }
+
+    // A large file shows its progress while it is read.
+    void aLargeImportShowsItsProgress()
+    {
+        AppFixture f;
+        f.main().applicationDidFinishLaunching();
+        const QString text = f.path(QStringLiteral("large.txt"));
+        QFile t(text);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100000; ++i)
+            t.write(QStringLiteral("Person %1\t%2-05-03\n").arg(i).arg(1900 + i % 120).toUtf8());
+        t.close();
+        struct ShowWatch : QObject
+        {
+            bool shown = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o))
+                    shown = true;
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        f.dialogs->alertAnswers = {0};
+        f.main().importFileAtPath(text);
+        qApp->removeEventFilter(&watch);
+        QVERIFY(watch.shown);
+        QCOMPARE(f.store().eventsInStoreLocation(ListFileLocation).size(), 100000);
+        QCOMPARE(f.dialogs->alerts.first().title, QStringLiteral("Import successful"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void exportIsEnabledWithEvents()
