@@ -133,6 +133,19 @@ QString TextBlockManager::tokenForBlock(const TextBlock& block)
     return u'<' + block.shortDescription() + u'>';
 }
 
+QStringList TextBlockManager::tokens() const
+{
+    QStringList list;
+    list.reserve(m_textBlocks.size());
+    for (const TextBlock* block : m_textBlocks) {
+        QString token = tokenForBlock(*block);
+        for (int n = 2; list.contains(token); ++n)
+            token = u'<' + block->shortDescription() + u' ' + QString::number(n) + u'>';
+        list.append(token);
+    }
+    return list;
+}
+
 AttributedString
 TextBlockManager::attributedDescriptionForString(const QString& string, bool reverse,
                                                  const QTextCharFormat& defaultAttributes) const
@@ -148,8 +161,10 @@ TextBlockManager::attributedDescriptionForString(const QString& string, bool rev
         tokenFormat.setForeground(palette.color(QPalette::Link));
 
     AttributedString result(string);
-    for (const TextBlock* block : m_textBlocks) {
-        const QString token = tokenForBlock(*block);
+    const QStringList tokenList = tokens();
+    for (qsizetype i = 0; i < m_textBlocks.size(); ++i) {
+        const TextBlock* block = m_textBlocks.at(i);
+        const QString& token = tokenList.at(i);
         const QString needle = reverse ? token : block->identifier();
         const QString replacement = reverse ? block->identifier() : token;
         const QTextCharFormat format = reverse ? QTextCharFormat() : tokenFormat;

@@ -1,18 +1,16 @@
 #include "platform/addressbook/vcardaddressbook.h"
 
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
 #include "platform/addressbook/folderwatcher.h"
 #include "platform/addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -138,8 +136,8 @@ std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QSt
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    const int workers = int(std::clamp<qsizetype>(paths.size() / 64, 1,
-                                                  std::min(QThread::idealThreadCount(), 8)));
+    const int workers =
+        int(std::clamp<qsizetype>(paths.size() / 64, 1, std::min(QThread::idealThreadCount(), 8)));
     std::atomic<qsizetype> next{0};
     auto work = [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++)
@@ -177,17 +175,28 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
 
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
+    // The old cards by what finds them again, built once: the UID the card states and the UID
+    // its person goes by (which a card gets written when it had none), or for cards without
+    // UID the position. The first old card wins, as a search in card order would find it.
+    QHash<QString, CardRecord*> byUid;
+    QHash<int, CardRecord*> byIndexWithoutUid;
+    auto add = [](auto& table, const auto& key, CardRecord* o) {
+        if (!table.contains(key))
+            table.insert(key, o);
+    };
+    for (CardRecord& o : old.cards) {
+        if (!o.person)
+            continue;
+        if (o.cardUid.isEmpty())
+            add(byIndexWithoutUid, o.index, &o);
+        else
+            add(byUid, o.cardUid, &o);
+        add(byUid, o.person->uniqueId(), &o);
+    }
     for (CardRecord& c : fresh.cards) {
-        const auto match =
-            std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
-                if (!o.person)
-                    return false;
-                if (c.cardUid.isEmpty())
-                    return o.cardUid.isEmpty() && o.index == c.index;
-                // A card that got its derived UID written keeps its person.
-                return o.cardUid == c.cardUid || o.person->uniqueId() == c.cardUid;
-            });
-        if (match == old.cards.end())
+        CardRecord* match =
+            c.cardUid.isEmpty() ? byIndexWithoutUid.value(c.index) : byUid.value(c.cardUid);
+        if (!match)
             continue;
         // Keep the object (holders of it see the new values) and what was not saved yet.
         ABValues values = c.values;
