@@ -7,6 +7,7 @@
 #include "textblocks/eventblocks.h"
 #include "textblocks/textblockmanager.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,7 +35,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setAccessibleName(tr("Column template"));
+            line->setAccessibleName(QCoreApplication::translate("ColumnEditor", "Column template"));
             Q_EMIT const_cast<TemplateDelegate*>(this)->editorOpened(line);
         }
         return editor;

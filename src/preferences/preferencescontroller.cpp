@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -131,6 +132,8 @@ void PreferencesController::awakeFromNib()
     m_window->setAccessibleName(tr("Preferences"));
     m_ui = buildPreferencesWindow(m_window.get());
     m_window->installEventFilter(this);
+    auto* close = new QShortcut(QKeySequence::Close, m_window.get());
+    connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
     const QByteArray frame = settings().dataForKey(FrameKey);
     if (frame.isEmpty() || !m_window->restoreGeometry(frame))
         m_window->resize(m_window->sizeHint());
@@ -148,8 +151,13 @@ void PreferencesController::fillScreens()
     combo->addItem(tr("Primary screen"), -1);
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
-        const QString name = screens.at(i)->name();
-        combo->addItem(name.isEmpty() ? tr("Screen %1").arg(i + 1) : name, i);
+        const QScreen* screen = screens.at(i);
+        const QString name = screen->name().isEmpty() ? tr("Screen %1").arg(i + 1) : screen->name();
+        combo->addItem(QStringLiteral("%1 (%2 × %3)")
+                           .arg(name)
+                           .arg(screen->geometry().width())
+                           .arg(screen->geometry().height()),
+                       i);
     }
     const qint64 stored = settings().integerForKey(Keys::AnnounceScreen);
     if (stored >= screens.size()) {
@@ -245,6 +253,14 @@ void PreferencesController::connectControls()
     connect(m_ui.addressBookEditor, &QLineEdit::textChanged, this,
             &PreferencesController::addressBookEditorAction);
     connect(m_ui.columns, &ColumnEditor::columnsChanged, this, &PreferencesController::notify);
+    // The list of screens follows the screens that come and go.
+    auto refillScreens = [this] {
+        m_filling = true;
+        fillScreens();
+        m_filling = false;
+    };
+    connect(qApp, &QGuiApplication::screenAdded, this, refillScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, refillScreens);
     connect(m_ui.announceAddToRowHeight, &QSlider::valueChanged, m_ui.preview, [this] {
         m_ui.announceAddToRowHeight->setToolTip(
             QString::number(m_ui.announceAddToRowHeight->value()));

@@ -25,10 +25,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The window's texts belong to the controller's translation context.
+class Texts
 {
-    return QCoreApplication::translate("PreferencesController", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PreferencesController)
+};
 
 template <typename W>
 W* named(W* widget, const QString& accessibleName, const QString& key = QString())
@@ -41,7 +42,7 @@ W* named(W* widget, const QString& accessibleName, const QString& key = QString(
 
 QCheckBox* checkBox(QWidget* parent, const char* text, const QString& key)
 {
-    const QString label = tr(text);
+    const QString label = Texts::tr(text);
     return named(new QCheckBox(label, parent), label, key);
 }
 
@@ -51,7 +52,7 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* layout, const QList<const 
     auto* group = new QButtonGroup(parent);
     group->setObjectName(key);
     for (int id = 0; id < texts.size(); ++id) {
-        const QString label = tr(texts.at(id));
+        const QString label = Texts::tr(texts.at(id));
         auto* button = named(new QRadioButton(label, parent), label);
         group->addButton(button, id);
         layout->addWidget(button);
@@ -61,14 +62,14 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* layout, const QList<const 
 
 QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("Announcement"), window);
+    auto* box = new QGroupBox(Texts::tr("Announcement"), window);
     auto* form = new QFormLayout;
 
-    ui.announceDays = named(new QSpinBox(box), tr("Days ahead"), Keys::AnnounceDays);
+    ui.announceDays = named(new QSpinBox(box), Texts::tr("Days ahead"), Keys::AnnounceDays);
     ui.announceDays->setRange(0, 365);
     ui.announceDays->setSingleStep(1);
-    ui.announceDays->setSuffix(tr(" days"));
-    form->addRow(tr("Announce events up to"), ui.announceDays);
+    ui.announceDays->setSuffix(Texts::tr(" days"));
+    form->addRow(Texts::tr("Announce events up to"), ui.announceDays);
 
     auto* corners = new QGridLayout;
     auto* top = new QHBoxLayout;
@@ -80,17 +81,17 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
                                  QT_TRANSLATE_NOOP("PreferencesController", "Bottom left"),
                                  QT_TRANSLATE_NOOP("PreferencesController", "Bottom right")};
     for (int id = 0; id < 4; ++id) {
-        const QString label = tr(cornerTexts[id]);
+        const QString label = Texts::tr(cornerTexts[id]);
         auto* button = named(new QRadioButton(label, box), label);
         ui.corner->addButton(button, id);
         (id < 2 ? top : bottom)->addWidget(button);
     }
     corners->addLayout(top, 0, 0);
     corners->addLayout(bottom, 1, 0);
-    form->addRow(tr("Corner"), corners);
+    form->addRow(Texts::tr("Corner"), corners);
 
-    ui.announceScreen = named(new QComboBox(box), tr("Screen"), Keys::AnnounceScreen);
-    form->addRow(tr("Screen"), ui.announceScreen);
+    ui.announceScreen = named(new QComboBox(box), Texts::tr("Screen"), Keys::AnnounceScreen);
+    form->addRow(Texts::tr("Screen"), ui.announceScreen);
 
     ui.announceMissed =
         checkBox(box,
@@ -100,19 +101,20 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
     form->addRow(ui.announceMissed);
 
     ui.columns = new ColumnEditor(box);
-    form->addRow(new QLabel(tr("Columns (double-click a column to edit it, drag its header to "
-                               "move it):"),
-                            box));
+    form->addRow(
+        new QLabel(Texts::tr("Columns (double-click a column to edit it, drag its header to "
+                             "move it):"),
+                   box));
     form->addRow(ui.columns);
     ui.preview = new AnnouncePreview(box);
-    form->addRow(tr("Preview"), ui.preview);
+    form->addRow(Texts::tr("Preview"), ui.preview);
     box->setLayout(form);
     return box;
 }
 
 QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("Window"), window);
+    auto* box = new QGroupBox(Texts::tr("Window"), window);
     auto* layout = new QVBoxLayout(box);
     ui.announceInitialShow =
         checkBox(box,
@@ -140,7 +142,7 @@ QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
                          ui.announceBounceDockIcon, ui.announcePlaySound, ui.dockShowTodays})
         layout->addWidget(c);
 
-    layout->addWidget(new QLabel(tr("Layering:"), box));
+    layout->addWidget(new QLabel(Texts::tr("Layering:"), box));
     auto* layering = new QVBoxLayout;
     layering->setContentsMargins(16, 0, 0, 0);
     ui.layering = radioGroup(
@@ -152,9 +154,9 @@ QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
     layout->addLayout(layering);
 
     auto* rowHeight = new QHBoxLayout;
-    rowHeight->addWidget(new QLabel(tr("Extra row height:"), box));
-    ui.announceAddToRowHeight = named(new QSlider(Qt::Horizontal, box), tr("Extra row height"),
-                                      Keys::AnnounceAddToRowHeight);
+    rowHeight->addWidget(new QLabel(Texts::tr("Extra row height:"), box));
+    ui.announceAddToRowHeight = named(new QSlider(Qt::Horizontal, box),
+                                      Texts::tr("Extra row height"), Keys::AnnounceAddToRowHeight);
     ui.announceAddToRowHeight->setRange(0, 20);
     ui.announceAddToRowHeight->setSingleStep(1);
     ui.announceAddToRowHeight->setPageStep(4);
@@ -168,7 +170,7 @@ QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
 
 QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("Style"), window);
+    auto* box = new QGroupBox(Texts::tr("Style"), window);
     auto* grid = new QGridLayout(box);
     struct Row
     {
@@ -195,21 +197,22 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
     };
     int r = 0;
     for (const Row& row : rows) {
-        const QString label = tr(row.label);
+        const QString label = Texts::tr(row.label);
         grid->addWidget(new QLabel(label, box), r, 0);
-        *row.well = named(new QMColorWell(box), tr("%1 colour").arg(label), *row.colorKey);
-        *row.font = named(new QLineEdit(box), tr("%1 font").arg(label), *row.fontKey);
+        *row.well = named(new QMColorWell(box), Texts::tr("%1 colour").arg(label), *row.colorKey);
+        *row.font = named(new QLineEdit(box), Texts::tr("%1 font").arg(label), *row.fontKey);
         (*row.font)->setReadOnly(true);
         (*row.font)->setMinimumWidth(180);
-        *row.button = named(new QPushButton(tr("Font…"), box), tr("Choose the %1 font").arg(label));
+        *row.button = named(new QPushButton(Texts::tr("Font…"), box),
+                            Texts::tr("Choose the %1 font").arg(label));
         grid->addWidget(*row.well, r, 1);
         grid->addWidget(*row.font, r, 2);
         grid->addWidget(*row.button, r, 3);
         ++r;
     }
-    grid->addWidget(new QLabel(tr("Background"), box), r, 0);
+    grid->addWidget(new QLabel(Texts::tr("Background"), box), r, 0);
     ui.styleBackgroundColor =
-        named(new QMColorWell(box), tr("Background colour"), Keys::StyleBackgroundColor);
+        named(new QMColorWell(box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
     // Its opacity is the announcement window's.
     ui.styleBackgroundColor->setAllowsAlpha(true);
     grid->addWidget(ui.styleBackgroundColor, r, 1);
@@ -220,7 +223,7 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
 
 QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("Dates"), window);
+    auto* box = new QGroupBox(Texts::tr("Dates"), window);
     auto* layout = new QVBoxLayout(box);
     ui.februarian = checkBox(box,
                              QT_TRANSLATE_NOOP("PreferencesController",
@@ -237,24 +240,25 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
 
 QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("Address book"), window);
+    auto* box = new QGroupBox(Texts::tr("Address book"), window);
     auto* layout = new QVBoxLayout(box);
     ui.ignoreAddressBook =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Leave out the address book"),
                  Keys::IgnoreAddressBook);
     layout->addWidget(ui.ignoreAddressBook);
-    layout->addWidget(new QLabel(tr("vCard folders and files:"), box));
+    layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
     ui.addressBookLocations = new AddressBookLocations(box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
     layout->addWidget(ui.addressBookLocations);
-    layout->addWidget(new QLabel(tr("Command to edit a person:"), box));
+    layout->addWidget(new QLabel(Texts::tr("Command to edit a person:"), box));
     ui.addressBookEditor =
-        named(new QLineEdit(box), tr("Command to edit a person"), Keys::AddressBookEditor);
-    ui.addressBookEditor->setPlaceholderText(tr("x-terminal-emulator -e khard edit {uid}"));
+        named(new QLineEdit(box), Texts::tr("Command to edit a person"), Keys::AddressBookEditor);
+    ui.addressBookEditor->setPlaceholderText(Texts::tr("x-terminal-emulator -e khard edit {uid}"));
     layout->addWidget(ui.addressBookEditor);
-    auto* hint = new QLabel(tr("{uid} stands for the person's identifier, {file} for the file "
-                               "of the card. The command is run without a shell."),
-                            box);
+    auto* hint =
+        new QLabel(Texts::tr("{uid} stands for the person's identifier, {file} for the file "
+                             "of the card. The command is run without a shell."),
+                   box);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     return box;
@@ -262,7 +266,7 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui)
 
 QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(tr("General"), window);
+    auto* box = new QGroupBox(Texts::tr("General"), window);
     auto* layout = new QVBoxLayout(box);
     ui.startAtLogin =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Start at login"), QString());
@@ -274,7 +278,7 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
     layout->addWidget(ui.automaticallyCheckForUpdate);
     ui.problem = new QLabel(box);
     ui.problem->setWordWrap(true);
-    ui.problem->setAccessibleName(tr("Problem"));
+    ui.problem->setAccessibleName(Texts::tr("Problem"));
     ui.problem->hide();
     layout->addWidget(ui.problem);
     layout->addStretch(1);

@@ -82,6 +82,16 @@ private Q_SLOTS:
         QCOMPARE(f.controller.window(), window);
     }
 
+    void speaksGerman()
+    {
+        Localization::install(QLocale(QStringLiteral("de_DE")));
+        PreferencesFixture f;
+        QCOMPARE(f.controller.window()->windowTitle(), QStringLiteral("Einstellungen"));
+        QCOMPARE(f.controller.ui().announceScreen->itemText(0), QStringLiteral("Hauptbildschirm"));
+        QCOMPARE(f.controller.ui().startAtLogin->text(), QStringLiteral("Beim Anmelden starten"));
+        Localization::install(QLocale(QStringLiteral("en_US")));
+    }
+
     void eachControlStoresItsSetting_data()
     {
         QTest::addColumn<QString>("control");
