@@ -337,7 +337,7 @@ private Q_SLOTS:
         const QString problems = book.readProblems().join(u'\n');
         QVERIFY2(problems.contains(pipe) && problems.contains(QStringLiteral("/dev/null")),
                  qPrintable(problems));
-        QVERIFY(problems.contains(QStringLiteral("not a regular file")));
+        QVERIFY(problems.contains(QStringLiteral("is neither a folder nor a vCard file")));
     }
 };
 
