@@ -19,7 +19,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -95,9 +94,9 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_defaults;
+    mutable quint64 m_reads = 0;
     QString m_readProblem;
     // The stored values while the file is unreadable (then there is no m_settings).
     std::optional<QVariantMap> m_memory;
     mutable QSet<QString> m_loggedKeys;
-    mutable quint64 m_reads = 0;
 };

@@ -129,8 +129,8 @@ private:
     // The card's position among the cards of the file holding its UID; -1 when it is gone.
     static int locateCard(const QList<int>& positions, const CardRecord& card);
     // Applies the unsaved changes of the file's cards to the file as it is now read.
-    // Applies the pending changes to the editor; what cannot be applied is logged and its
-    // reason added to dropped.
+    // Applies the pending changes to the card as it is now; what cannot be applied is logged and
+    // its reason added to dropped.
     bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
                       QStringList* dropped);
 
