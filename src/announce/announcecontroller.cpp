@@ -7,10 +7,33 @@
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
+namespace {
+std::unique_ptr<AnnounceController>& sharedSlot()
+{
+    static std::unique_ptr<AnnounceController> announcer;
+    return announcer;
+}
+} // namespace
+
 AnnounceController& AnnounceController::announcer()
 {
-    static AnnounceController* shared = new AnnounceController(QMEvents::sharedEvents());
-    return *shared;
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<AnnounceController>(QMEvents::sharedEvents());
+    return *slot;
+}
+
+AnnounceController* AnnounceController::announcerOnlyIfCreated()
+{
+    return sharedSlot().get();
+}
+
+std::unique_ptr<AnnounceController>
+AnnounceController::installShared(std::unique_ptr<AnnounceController> announcer)
+{
+    auto previous = std::move(sharedSlot());
+    sharedSlot() = std::move(announcer);
+    return previous;
 }
 
 AnnounceController::AnnounceController(QMEvents& store, QObject* parent)

@@ -8,24 +8,7 @@
 #include <QBrush>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
-
-namespace {
-
-QFont toFont(const FontDescription& d)
-{
-    QFont f = d.isSystemFont() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                               : QFont(d.family);
-    if (!d.style.isEmpty())
-        f.setStyleName(d.style);
-    f.setPointSizeF(d.pointSize);
-    f.setWeight(QFont::Weight(d.weight));
-    f.setItalic(d.italic);
-    return f;
-}
-
-} // namespace
 
 AnnounceTableModel::AnnounceTableModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -53,6 +36,7 @@ void AnnounceTableModel::makeColumns(const QMEventList& birthdaysToAnnounce)
         for (qsizetype c = 0; c < m_templates.size(); ++c)
             m_imageColumn[size_t(c)] = blocks.classForProcessString(m_templates[c]) == ValueClass::Image;
 
+    resolveStyles();
     m_text.clear();
     m_rowStyle.clear();
     const QLocale locale;
@@ -79,6 +63,28 @@ void AnnounceTableModel::makeColumns(const QMEventList& birthdaysToAnnounce)
         }
     }
     endResetModel();
+}
+
+void AnnounceTableModel::resolveStyles()
+{
+    // Fonts need the desktop; the headless print never asks for them.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    for (const RowStyle style :
+         {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard}) {
+        const auto i = size_t(style);
+        m_styleBrush[i] = QBrush(rowStyleColor(style));
+        m_styleFont[i] = gui ? QVariant(toQFont(rowStyleFont(style))) : QVariant();
+    }
+}
+
+QColor AnnounceTableModel::styleColor(RowStyle style) const
+{
+    return m_styleBrush[size_t(style)].value<QBrush>().color();
+}
+
+QFont AnnounceTableModel::styleFont(RowStyle style) const
+{
+    return m_styleFont[size_t(style)].value<QFont>();
 }
 
 int AnnounceTableModel::rowCount(const QModelIndex& parent) const
@@ -123,12 +129,9 @@ QVariant AnnounceTableModel::data(const QModelIndex& index, int role) const
         return isImage(v) ? QVariant(std::get<QImage>(v)) : QVariant();
     }
     case Qt::ForegroundRole:
-        return QBrush(rowStyleColor(style));
+        return m_styleBrush[size_t(style)];
     case Qt::FontRole:
-        // Fonts need the desktop; the headless print never asks for them.
-        return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                   ? QVariant(toFont(rowStyleFont(style)))
-                   : QVariant();
+        return m_styleFont[size_t(style)];
     case StyleRole:
         return int(style);
     case StyleNameRole:

@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 class AnnounceController;
@@ -48,14 +49,24 @@ public:
     };
     StyledText attributedStringFromString(const QString& text, const QMEvent* event) const;
 
-    // Rebuilds columns and cells for a selection, on the announced day of now.
+    // Rebuilds columns and cells for a selection, on the announced day of now. The four row
+    // styles are read from the settings here, once, and never while cells are asked for.
     void makeColumns(const QMEventList& birthdaysToAnnounce);
 
+    // The style's colour and font as read by the last makeColumns (the font only in a GUI
+    // application).
+    QColor styleColor(RowStyle style) const;
+    QFont styleFont(RowStyle style) const;
+
 private:
+    void resolveStyles();
+
     QMEventList m_rows;
     QStringList m_templates;
     std::vector<bool> m_imageColumn;
     std::vector<QVariant> m_text;      // row-major text cells; invalid for nothing
     std::vector<RowStyle> m_rowStyle;
     DateComponents m_announceDay;
+    std::array<QVariant, 4> m_styleBrush; // by RowStyle
+    std::array<QVariant, 4> m_styleFont;  // invalid without a GUI application
 };

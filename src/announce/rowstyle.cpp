@@ -4,6 +4,8 @@
 #include "settings/archiving.h"
 #include "settings/settingskeys.h"
 
+#include <QFontDatabase>
+
 RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay)
 {
     if (!event || event->daysUntilFrom(announceDay) == 0)
@@ -70,4 +72,16 @@ QColor rowStyleColor(RowStyle style)
 FontDescription rowStyleFont(RowStyle style)
 {
     return Archiving::fontForKey(fontKey(style)).value_or(FontDescription());
+}
+
+QFont toQFont(const FontDescription& d)
+{
+    QFont f =
+        d.isSystemFont() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(d.family);
+    if (!d.style.isEmpty())
+        f.setStyleName(d.style);
+    f.setPointSizeF(d.pointSize);
+    f.setWeight(QFont::Weight(d.weight));
+    f.setItalic(d.italic);
+    return f;
 }

@@ -7,6 +7,7 @@
 #include "settings/fontdescription.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QMEvent;
@@ -25,3 +26,5 @@ RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDa
 QString rowStyleName(RowStyle style);
 QColor rowStyleColor(RowStyle style);
 FontDescription rowStyleFont(RowStyle style);
+// The font a description stands for; needs a GUI application (the desktop's fonts).
+QFont toQFont(const FontDescription& description);

@@ -1,5 +1,6 @@
 // The program's entry point: chooses between the headless print and the desktop application.
 
+#include "app/desktopapplication.h"
 #include "app/printcommand.h"
 #include "platform/clock.h"
 #include "platform/localization.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,9 +75,10 @@ int main(int argc, char** argv)
         QCoreApplication::translate(
             "main", "Begin each printed row with its kind: today, locked, missed or standard."));
     parser.addOption(kindOption);
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QCoreApplication::translate("main", "Birthday list files to open."),
-                                 QStringLiteral("[files...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QCoreApplication::translate("main", "Birthday list files to open."),
+        QStringLiteral("[files...]"));
 
     auto usage = [&](const QString& error) {
         std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
@@ -113,7 +114,8 @@ int main(int argc, char** argv)
         // Standard error is for the user's messages; log lines go to the system log.
         installSystemLogHandler();
         Defaults::registerDefaults();
-        const int status = PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
+        const int status =
+            PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
         // Everything is printed and nothing is to be written: taking the whole address book
         // apart again would only cost time.
         std::fflush(stdout);
@@ -123,11 +125,10 @@ int main(int argc, char** argv)
 
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fputs(qPrintable(QCoreApplication::translate(
-                       "main", "quillmere: no display found; quillmere --print prints the announcement\n")),
+                       "main",
+                       "quillmere: no display found; quillmere --print prints the announcement\n")),
                    stderr);
         return 1;
     }
-    Defaults::registerDefaults();
-    std::fputs("quillmere: the desktop application is not available in this build yet\n", stderr);
-    return 1;
+    return DesktopApplication::run(parser.positionalArguments());
 }

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <unistd.h>
 
 namespace {
@@ -113,7 +112,8 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
         QMError error;
         opened = readListFile(store, path, &error);
         if (!opened)
-            complain(tr("cannot read the birthday list '%1': %2").arg(path, error.localizedDescription));
+            complain(
+                tr("cannot read the birthday list '%1': %2").arg(path, error.localizedDescription));
     }
     if (withAddressBook) {
         if (!opened) // a successful read has added them already
@@ -131,7 +131,8 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     for (int row = 0; row < text.size(); ++row) {
         const QByteArray line = text.at(row).toUtf8();
         const QByteArray start =
-            colour ? colourStart(RowStyle(model.index(row, 0).data(AnnounceTableModel::StyleRole).toInt()))
+            colour ? colourStart(
+                         RowStyle(model.index(row, 0).data(AnnounceTableModel::StyleRole).toInt()))
                    : QByteArray();
         std::fprintf(out, "%s%s%s\n", start.constData(), line.constData(),
                      start.isEmpty() ? "" : "\x1b[0m");

@@ -1,12 +1,11 @@
 #pragma once
 
 // The headless announcement: the rows the announcement window would list today (the clock's
-// today, which --date sets), one line per row, columns joined by a tab, printed without any display and
-// without writing anything. Unreadable sources are reported on standard error, one line each,
+// today, which --date sets), one line per row, columns joined by a tab, printed without any display
+// and without writing anything. Unreadable sources are reported on standard error, one line each,
 // and make the exit status 1; the rest is printed all the same.
 
 #include <QStringList>
-
 #include <cstdio>
 #include <optional>
 
@@ -14,7 +13,7 @@ class AnnounceTableModel;
 
 struct PrintOptions
 {
-    bool withKind = false;     // each line begins with the row's style name and a tab
+    bool withKind = false; // each line begins with the row's style name and a tab
     // Colours by style: null follows whether standard output is a terminal (and NO_COLOR).
     std::optional<bool> colour;
 };

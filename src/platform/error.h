@@ -23,6 +23,8 @@ enum : qint64
     FileReadNoSuchFile = 260,
     FileReadTooLarge = 263,
     FileWriteUnknown = 512,
+    FileWriteNoPermission = 513,
+    FileWriteOutOfSpace = 640,
     CoderReadCorrupt = 4864,
 };
 } // namespace CocoaError

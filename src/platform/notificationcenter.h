@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 namespace Notifications {
 inline const QString BirthdayChanged = QStringLiteral("BirthdayChangedNotification");
@@ -38,6 +39,10 @@ class NotificationCenter : public QObject
 
 public:
     static NotificationCenter& defaultCenter();
+    // Replaces the hub that defaultCenter() hands out (an application of its own, tests);
+    // returns the previous one. Observers stay connected to the hub they connected to.
+    static std::unique_ptr<NotificationCenter>
+    installDefault(std::unique_ptr<NotificationCenter> center);
 
     void post(const QString& name, QObject* sender, const QVariantMap& userInfo = {});
 

@@ -55,6 +55,7 @@ void SettingsStore::registerDefaults(const QVariantMap& defaults)
 
 QVariant SettingsStore::objectForKey(const QString& key) const
 {
+    ++m_reads;
     const QVariant stored = m_settings->value(key);
     if (stored.isValid())
         return stored;
@@ -63,6 +64,7 @@ QVariant SettingsStore::objectForKey(const QString& key) const
 
 bool SettingsStore::hasStoredValue(const QString& key) const
 {
+    ++m_reads;
     return m_settings->contains(key);
 }
 

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <memory>
 
 class SettingsStore : public QObject
@@ -52,6 +51,10 @@ public:
     void setBool(bool value, const QString& key) { setObject(value, key); }
     void setDate(const QDateTime& value, const QString& key) { setObject(value, key); }
 
+    // How many reads this store has answered so far: for checks that a path (such as painting
+    // a window) reads no settings at all.
+    quint64 readCount() const { return m_reads; }
+
     // Writes pending changes to disk; false if the file could not be written.
     bool synchronize();
 
@@ -68,4 +71,5 @@ private:
 
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_defaults;
+    mutable quint64 m_reads = 0;
 };

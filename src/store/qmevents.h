@@ -78,7 +78,8 @@ public:
     // The list file. Failures are logged and reported through the result (and error slot).
     bool openFilename(const QString& path, bool usingDeprecatedUnarchiver,
                       QMError* error = nullptr);
-    bool saveFilename(const QString& path);
+    // A failed save leaves the file as it was; the error says why (a full disk, no permission).
+    bool saveFilename(const QString& path, QMError* error = nullptr);
     // 1 saved or nothing to save, 0 failed (or silent without a current file), -1 cancelled.
     int saveToDefaultLocation(QObject* sender, bool silent);
     // Save, Don't Save or Cancel: true when the caller may go on.

@@ -2,6 +2,7 @@
 // the question about an unsaved list.
 
 #include "model/birthday.h"
+#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/filereading.h"
@@ -14,8 +15,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +56,30 @@ QString backupPathFor(const QString& path)
     for (int n = 2; existsAtAll(candidate); ++n)
         candidate = base + QStringLiteral("-%1").arg(n);
     return candidate;
+}
+
+// A copy that is complete or not there at all.
+bool copyWhole(const QString& from, const QString& to)
+{
+    QMError readError;
+    const auto data = FileReading::readRegularFile(from, FileReading::ListFileLimit, &readError);
+    return data && AtomicFile::writeFile(to, *data, nullptr);
+}
+
+QMError writeError(int errorNumber, const QString& why)
+{
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT)
+        return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteOutOfSpace,
+                       QMEvents::tr("The birthday list could not be saved because the disk is "
+                                    "full."),
+                       why);
+    if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS)
+        return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteNoPermission,
+                       QMEvents::tr("The birthday list could not be saved because you don’t "
+                                    "have permission to write there."),
+                       why);
+    return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteUnknown,
+                   QMEvents::tr("The birthday list could not be saved: %1").arg(why), why);
 }
 
 } // namespace
@@ -143,10 +170,15 @@ bool QMEvents::protectUnreadableFile(const QString& path)
         return true;
     }
     const QString backup = backupPathFor(path);
-    // A copy leaves the file in place should the save fail; a pipe or a device is never read,
-    // only moved aside.
-    bool kept = isRegularFile(path) && QFile::copy(path, backup);
-    if (!kept)
+    // A second name (or else a copy) leaves the file in place should the save fail, and a
+    // second name needs no room on a full disk; a pipe or a device is never read, only moved
+    // aside.
+    const bool regular = isRegularFile(path);
+    bool kept =
+        regular && (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                             QFile::encodeName(backup).constData(), AT_SYMLINK_FOLLOW) == 0 ||
+                    copyWhole(path, backup));
+    if (!kept && !regular)
         kept = QFile::rename(path, backup);
     if (!kept) {
         qCWarning(lcStore).noquote()
@@ -171,7 +203,7 @@ bool QMEvents::protectUnreadableFile(const QString& path)
     return true;
 }
 
-bool QMEvents::saveFilename(const QString& path)
+bool QMEvents::saveFilename(const QString& path, QMError* error)
 {
     ListFileCoding::BirthdayList birthdays;
     for (const QMEventPtr& e : eventsInStoreLocation(ListFileLocation)) {
@@ -200,16 +232,14 @@ bool QMEvents::saveFilename(const QString& path)
     if (!protectUnreadableFile(path))
         return writeFailed(QStringLiteral("the file there could not be read and could not be "
                                           "kept aside"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailed(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    // Written beside the file, synced and renamed over it: a full disk or a kill leaves the old
+    // file as it was.
+    QString why;
+    int errorNumber = 0;
+    if (!AtomicFile::writeFile(path, data, &why, &errorNumber)) {
+        setError(error, writeError(errorNumber, why));
         return writeFailed(why);
     }
-    if (!file.commit())
-        return writeFailed(file.errorString());
     return true;
 }
 

@@ -1,8 +1,7 @@
 #include "textblocks/textblockmanager.h"
 
 #include "platform/logging.h"
-#include "textblocks/dateblocks.h"
-#include "textblocks/eventblocks.h"
+#include "textblocks/textblockcatalogue.h"
 
 #include <QPalette>
 
@@ -47,23 +46,8 @@ std::unique_ptr<TextBlockManager> TextBlockManager::initManager()
 {
     std::unique_ptr<TextBlockManager> m(new TextBlockManager());
     // The order is that of expansion, of conversion and of the menu of blocks.
-    m->addTextBlock(std::make_unique<NameTextBlock>());
-    m->addTextBlock(std::make_unique<DaysUntilTextBlock>());
-    m->addTextBlock(std::make_unique<InNDaysTextBlock>());
-    m->addTextBlock(std::make_unique<TurnsNTextBlock>());
-    m->addTextBlock(std::make_unique<AgeToday>());
-    m->addTextBlock(std::make_unique<AgeOnAnnouncedDay>());
-    m->addTextBlock(std::make_unique<AbbreviatedWeekDay>());
-    m->addTextBlock(std::make_unique<FullWeekDay>());
-    m->addTextBlock(std::make_unique<DayOfMonth>());
-    m->addTextBlock(std::make_unique<DayOfMonthLeadingZero>());
-    m->addTextBlock(std::make_unique<Month>());
-    m->addTextBlock(std::make_unique<MonthLeadingZero>());
-    m->addTextBlock(std::make_unique<AbbreviatedMonth>());
-    m->addTextBlock(std::make_unique<FullMonth>());
-    m->addTextBlock(std::make_unique<YearWithoutCentury>());
-    m->addTextBlock(std::make_unique<YearWithCentury>());
-    m->addTextBlock(std::make_unique<AddressBookImageTextBlock>());
+    for (const TextBlockEntry& entry : textBlockCatalogue())
+        m->addTextBlock(std::make_unique<CatalogueTextBlock>(entry));
     return m;
 }
 
@@ -149,6 +133,19 @@ QString TextBlockManager::tokenForBlock(const TextBlock& block)
     return u'<' + block.shortDescription() + u'>';
 }
 
+QStringList TextBlockManager::tokens() const
+{
+    QStringList list;
+    list.reserve(m_textBlocks.size());
+    for (const TextBlock* block : m_textBlocks) {
+        QString token = tokenForBlock(*block);
+        for (int n = 2; list.contains(token); ++n)
+            token = u'<' + block->shortDescription() + u' ' + QString::number(n) + u'>';
+        list.append(token);
+    }
+    return list;
+}
+
 AttributedString
 TextBlockManager::attributedDescriptionForString(const QString& string, bool reverse,
                                                  const QTextCharFormat& defaultAttributes) const
@@ -164,8 +161,10 @@ TextBlockManager::attributedDescriptionForString(const QString& string, bool rev
         tokenFormat.setForeground(palette.color(QPalette::Link));
 
     AttributedString result(string);
-    for (const TextBlock* block : m_textBlocks) {
-        const QString token = tokenForBlock(*block);
+    const QStringList tokenList = tokens();
+    for (qsizetype i = 0; i < m_textBlocks.size(); ++i) {
+        const TextBlock* block = m_textBlocks.at(i);
+        const QString& token = tokenList.at(i);
         const QString needle = reverse ? token : block->identifier();
         const QString replacement = reverse ? block->identifier() : token;
         const QTextCharFormat format = reverse ? QTextCharFormat() : tokenFormat;

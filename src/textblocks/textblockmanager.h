@@ -46,6 +46,11 @@ public:
 
     // "<" + short description + ">".
     static QString tokenForBlock(const TextBlock& block);
+    // The token of each block as the token form shows it, in block order. Where a locale names
+    // two blocks alike (some name the abbreviated and the full month the same), the later
+    // block's token gets a number ("<M02 2>"), so that every token form reads back as the
+    // template it came from. Menus that insert tokens take them from here.
+    QStringList tokens() const;
 
 private:
     TextBlockManager();

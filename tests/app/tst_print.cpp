@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
 
 namespace {
@@ -28,8 +27,8 @@ namespace {
 const QDate Today(2024, 3, 14);
 
 // A tiny PNG, so that the picture column has something it must not print.
-const QByteArray Png = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+const QByteArray Png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlE"
+                                              "QVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
 // Everything under a folder: relative path -> size, modification time and content hash.
 QMap<QString, QString> snapshot(const QString& root)
@@ -40,9 +39,11 @@ QMap<QString, QString> snapshot(const QString& root)
         const QString path = it.next();
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        files.insert(QDir(root).relativeFilePath(path),
-                     QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch()) + u' ' +
-                         QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()));
+        files.insert(
+            QDir(root).relativeFilePath(path),
+            QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch()) + u' ' +
+                QString::fromLatin1(
+                    QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()));
     }
     return files;
 }
@@ -85,15 +86,18 @@ class TestPrint : public QObject
         if (!p.waitForFinished(60000))
             return {};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     // The same rows computed here, through the announcement model, on the same files.
     QStringList modelLines(bool withKind)
     {
-        auto previousSettings = SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
+        auto previousSettings =
+            SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(QStringList{vdir()}));
+        auto previousBook = AddressBook::installSharedAddressBook(
+            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
         auto previousSource = AddressBookEventSource::installShared(nullptr);
         QStringList lines;
         {
@@ -127,19 +131,24 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(listPath()).path());
         {
             SettingsStore settings(settingsPath());
-            settings.setDate(QDateTime(Today.addDays(-3), QTime(20, 0), Clock::localTimeZone()), Keys::LastLaunch);
+            settings.setDate(QDateTime(Today.addDays(-3), QTime(20, 0), Clock::localTimeZone()),
+                             Keys::LastLaunch);
             settings.setObject(QStringList{"%n", "%N", "<QMSpecialColumn:AddressBookImage>", "%Y"},
                                Keys::AnnounceColumns);
             QVERIFY(settings.synchronize());
         }
-        auto previous = SettingsStore::installStandard(std::make_unique<SettingsStore>(m_root->filePath("scratch.conf")));
+        auto previous = SettingsStore::installStandard(
+            std::make_unique<SettingsStore>(m_root->filePath("scratch.conf")));
         QMEvents list(false);
         list.addBirthdays({
             Birthday::birthdayWithName("Bob", DateComponents(1970, 3, 12), true, false),
             Birthday::birthdayWithName("Tab\tName", DateComponents(1980, 3, 15), true, false),
-            Birthday::birthdayWithName("Line\nBreak", DateComponents(DateComponents::Undefined, 3, 20), true, false),
+            Birthday::birthdayWithName(
+                "Line\nBreak", DateComponents(DateComponents::Undefined, 3, 20), true, false),
             Birthday::birthdayWithName("Locked", DateComponents(1990, 8, 1), true, true),
-            Birthday::birthdayWithName("Esc\x1b]0;owned\x07" "ape", DateComponents(1985, 3, 16), true, false),
+            Birthday::birthdayWithName("Esc\x1b]0;owned\x07"
+                                       "ape",
+                                       DateComponents(1985, 3, 16), true, false),
             Birthday::birthdayWithName("Quiet", DateComponents(1985, 3, 16), false, false),
         });
         QVERIFY(list.saveFilename(listPath()));
@@ -148,13 +157,15 @@ private Q_SLOTS:
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nN:Lee;Ann;;;\r\nBDAY:1990-03-14\r\n"
                    "item1.X-ABDATE:2010-03-17\r\nitem1.X-ABLabel:_$!<Anniversary>!$_\r\n"
-                   "PHOTO;ENCODING=b;TYPE=PNG:" + Png.toBase64() + "\r\nEND:VCARD\r\n");
+                   "PHOTO;ENCODING=b;TYPE=PNG:" +
+                   Png.toBase64() + "\r\nEND:VCARD\r\n");
     }
 
     void printsTheModelsRowsAndWritesNothing()
     {
         const QMap<QString, QString> before = snapshot(m_root->path());
-        const Run run = runProgram({"--print", "--with-kind", "--date", Today.toString(Qt::ISODate)});
+        const Run run =
+            runProgram({"--print", "--with-kind", "--date", Today.toString(Qt::ISODate)});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
         const QStringList printed = run.out.split(u'\n', Qt::SkipEmptyParts);
@@ -194,13 +205,17 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         const QStringList errors = run.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(errors.size(), 2);
-        QVERIFY2(errors.at(0).startsWith("quillmere: cannot read the birthday list '" + listPath() + "': "),
+        QVERIFY2(errors.at(0).startsWith("quillmere: cannot read the birthday list '" + listPath() +
+                                         "': "),
                  qPrintable(run.err));
-        QVERIFY(errors.at(0).size() > QString("quillmere: cannot read the birthday list '" + listPath() + "': ").size());
-        QVERIFY2(errors.at(1).startsWith("quillmere: cannot read the address book: '" + vdir() + "/junk.vcf'"),
+        QVERIFY(errors.at(0).size() >
+                QString("quillmere: cannot read the birthday list '" + listPath() + "': ").size());
+        QVERIFY2(errors.at(1).startsWith("quillmere: cannot read the address book: '" + vdir() +
+                                         "/junk.vcf'"),
                  qPrintable(run.err));
-        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
-                 (QStringList{"Ann Lee\ttoday\t\t1990", "Ann Lee (Anniversary)\tin 3 days\t\t2010"}));
+        QCOMPARE(
+            run.out.split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{"Ann Lee\ttoday\t\t1990", "Ann Lee (Anniversary)\tin 3 days\t\t2010"}));
         QCOMPARE(snapshot(m_root->path()), before);
     }
 
@@ -237,12 +252,15 @@ private Q_SLOTS:
 
     void coloursFollowTheStyles()
     {
-        auto previousSettings = SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
+        auto previousSettings =
+            SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(QStringList{vdir()}));
+        auto previousBook = AddressBook::installSharedAddressBook(
+            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
         auto previousSource = AddressBookEventSource::installShared(nullptr);
-        SettingsStore::standard().setObject(BirthdayListLocation::bookmarkDataForPath(listPath(), nullptr).value(),
-                                            Keys::BirthdayListAlias);
+        SettingsStore::standard().setObject(
+            BirthdayListLocation::bookmarkDataForPath(listPath(), nullptr).value(),
+            Keys::BirthdayListAlias);
         char* buffer = nullptr;
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
@@ -250,17 +268,22 @@ private Q_SLOTS:
         QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
         std::fclose(out);
         std::fclose(err);
-        const QStringList lines = QString::fromUtf8(buffer, qsizetype(size)).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(buffer, qsizetype(size)).split(u'\n', Qt::SkipEmptyParts);
         std::free(buffer);
         AddressBookEventSource::installShared(std::move(previousSource));
         AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
 
         QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines.at(0), QStringLiteral("\x1b[38;2;255;0;0mBob\t2 days ago\t\t1970\x1b[0m"));  // missed: red
-        QCOMPARE(lines.at(1), QStringLiteral("\x1b[1mAnn Lee\ttoday\t\t1990\x1b[0m"));               // today: bold
-        QCOMPARE(lines.at(2), QStringLiteral("Tab Name\ttomorrow\t\t1980"));                          // standard: black
-        QCOMPARE(lines.at(6), QStringLiteral("\x1b[38;2;0;0;255mLocked\tin 140 days\t\t1990\x1b[0m")); // locked: blue
+        QCOMPARE(lines.at(0),
+                 QStringLiteral("\x1b[38;2;255;0;0mBob\t2 days ago\t\t1970\x1b[0m")); // missed: red
+        QCOMPARE(lines.at(1),
+                 QStringLiteral("\x1b[1mAnn Lee\ttoday\t\t1990\x1b[0m"));    // today: bold
+        QCOMPARE(lines.at(2), QStringLiteral("Tab Name\ttomorrow\t\t1980")); // standard: black
+        QCOMPARE(
+            lines.at(6),
+            QStringLiteral("\x1b[38;2;0;0;255mLocked\tin 140 days\t\t1990\x1b[0m")); // locked: blue
     }
 };
 

@@ -176,8 +176,8 @@ QByteArray TypedStreamWriter::birthdayFile(const QList<Record>& records, bool bi
         w.group("@");
         w.beginObject({QStringLiteral("Birthday"), QStringLiteral("NSObject")});
         QList<std::pair<QString, std::function<void()>>> entries;
-        for (const auto& [key, write] : records.at(i))
-            entries.append({key, [&w, write] { write(w); }});
+        for (const auto& entry : records.at(i))
+            entries.append({entry.first, [&w, write = entry.second] { write(w); }});
         w.dictionary(entries);
         w.endObject();
     });

@@ -175,22 +175,41 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
 
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
-    // An old card hands its person to one fresh card only: two cards stating one UID are two
+    // The old cards by what finds them again, built once: the UID the card states and the UID
+    // its person goes by (which a card gets written when it had none), or for cards without
+    // UID the position. The first old card wins, as a search in card order would find it; and
+    // an old card hands its person to one fresh card only: two cards stating one UID are two
     // people, and sharing one object would show (and save) one card's values on the other.
+    QHash<QString, QList<CardRecord*>> byUid;
+    QHash<int, CardRecord*> byIndexWithoutUid;
     std::vector<bool> taken(size_t(old.cards.size()), false);
-    for (CardRecord& c : fresh.cards) {
-        const auto match =
-            std::find_if(old.cards.begin(), old.cards.end(), [&](const CardRecord& o) {
-                if (!o.person || taken[size_t(&o - old.cards.data())])
-                    return false;
-                if (c.cardUid.isEmpty())
-                    return o.cardUid.isEmpty() && o.index == c.index;
-                // A card that got its derived UID written keeps its person.
-                return o.cardUid == c.cardUid || o.person->uniqueId() == c.cardUid;
-            });
-        if (match == old.cards.end())
+    CardRecord* const first = old.cards.data();
+    auto isTaken = [&](const CardRecord* o) { return taken[size_t(o - first)]; };
+    for (CardRecord& o : old.cards) {
+        if (!o.person)
             continue;
-        taken[size_t(match - old.cards.begin())] = true;
+        if (o.cardUid.isEmpty()) {
+            if (!byIndexWithoutUid.contains(o.index))
+                byIndexWithoutUid.insert(o.index, &o);
+        } else {
+            byUid[o.cardUid].append(&o);
+        }
+        if (o.person->uniqueId() != o.cardUid)
+            byUid[o.person->uniqueId()].append(&o);
+    }
+    for (CardRecord& c : fresh.cards) {
+        CardRecord* match = nullptr;
+        if (c.cardUid.isEmpty()) {
+            match = byIndexWithoutUid.value(c.index);
+        } else if (const auto it = byUid.find(c.cardUid); it != byUid.end()) {
+            // Taken ones go for good, so each list is walked once in all.
+            while (!it->isEmpty() && isTaken(it->constFirst()))
+                it->removeFirst();
+            match = it->isEmpty() ? nullptr : it->constFirst();
+        }
+        if (!match || isTaken(match))
+            continue;
+        taken[size_t(match - first)] = true;
         // Keep the object (holders of it see the new values) and what was not saved yet.
         ABValues values = c.values;
         for (const QString& property : std::as_const(match->pending)) {

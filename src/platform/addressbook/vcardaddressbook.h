@@ -6,10 +6,12 @@
 // its UID only when the card is saved. People come in a stable order: by location, then by
 // folder and file name, then by position in the file.
 //
-// Writing: save() rewrites each changed file atomically under its own name and mode, splicing
-// only the changed lines, after checking that the file is still the one that was read (size,
-// modification time in ns, inode). If it changed, the change is applied again to what the
-// file holds now; if that cannot be done, it is logged and dropped. A card with parse errors,
+// Writing: save() rewrites each changed file atomically under its own name, mode and owner,
+// splicing only the changed lines and checking that every other line reads back the same. The
+// new file is synced, then the old one is checked once more (size, modification time in ns,
+// inode) and swapped with it; if another program replaced it meanwhile (even between that
+// check and the swap), the change is applied again to what the file holds now, a few times
+// at most; if that cannot be done, it is logged and dropped. A card with parse errors,
 // a read-only file or a read-only folder is never written: setValue refuses the change and
 // logs why.
 //
@@ -20,6 +22,7 @@
 #include "platform/addressbook/addressbook.h"
 #include "platform/addressbook/fileaccess.h"
 #include "platform/addressbook/vcardsources.h"
+#include "platform/vcard/vcardeditor.h"
 #include "platform/vcard/vcardfile.h"
 
 #include <QMap>
@@ -129,7 +132,10 @@ private:
     Ref find(const QString& uniqueId) const { return m_byUid.value(uniqueId); }
     bool refuse(const ABPerson& person, QString* why) const;
     bool saveFile(FileRecord& file, bool* changedOutside);
-    static int locateCard(const VCardFile& parsed, const CardRecord& card);
+    // The card's position among the cards of the file holding its UID; -1 when it is gone.
+    static int locateCard(const QList<int>& positions, const CardRecord& card);
+    // Applies the unsaved changes of the file's cards to the file as it is now read.
+    bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor);
 
     QStringList m_locations;
     VCardLayout m_layout;

@@ -3,14 +3,13 @@
 
 #include "platform/addressbook/vcardaddressbook.h"
 #include "platform/addressbook/vcardpersons.h"
+#include "platform/atomicfile.h"
 #include "platform/logging.h"
 #include "platform/vcard/vcardcontact.h"
 #include "platform/vcard/vcardcontacteditor.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
-#include <sys/stat.h>
 
 namespace {
 
@@ -67,12 +66,8 @@ void VCardAddressBook::personChanged(ABPerson& person, const QString& property)
         valuesOf(person).insert(kABOtherDatesProperty, person.valueForProperty(property));
 }
 
-int VCardAddressBook::locateCard(const VCardFile& parsed, const CardRecord& card)
+int VCardAddressBook::locateCard(const QList<int>& matches, const CardRecord& card)
 {
-    QList<int> matches;
-    for (int i = 0; i < parsed.cards().size(); ++i)
-        if (VCardContact::read(parsed, parsed.cards().at(i)).uid == card.cardUid)
-            matches.append(i);
     if (matches.contains(card.index))
         return card.index;
     // A card without UID is known only by its position, which must not have been taken by
@@ -104,12 +99,13 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
     const QString target = QFileInfo(file.path).canonicalFilePath().isEmpty()
                                ? file.path
                                : QFileInfo(file.path).canonicalFilePath();
-    auto refreshFrom = [&](const QByteArray& bytes, const FileStamp& stamp) {
+    auto refreshFrom = [&](const QByteArray& bytes, const VCardFile& parsed,
+                           const FileStamp& stamp) {
         FileRecord fresh;
         fresh.path = file.path;
         fresh.stamp = stamp;
         fresh.hash = FileAccess::contentHash(bytes);
-        buildCards(fresh, VCardFile::parse(bytes));
+        buildCards(fresh, parsed);
         for (CardRecord& c : file.cards)
             c.pending.clear();
         carryOver(fresh, file);
@@ -117,7 +113,13 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         file = std::move(fresh);
         remember(file);
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    auto notWritten = [&](const QString& why) {
+        logWarning(
+            QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, why));
+        return false;
+    };
+    constexpr int Attempts = 5;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
         const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
         if (!r.ok()) {
             logWarning(QStringLiteral("VCardAddressBook::save: '%1' %2; not written")
@@ -128,76 +130,103 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
-        bool applied = true;
-        for (CardRecord& c : file.cards) {
-            if (c.pending.isEmpty())
-                continue;
-            const int index = locateCard(parsed, c);
-            QString why;
-            if (index < 0)
-                why = QStringLiteral("the card is no longer in the file");
-            else if (!parsed.cards().at(index).isWritable())
-                why = QStringLiteral("the card has parse errors now");
-            if (why.isEmpty()) {
-                VCardContactEditor card(editor, index);
-                if (!VCardPersons::apply(card, *c.person, c.pending, &why))
-                    applied = false;
-                if (card.contact().uid.isEmpty())
-                    card.setUid(c.person->uniqueId());
-            } else {
-                applied = false;
-            }
-            if (!why.isEmpty())
-                logWarning(
-                    QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
-                        .arg(c.person->uniqueId(), file.path, why));
-        }
+        const bool applied = applyPending(file, parsed, editor);
         *changedOutside = *changedOutside || outside;
         if (!editor.hasChanges()) {
-            refreshFrom(r.bytes, r.stamp);
+            refreshFrom(r.bytes, parsed, r.stamp);
             return applied;
         }
         if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty()) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
-                           .arg(file.path, problem));
-            refreshFrom(r.bytes, r.stamp);
-            return false;
+            refreshFrom(r.bytes, parsed, r.stamp);
+            return notWritten(problem);
         }
         const QByteArray bytes = editor.result();
-        struct stat original;
-        const bool haveMode = ::stat(QFile::encodeName(target).constData(), &original) == 0;
-        QSaveFile out(target);
-        bool written =
-            out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-        if (written && haveMode)
-            written = ::fchmod(out.handle(), original.st_mode & 07777) == 0;
+        const VCardFile rewritten = VCardFile::parse(bytes);
+        if (QString why; !editor.verify(rewritten, &why)) {
+            refreshFrom(r.bytes, parsed, r.stamp);
+            return notWritten(
+                QStringLiteral("the rewrite would change what it must keep (%1)").arg(why));
+        }
+        // The new file is complete and on the disk before the old one is looked at for the
+        // last time, so that the look and the replace are as close as they can be.
+        AtomicFile out(target);
+        const bool written = out.write(bytes);
         const std::optional<FileStamp> ours =
             written ? FileAccess::stamp(out.handle()) : std::nullopt;
         if (!written || !ours) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
-                           .arg(file.path, out.errorString()));
-            out.cancelWriting();
-            refreshFrom(r.bytes, r.stamp);
-            return false;
+            refreshFrom(r.bytes, parsed, r.stamp);
+            return notWritten(written ? QStringLiteral("the new file cannot be examined")
+                                      : out.errorString());
         }
-        // Last look before the replace: a file changed meanwhile is read and changed again.
         if (const std::optional<FileStamp> now = FileAccess::stamp(target);
             !now || !(*now == r.stamp)) {
-            out.cancelWriting();
-            continue;
+            out.cancel();
+            continue; // changed meanwhile: read and change it again
         }
-        if (!out.commit()) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
-                           .arg(file.path, out.errorString()));
-            refreshFrom(r.bytes, r.stamp);
-            return false;
+        bool swapped = false;
+        if (!out.commitKeepingDisplaced(&swapped)) {
+            refreshFrom(r.bytes, parsed, r.stamp);
+            return notWritten(out.errorString());
         }
-        refreshFrom(bytes, *ours);
+        // Another program may still have replaced the file between that look and the swap;
+        // its version is then the one displaced. Put it back and apply the change to it.
+        if (swapped) {
+            const std::optional<FileStamp> displaced = FileAccess::stamp(out.displacedPath());
+            if (!displaced || !(*displaced == r.stamp)) {
+                if (!out.swapBack())
+                    return notWritten(QStringLiteral("another program replaced it while it was "
+                                                     "written, and its version could not be put "
+                                                     "back; it is kept as '%1'")
+                                          .arg(out.displacedPath()));
+                const std::optional<FileStamp> back = FileAccess::stamp(out.displacedPath());
+                if (back && *back == *ours)
+                    out.discardDisplaced();
+                else
+                    logWarning(QStringLiteral("VCardAddressBook::save: '%1' was replaced twice "
+                                              "while it was written; one version is kept as '%2'")
+                                   .arg(file.path, out.displacedPath()));
+                continue;
+            }
+            out.discardDisplaced();
+        }
+        refreshFrom(bytes, rewritten, *ours);
         return applied;
     }
     logWarning(
         QStringLiteral("VCardAddressBook::save: '%1' kept changing; not written").arg(file.path));
     return false;
+}
+
+bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor)
+{
+    // Where each UID stands in the file, found once for all changed cards.
+    QHash<QString, QList<int>> positions;
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        positions[VCardContact::uidOf(parsed, parsed.cards().at(i))].append(i);
+    bool applied = true;
+    for (CardRecord& c : file.cards) {
+        if (c.pending.isEmpty())
+            continue;
+        const int index = locateCard(positions.value(c.cardUid), c);
+        QString why;
+        if (index < 0)
+            why = QStringLiteral("the card is no longer in the file");
+        else if (!parsed.cards().at(index).isWritable())
+            why = QStringLiteral("the card has parse errors now");
+        if (why.isEmpty()) {
+            VCardContactEditor card(editor, index);
+            if (!VCardPersons::apply(card, *c.person, c.pending, &why))
+                applied = false;
+            if (card.contact().uid.isEmpty())
+                card.setUid(c.person->uniqueId());
+        } else {
+            applied = false;
+        }
+        if (!why.isEmpty())
+            logWarning(QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
+                           .arg(c.person->uniqueId(), file.path, why));
+    }
+    return applied;
 }
 
 QByteArray VCardAddressBook::imageDataForPerson(const ABPerson& person) const
@@ -214,7 +243,11 @@ QByteArray VCardAddressBook::imageDataForPerson(const ABPerson& person) const
     if (!r.ok())
         return {};
     const VCardFile parsed = VCardFile::parse(r.bytes);
-    const int index = locateCard(parsed, c);
+    QList<int> matches;
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        if (VCardContact::uidOf(parsed, parsed.cards().at(i)) == c.cardUid)
+            matches.append(i);
+    const int index = locateCard(matches, c);
     if (index < 0)
         return {};
     const VCard& card = parsed.cards().at(index);

@@ -171,6 +171,18 @@ QString VCardContact::decodedText(const VCardFile& file, const VCard& card, cons
     return VCardText::decodeCharset(raw, parameterValue(parameters, "CHARSET"));
 }
 
+QString VCardContact::uidOf(const VCardFile& file, const VCard& card)
+{
+    for (const VCardLine& line : card.lines) {
+        if (line.malformed || line.end - line.begin > VCardFile::MaximumLineLength ||
+            !line.isNamed("UID"))
+            continue;
+        const QList<VCardParameter> params = line.parameters(card.version);
+        return VCardText::unescape(decodedText(file, card, line, params), card.version).trimmed();
+    }
+    return {};
+}
+
 VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
 {
     VCardContact c;

@@ -75,6 +75,8 @@ struct VCardContact
     const VCardExtension* extension(QByteArrayView upperName) const;
 
     static VCardContact read(const VCardFile& file, const VCard& card);
+    // The uid read() finds, without reading the rest of the card.
+    static QString uidOf(const VCardFile& file, const VCard& card);
     // The decoded picture of an embedded PHOTO line; empty for a link or undecodable data.
     static QByteArray pictureData(const VCardFile& file, const VCard& card, int line);
     // The same from the bytes of that one logical line, as they stand in the file.

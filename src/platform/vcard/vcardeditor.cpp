@@ -135,7 +135,10 @@ QByteArray VCardEditor::result() const
         QByteArray bytes;
         for (const QByteArray& line : it.value())
             bytes.append(VCardText::fold(line, card.lineEnding, card.version));
-        splices.append({card.endLineBegin, card.endLineBegin, bytes});
+        const int before = insertionLine(it.key());
+        const qsizetype at =
+            before < card.lines.size() ? card.lines.at(before).begin : card.endLineBegin;
+        splices.append({at, at, bytes});
     }
     std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
         return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
@@ -151,4 +154,76 @@ QByteArray VCardEditor::result() const
     }
     out.append(QByteArrayView(in).sliced(pos));
     return out;
+}
+
+int VCardEditor::insertionLine(int card) const
+{
+    const VCard& c = m_file.cards().at(card);
+    if (c.lines.isEmpty())
+        return 0;
+    const int last = int(c.lines.size()) - 1;
+    const VCardLine& line = c.lines.at(last);
+    // A value ending in "=" goes on with the next line: a line put after it would become part
+    // of that value. Before it, nothing changes meaning.
+    const bool softBreak = line.quotedPrintable && line.contentEnd > line.begin &&
+                           m_file.bytes().at(line.contentEnd - 1) == '=';
+    return softBreak && !m_lines.contains({card, last}) ? last : last + 1;
+}
+
+bool VCardEditor::verify(const VCardFile& rewritten, QString* why) const
+{
+    auto failed = [&](int card, const QString& what) {
+        *why = QStringLiteral("card %1: %2").arg(card + 1).arg(what);
+        return false;
+    };
+    const QList<VCard>& before = m_file.cards();
+    const QList<VCard>& after = rewritten.cards();
+    if (before.size() != after.size()) {
+        *why = QStringLiteral("the file would hold %1 cards instead of %2")
+                   .arg(after.size())
+                   .arg(before.size());
+        return false;
+    }
+    for (int c = 0; c < before.size(); ++c) {
+        const VCard& a = before.at(c);
+        const VCard& b = after.at(c);
+        if (a.isWritable() != b.isWritable() || (a.endLineBegin < 0) != (b.endLineBegin < 0))
+            return failed(c, QStringLiteral("it would read differently"));
+        const QList<QByteArray> added = m_appended.value(c);
+        const int insertAt = added.isEmpty() ? -1 : insertionLine(c);
+        qsizetype j = 0;
+        auto takeAdded = [&] {
+            for (const QByteArray& line : added) {
+                if (j >= b.lines.size() || rewritten.unfoldedContent(b.lines.at(j)) != line)
+                    return false;
+                ++j;
+            }
+            return true;
+        };
+        for (int i = 0; i <= a.lines.size(); ++i) {
+            if (i == insertAt && !takeAdded())
+                return failed(c, QStringLiteral("a new line would not read back as written"));
+            if (i == a.lines.size())
+                break;
+            const VCardLine& old = a.lines.at(i);
+            const auto change = m_lines.constFind({c, i});
+            if (change != m_lines.cend() && change->remove)
+                continue;
+            if (j >= b.lines.size())
+                return failed(c, QStringLiteral("line %1 would be lost").arg(i + 1));
+            const VCardLine& now = b.lines.at(j++);
+            if (change == m_lines.cend()) {
+                if (m_file.lineBytes(old) != rewritten.lineBytes(now))
+                    return failed(c, QStringLiteral("line %1 would change").arg(i + 1));
+                continue;
+            }
+            if (now.malformed || !now.isNamed(old.name) ||
+                (change->value && rewritten.rawValue(now) != *change->value))
+                return failed(c,
+                              QStringLiteral("line %1 would not read back as written").arg(i + 1));
+        }
+        if (j != b.lines.size())
+            return failed(c, QStringLiteral("it would gain lines"));
+    }
+    return true;
 }

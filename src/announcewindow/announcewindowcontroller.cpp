@@ -1,0 +1,391 @@
+#include "announcewindow/announcewindowcontroller.h"
+
+#include "announce/announcecontroller.h"
+#include "announce/announcetablemodel.h"
+#include "announcewindow/announcecontextmenu.h"
+#include "announcewindow/announcegeometry.h"
+#include "announcewindow/announceicons.h"
+#include "announcewindow/announceview.h"
+#include "announcewindow/announcewindow.h"
+#include "announcewindow/attentiondecision.h"
+#include "announcewindow/centeredtextfieldcell.h"
+#include "announcewindow/dockicon.h"
+#include "announcewindow/traymenu.h"
+#include "platform/desktop/attention.h"
+#include "platform/desktop/screeninfo.h"
+#include "platform/desktop/tray.h"
+#include "platform/notificationcenter.h"
+#include "platform/settingsstore.h"
+#include "settings/archiving.h"
+#include "settings/settingskeys.h"
+#include "store/qmevents.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPropertyAnimation>
+#include <QWindow>
+#include <cmath>
+
+struct AnnounceWindowController::OwnedSeams
+{
+    SystemScreenInfo screens;
+    SystemAttention attention;
+    SystemTray tray;
+};
+
+AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer,
+                                                   ScreenInfo& screens, Attention& attention,
+                                                   Tray& tray, QObject* parent)
+    : QObject(parent), m_announcer(announcer), m_screens(screens), m_attention(attention),
+      m_tray(tray)
+{
+    setUp();
+}
+
+AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer, QObject* parent)
+    : AnnounceWindowController(announcer, std::make_unique<OwnedSeams>(), parent)
+{
+}
+
+AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer,
+                                                   std::unique_ptr<OwnedSeams> owned,
+                                                   QObject* parent)
+    : QObject(parent), m_owned(std::move(owned)), m_announcer(announcer),
+      m_screens(m_owned->screens), m_attention(m_owned->attention), m_tray(m_owned->tray)
+{
+    setUp();
+}
+
+AnnounceWindowController::~AnnounceWindowController()
+{
+    // The dock icon puts the standard icon back as it goes; the window goes before the seams.
+    delete m_dock;
+    m_dock = nullptr;
+    m_window.reset();
+}
+
+void AnnounceWindowController::setUp()
+{
+    // The rows follow the announcer before this controller does (connected first).
+    m_model = new AnnounceTableModel(m_announcer, this);
+    m_window = std::make_unique<AnnounceWindow>();
+    m_cell = new CenteredTextFieldCell(this);
+    AnnounceView* table = m_window->view();
+    table->setItemDelegate(m_cell);
+    table->setModel(m_model);
+    m_cell->setSpacing(table->cellSpacing());
+    connect(m_model, &QAbstractItemModel::modelReset, m_cell,
+            &CenteredTextFieldCell::clearPictures);
+
+    m_contextMenu = new AnnounceContextMenu(table, this);
+    table->setMenuProvider([this](const QMEventPtr& event, QWidget* parent) {
+        return m_contextMenu->menuForEvent(event, parent);
+    });
+    connect(m_contextMenu, &AnnounceContextMenu::showInListRequested, this,
+            &AnnounceWindowController::showInListRequested);
+
+    m_dock = new DockIcon(m_announcer.store(), m_tray);
+    m_trayMenu = new TrayMenu(this);
+    connect(m_trayMenu, &TrayMenu::showBirthdaysRequested, this,
+            &AnnounceWindowController::showWindow);
+    connect(m_trayMenu, &TrayMenu::showAllBirthdaysRequested, this,
+            &AnnounceWindowController::showAllBirthdaysRequested);
+    connect(m_trayMenu, &TrayMenu::preferencesRequested, this,
+            &AnnounceWindowController::preferencesRequested);
+    connect(m_trayMenu, &TrayMenu::quitRequested, this, &AnnounceWindowController::quitRequested);
+    connect(m_trayMenu->menu(), &QMenu::aboutToShow, this, [this] {
+        m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
+    });
+    m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
+    m_tray.setIcon(AnnounceIcons::application());
+    m_tray.setToolTip(tr("Birthdays"));
+    m_tray.setContextMenu(m_trayMenu->menu());
+    m_tray.setVisible(true);
+    // A click on the tray icon is a reopen of the running program.
+    connect(&m_tray, &Tray::activated, this, [this] {
+        NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, this);
+    });
+    connect(&m_attention, &Attention::notificationActivated, this,
+            &AnnounceWindowController::showWindow);
+
+    connect(m_window.get(), &AnnounceWindow::closing, this,
+            &AnnounceWindowController::windowShouldClose);
+    connect(&m_announcer, &AnnounceController::updated, this, &AnnounceWindowController::updated);
+    auto& center = NotificationCenter::defaultCenter();
+    connect(&center, &NotificationCenter::windowAlphaNotification, this,
+            [this](const Notification&) { setWindowAlpha(); });
+    connect(&center, &NotificationCenter::prefsChangedNotification, this,
+            &AnnounceWindowController::prefsChanged);
+    connect(&center, &NotificationCenter::screenRectChanged, this,
+            &AnnounceWindowController::screenChanged);
+    connect(&center, &NotificationCenter::applicationReopen, this,
+            &AnnounceWindowController::applicationReopen);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &AnnounceWindowController::applicationStateChanged);
+
+    if (m_announcer.birthdaysToAnnounce().isEmpty() &&
+        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty))
+        return;
+    showWindow();
+}
+
+QWidget* AnnounceWindowController::window() const
+{
+    return m_window.get();
+}
+
+AnnounceView* AnnounceWindowController::view() const
+{
+    return m_window->view();
+}
+
+QMenu* AnnounceWindowController::trayMenu() const
+{
+    return m_trayMenu->menu();
+}
+
+QWindow* AnnounceWindowController::windowHandle() const
+{
+    if (!m_window->windowHandle())
+        m_window->winId(); // the native window, so that a hidden one can be marked too
+    return m_window->windowHandle();
+}
+
+void AnnounceWindowController::windowDidLoad()
+{
+    updateLayeringState();
+    setWindowAlpha();
+}
+
+void AnnounceWindowController::showWindow()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        windowDidLoad();
+        updateView();
+    }
+    m_hiddenOnDeactivation = false;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AnnounceWindowController::updateForcingDisplay(bool force)
+{
+    m_forceNext = force;
+    m_announcer.updateView(); // computes the selection and comes back through updated()
+}
+
+void AnnounceWindowController::resolveStyles()
+{
+    AnnounceRowStyles styles;
+    QList<double> lineHeights;
+    for (const RowStyle style :
+         {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard}) {
+        auto& s = styles.styles[size_t(style)];
+        s.font = m_model->styleFont(style);
+        s.color = m_model->styleColor(style);
+        s.metrics = QFontMetricsF(s.font);
+        lineHeights.append(s.metrics.lineSpacing());
+    }
+    m_cell->setStyles(styles);
+    m_rowHeight = std::ceil(AnnounceGeometry::rowHeight(
+        lineHeights, SettingsStore::standard().integerForKey(Keys::AnnounceAddToRowHeight)));
+    const QSize spacing = view()->cellSpacing();
+    view()->verticalHeader()->setDefaultSectionSize(int(m_rowHeight) + spacing.height());
+}
+
+void AnnounceWindowController::updated(const QMEventList& oldList, bool firstCheckToday)
+{
+    const bool force = m_forceNext;
+    m_forceNext = false;
+    resolveStyles();
+    positionWindowWithSize(windowSizeAfterResizingColumns(), false);
+    dockBang(false);
+    const QMEventList list = m_announcer.birthdaysToAnnounce();
+    m_trayMenu->rebuild(list, QMEvent::currentDateComponents());
+    if (shouldDrawAttention(force, oldList, list, firstCheckToday,
+                            AnnounceController::announceDateComponents()))
+        drawAttention();
+}
+
+void AnnounceWindowController::drawAttention()
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    if (!m_window->isVisible() && settings.boolForKey(Keys::AnnounceInitialShow))
+        showWindow();
+    if (settings.boolForKey(Keys::AnnounceBounceDockIcon)) {
+        m_attention.requestUserAttention(windowHandle());
+        QStringList lines = TrayMenu::lines(m_announcer.birthdaysToAnnounce(),
+                                            QMEvent::currentDateComponents(), QLocale());
+        for (QString& line : lines)
+            line = line.trimmed();
+        m_attention.showNotification(tr("Birthdays"), lines.join(QLatin1Char('\n')),
+                                     tr("Show Birthdays"));
+    }
+    if (settings.boolForKey(Keys::AnnouncePlaySound))
+        m_attention.playSound();
+}
+
+QRect AnnounceWindowController::announceScreenRect() const
+{
+    QList<QRectF> screens;
+    for (const QRect& r : m_screens.availableGeometries())
+        screens.append(QRectF(r));
+    const QRect main = m_screens.primaryAvailableGeometry();
+    const QRectF rect = AnnounceGeometry::announceScreenRect(
+        screens, main.isEmpty() ? std::nullopt : std::optional<QRectF>(main),
+        SettingsStore::standard().integerForKey(Keys::AnnounceScreen));
+    return rect.toRect();
+}
+
+QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
+{
+    const QSize decoration = m_window->frameGeometry().size() - m_window->geometry().size();
+    const QSize spacing = view()->cellSpacing();
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    AnnounceGeometry::TableMeasures table;
+    table.rows = rows;
+    table.rowHeight = m_rowHeight;
+    table.spacing = QSizeF(spacing);
+    table.decoration = QSizeF(decoration);
+    QHeaderView* header = view()->horizontalHeader();
+    std::vector<double> cells(size_t(rows), 0.0);
+    for (int c = 0; c < columns; ++c) {
+        const bool picture = m_model->isImageColumn(c);
+        for (int r = 0; r < rows; ++r) {
+            if (picture) {
+                cells[size_t(r)] = std::ceil(m_rowHeight);
+                continue;
+            }
+            const QModelIndex index = m_model->index(r, c);
+            const auto style = RowStyle(index.data(AnnounceTableModel::StyleRole).toInt());
+            cells[size_t(r)] = m_cell->cellSize(index.data().toString(), style).width();
+        }
+        const double width = AnnounceGeometry::columnWidth(cells);
+        table.columnWidths.push_back(width);
+        header->resizeSection(c, int(width) + spacing.width());
+    }
+    return AnnounceGeometry::windowSize(table);
+}
+
+void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool animate)
+{
+    const QRect main = m_screens.primaryGeometry();
+    const double mainBottom = main.isEmpty() ? 0.0 : double(main.y() + main.height());
+    const QRectF frameF = AnnounceGeometry::cornerFrame(
+        QRectF(announceScreenRect()), mainBottom, size,
+        SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
+    const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
+                      int(std::lround(frameF.width())), int(std::lround(frameF.height())));
+    const QRect current = m_window->frameGeometry();
+    if (frame == current)
+        return;
+    // Qt places the client area; the frame (if a window manager adds one) lies around it.
+    const QRect client(frame.topLeft() + (m_window->geometry().topLeft() - current.topLeft()),
+                       frame.size() - (current.size() - m_window->geometry().size()));
+    if (animate && m_window->isVisible()) {
+        auto* animation = new QPropertyAnimation(m_window.get(), "geometry", this);
+        animation->setDuration(AnimationMs);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setStartValue(m_window->geometry());
+        animation->setEndValue(client);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    m_window->setGeometry(client);
+}
+
+void AnnounceWindowController::animateWindowToDefaultCorner()
+{
+    if (m_window->isVisible())
+        positionWindowWithSize(windowSizeAfterResizingColumns(), true);
+}
+
+void AnnounceWindowController::setWindowAlpha()
+{
+    m_window->setBackgroundColor(
+        Archiving::colorForKey(Keys::StyleBackgroundColor).value_or(QColor(255, 255, 255, 230)));
+}
+
+void AnnounceWindowController::dockBlink()
+{
+    m_dock->blinkDockBang();
+}
+
+void AnnounceWindowController::dockBang(bool force)
+{
+    m_dock->dockBang(force);
+}
+
+bool AnnounceWindowController::isBadgeShown() const
+{
+    return m_dock->isBadgeShown();
+}
+
+bool AnnounceWindowController::isBlinking() const
+{
+    return m_dock->isBlinking();
+}
+
+void AnnounceWindowController::updateLayeringState()
+{
+    const qint64 layering = SettingsStore::standard().integerForKey(Keys::AnnounceLayering);
+    const bool floating = layering == 1;
+    const bool wasVisible = m_window->isVisible();
+    if (layering == 2)
+        m_window->hide();
+    if (m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != floating)
+        m_window->setWindowFlag(Qt::WindowStaysOnTopHint, floating); // hides a shown window
+    m_hidesOnDeactivate = layering == 2;
+    if (wasVisible && !m_window->isVisible()) {
+        m_window->show();
+        m_window->raise();
+    }
+}
+
+void AnnounceWindowController::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        if (m_hiddenOnDeactivation) {
+            m_hiddenOnDeactivation = false;
+            m_window->show();
+        }
+        return;
+    }
+    if (m_hidesOnDeactivate && m_window->isVisible()) {
+        m_hiddenOnDeactivation = true;
+        m_window->hide();
+    }
+}
+
+void AnnounceWindowController::windowShouldClose()
+{
+    m_attention.cancelUserAttentionRequest(windowHandle());
+    m_hiddenOnDeactivation = false;
+    if (SettingsStore::standard().boolForKey(Keys::AnnounceCloseQuits))
+        Q_EMIT quitRequested();
+}
+
+void AnnounceWindowController::applicationReopen(const Notification&)
+{
+    if (m_window->isVisible())
+        return;
+    if (m_announcer.birthdaysToAnnounce().isEmpty() &&
+        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty))
+        return;
+    showWindow();
+}
+
+void AnnounceWindowController::screenChanged(const Notification&)
+{
+    updateView();
+    dockBang(true);
+}
+
+void AnnounceWindowController::prefsChanged(const Notification&)
+{
+    // The announcer refreshes on the same notification.
+    updateLayeringState();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The window side of the announcement, over the widget-free AnnounceController: it keeps the
+// window in its corner and sized to its rows after every refresh, layers it, draws the user's
+// attention when a new day brings something, keeps the tray icon and menu, and offers the
+// rows' context menu. What it cannot do itself it asks the application for through signals.
+// The desktop is reached only through the seams it is given.
+
+#include "model/qmevent.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSizeF>
+#include <memory>
+
+class AnnounceController;
+class AnnounceContextMenu;
+class AnnounceTableModel;
+class AnnounceView;
+class AnnounceWindow;
+class Attention;
+class CenteredTextFieldCell;
+class DockIcon;
+class QMenu;
+class QWindow;
+class ScreenInfo;
+class Tray;
+class TrayMenu;
+struct Notification;
+
+class AnnounceWindowController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int AnimationMs = 250;
+
+    // Shows the window at once unless nothing is to be announced and "AnnounceDontShowIfEmpty"
+    // is set; start-up itself draws no attention.
+    AnnounceWindowController(AnnounceController& announcer, ScreenInfo& screens,
+                             Attention& attention, Tray& tray, QObject* parent = nullptr);
+    // The same on the real desktop's seams, which it then owns.
+    explicit AnnounceWindowController(AnnounceController& announcer, QObject* parent = nullptr);
+    ~AnnounceWindowController() override;
+
+    QWidget* window() const;
+    AnnounceView* view() const;
+    AnnounceTableModel* model() const { return m_model; }
+    QMenu* trayMenu() const;
+    AnnounceContextMenu* contextMenu() const { return m_contextMenu; }
+
+    // Shows the window front and key, refreshing it first the first time.
+    void showWindow();
+    // One refresh; with force the user's attention is drawn whatever the refresh brings.
+    void updateForcingDisplay(bool force);
+    void updateView() { updateForcingDisplay(false); }
+    // Applies "HDStyleBackgroundColor".
+    void setWindowAlpha();
+    // Moves a visible window, animated, into the chosen corner.
+    void animateWindowToDefaultCorner();
+    // Blinks the tray icon (after a change of "DockShowTodays").
+    void dockBlink();
+    void dockBang(bool force);
+    bool isBadgeShown() const;
+    bool isBlinking() const;
+    // Applies "AnnounceLayering": 0 ordinary, 1 above other windows, 2 hidden whenever no
+    // window of the program is active.
+    void updateLayeringState();
+    // Follows the application's state (connected to the application; tests call it).
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    // The usable rectangle of the chosen screen, in Qt's coordinates.
+    QRect announceScreenRect() const;
+    // Sets the columns to their content and gives the window size that shows everything.
+    QSizeF windowSizeAfterResizingColumns();
+    void positionWindowWithSize(const QSizeF& size, bool animate);
+
+Q_SIGNALS:
+    void showAllBirthdaysRequested();
+    void showInListRequested(const QMEventPtr& event);
+    void preferencesRequested();
+    void quitRequested();
+
+private:
+    struct OwnedSeams;
+    AnnounceWindowController(AnnounceController& announcer, std::unique_ptr<OwnedSeams> owned,
+                             QObject* parent);
+    void setUp();
+    void windowDidLoad();
+    void updated(const QMEventList& oldList, bool firstCheckToday);
+    void resolveStyles();
+    void drawAttention();
+    void windowShouldClose();
+    void applicationReopen(const Notification& notification);
+    void screenChanged(const Notification& notification);
+    void prefsChanged(const Notification& notification);
+    QWindow* windowHandle() const;
+
+    std::unique_ptr<OwnedSeams> m_owned;
+    AnnounceController& m_announcer;
+    ScreenInfo& m_screens;
+    Attention& m_attention;
+    Tray& m_tray;
+    AnnounceTableModel* m_model;
+    std::unique_ptr<AnnounceWindow> m_window;
+    CenteredTextFieldCell* m_cell = nullptr;
+    AnnounceContextMenu* m_contextMenu = nullptr;
+    TrayMenu* m_trayMenu = nullptr;
+    DockIcon* m_dock = nullptr;
+    double m_rowHeight = 0;
+    bool m_loaded = false;
+    bool m_forceNext = false;
+    bool m_hidesOnDeactivate = false;
+    bool m_hiddenOnDeactivation = false;
+};

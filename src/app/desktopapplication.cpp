@@ -1,0 +1,96 @@
+#include "app/desktopapplication.h"
+
+#include "app/desktopwindows.h"
+#include "app/maincontroller.h"
+#include "app/singleinstance.h"
+#include "app/terminationsignals.h"
+#include "platform/dialogs.h"
+#include "platform/gui/widgetdialogs.h"
+#include "platform/logging.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Files and reopen requests wait while a modal dialog is open: opening a list under a
+// question about the current one would answer it behind the user's back.
+void whenNoModalDialog(QObject* context, std::function<void()> work)
+{
+    if (!QApplication::activeModalWidget()) {
+        work();
+        return;
+    }
+    QTimer::singleShot(200, context, [context, work = std::move(work)]() mutable {
+        whenNoModalDialog(context, std::move(work));
+    });
+}
+
+} // namespace
+
+int DesktopApplication::run(const QStringList& files)
+{
+    SingleInstance instance;
+    switch (instance.claim(files)) {
+    case SingleInstance::Role::Forwarded:
+        return 0;
+    case SingleInstance::Role::Failed:
+        qCWarning(lcApp) << "DesktopApplication::run: Running without the guard against a "
+                            "second instance";
+        break;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+
+    // The tray icon keeps the application running when every window is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Application::Parts parts;
+    parts.dialogs = std::make_unique<WidgetDialogs>();
+    MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+    QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    TerminationSignals signalWatch;
+    QObject::connect(&signalWatch, &TerminationSignals::terminationRequested, &controller,
+                     [&controller] { controller.quit(); });
+
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &controller,
+                     [&controller](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             controller.terminateWithoutAsking();
+                         } else if (controller.applicationShouldTerminate()) {
+                             manager.release();
+                         } else {
+                             manager.cancel();
+                         }
+                     });
+
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &controller,
+                     [&controller](const QStringList& paths) {
+                         whenNoModalDialog(&controller, [&controller, paths] {
+                             controller.applicationShouldHandleReopen();
+                             for (const QString& path : paths)
+                                 controller.applicationOpenFile(path);
+                         });
+                     });
+
+    controller.applicationDidFinishLaunching();
+    if (!files.isEmpty()) {
+        QStringList absolute;
+        for (const QString& file : files)
+            absolute.append(QFileInfo(file).absoluteFilePath());
+        QTimer::singleShot(0, &controller, [&controller, absolute] {
+            for (const QString& path : absolute)
+                controller.applicationOpenFile(path);
+        });
+    }
+    const int status = QApplication::exec();
+    // Whatever ended the loop, the end is prepared once (a quit from elsewhere did not ask).
+    if (!controller.isTerminated())
+        controller.terminateWithoutAsking();
+    return status;
+}

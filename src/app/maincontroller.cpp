@@ -1,0 +1,167 @@
+#include "app/maincontroller.h"
+
+#include "announce/announcecontroller.h"
+#include "app/appwindows.h"
+#include "app/daywatch.h"
+#include "platform/desktop/desktoplauncher.h"
+#include "platform/logging.h"
+#include "platform/notificationcenter.h"
+#include "platform/settingsstore.h"
+#include "settings/defaults.h"
+#include "store/qmevents.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+AppWindows::~AppWindows() = default;
+
+MainController::MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+                               QObject* parent)
+    : QObject(parent), m_application(std::make_unique<Application>(std::move(parts))),
+      m_windows(std::move(windows))
+{
+    m_dayWatch =
+        std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    makeActions();
+    connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
+            &MainController::showAllBirthdays);
+    connect(m_windows.get(), &AppWindows::showInListRequested, this,
+            [this](const QMEventPtr& event) {
+                showAllBirthdays();
+                if (event)
+                    m_windows->selectBirthdays({event});
+            });
+    connect(m_windows.get(), &AppWindows::preferencesRequested, this,
+            &MainController::showPreferences);
+    connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
+}
+
+// The windows go first: they hold on to the store and the announcer of the application.
+MainController::~MainController()
+{
+    m_dayWatch.reset();
+    m_windows.reset();
+    m_application.reset();
+}
+
+QAction* MainController::addAction(const QString& text, const QKeySequence& shortcut,
+                                   void (MainController::*command)())
+{
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    // The menus live on the list window, but the commands belong to the whole application.
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    return action;
+}
+
+void MainController::makeActions()
+{
+    MainActions& a = m_actions;
+    a.newList = addAction(tr("New"), {}, &MainController::menuNew);
+    a.open = addAction(tr("Open…"), QKeySequence::Open, &MainController::menuOpen);
+    a.save = addAction(tr("Save"), QKeySequence::Save, &MainController::menuSave);
+    a.saveCopyAs = addAction(tr("Save Copy As…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+                             &MainController::menuSaveCopyAs);
+    a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
+    a.quit->setMenuRole(QAction::QuitRole);
+    a.newBirthday =
+        addAction(tr("New Birthday"), QKeySequence::New, &MainController::menuNewBirthday);
+    a.showBirthdays = addAction(tr("Birthdays"), {}, &MainController::showBirthdays);
+    a.showAllBirthdays = addAction(tr("All Birthdays"), {}, &MainController::showAllBirthdays);
+    a.preferences = addAction(tr("Preferences…"), QKeySequence(QStringLiteral("Ctrl+,")),
+                              &MainController::showPreferences);
+    a.preferences->setMenuRole(QAction::PreferencesRole);
+    a.acknowledgments = addAction(tr("Acknowledgments"), {}, &MainController::showAcknowledgments);
+    // A shortcut of the platform may be empty (Quit is Ctrl+Q everywhere here).
+    if (a.quit->shortcut().isEmpty())
+        a.quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    for (QAction* action : a.all())
+        action->setObjectName(action->text());
+}
+
+void MainController::validateMenuItems()
+{
+    QMEvents& store = m_application->events();
+    const bool hasEvents = store.count() > 0;
+    m_actions.save->setEnabled(hasEvents && store.dirty());
+    m_actions.saveCopyAs->setEnabled(hasEvents);
+    if (m_actions.exportText)
+        m_actions.exportText->setEnabled(hasEvents);
+}
+
+void MainController::applicationDidFinishLaunching()
+{
+    if (QAction* clear = m_windows->clearAction())
+        clear->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
+    Defaults::registerDefaults();
+    m_windows->installMainMenu(m_actions);
+    openDefaultListFile();
+    m_application->announcer();
+    m_windows->createAnnouncement();
+    m_dayWatch->start();
+    m_launched = true;
+
+    // Every change of the store may change what can be saved or exported.
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
+            this, [this] { validateMenuItems(); });
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
+            [this] { validateMenuItems(); });
+    validateMenuItems();
+}
+
+bool MainController::applicationShouldHandleReopen()
+{
+    NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, this);
+    return false;
+}
+
+void MainController::showAllBirthdays()
+{
+    m_windows->showAllBirthdays();
+}
+
+void MainController::showPreferences()
+{
+    m_windows->showPreferences();
+}
+
+void MainController::showBirthdays()
+{
+    m_windows->showBirthdays();
+}
+
+void MainController::menuNewBirthday()
+{
+    showAllBirthdays();
+    m_windows->addBirthday();
+}
+
+QStringList MainController::acknowledgmentsCandidates()
+{
+    const QString name = QStringLiteral("Acknowledgments.txt");
+    QStringList candidates;
+    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                     QStringLiteral("quillmere/") + name);
+    if (!installed.isEmpty())
+        candidates.append(installed);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Installed beside the program's prefix, or run from the build folder.
+    candidates.append(
+        QDir::cleanPath(programFolder + QStringLiteral("/../share/quillmere/") + name));
+    candidates.append(QDir::cleanPath(programFolder + QStringLiteral("/resources/") + name));
+    return candidates;
+}
+
+void MainController::showAcknowledgments()
+{
+    for (const QString& path : acknowledgmentsCandidates()) {
+        if (QFileInfo(path).isFile()) {
+            DesktopLauncher::shared().openUrl(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
+}

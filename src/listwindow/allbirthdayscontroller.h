@@ -1,0 +1,147 @@
+#pragma once
+
+// The window of all events: the list-file birthdays and the address-book dates in one sortable
+// table, edited in place, with adding and removing (undoable), statistics and printing. One
+// shared instance; it owns the window, is the table's data source and the target of the
+// window's commands, and keeps the list in step with the store through the notification hub.
+
+#include "listwindow/birthdaydelegate.h"
+#include "model/qmevent.h"
+#include "platform/notificationcenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class AllBirthdaysModel;
+class AllBirthdaysTable;
+class QAction;
+class QLabel;
+class QMainWindow;
+class QPrinter;
+class QPushButton;
+class QTableView;
+class QUndoStack;
+class ResponderChangeWindow;
+
+class AllBirthdaysController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Tests make their own; the application uses the shared one.
+    explicit AllBirthdaysController(QObject* parent = nullptr);
+    ~AllBirthdaysController() override;
+
+    static AllBirthdaysController& sharedAllBirthdaysController();
+    // The shared instance if it has been made, else none.
+    static AllBirthdaysController* sharedAllBirthdaysControllerOnlyIfLoaded();
+
+    void showWindow();
+    QMainWindow* window() const;
+    QTableView* table() const;
+
+    // Commands. Each refuses with the system beep while the edited text cannot be taken.
+    void addBirthday();
+    void clear();
+    void printMe();
+    // Prints the table onto a printer set up by printInfo() (or by the caller).
+    void printTo(QPrinter& printer) const;
+    static void printInfo(QPrinter& printer);
+    // Pushes the edited text into the event; false when the date cannot be read. The edit
+    // stays open.
+    bool endEditing();
+    bool isEditing() const;
+
+    QAction* newBirthdayAction() const { return m_newBirthdayAction; }
+    QAction* clearAction() const { return m_clearAction; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
+    QAction* printAction() const { return m_printAction; }
+    QUndoStack* undoManager() const { return m_undoStack; }
+
+    // The displayed list and its rows.
+    QMEventList birthdays() const;
+    QMEventPtr birthdayAtRow(int row) const;
+    int rowOfBirthday(const QMEventPtr& event) const;
+    QMEventList selectedBirthdays() const;
+    // Events not in the list are skipped; the last one selected is the current row.
+    void selectBirthdays(const QMEventList& events, bool byExtendingSelection = false);
+    void scrollToSelection();
+
+    qint64 sortKey() const;
+    void setSortKey(qint64 key);
+    qint64 sortOrder() const;
+    void setSortOrder(qint64 order);
+
+    QString statsText() const;
+    QString problemsText() const;
+
+    // How an address-book person is shown for editing (tests replace it).
+    void setPersonOpener(std::function<void(const QMEventPtr&)> opener);
+
+    // Notification handlers.
+    void birthdayFileChanged(const Notification& notification = {});
+    void birthdayChanged(const Notification& notification = {});
+    void localeChanged();
+
+    // The steps of the undoable changes (see undocommands.h).
+    QMEventPtr insertEmptyBirthday();
+    void takeBackBirthday(const QMEventPtr& birthday);
+    void takeOutBirthdays(const QMEventList& birthdays);
+    void putBackBirthdays(const QMEventList& birthdays);
+
+    // The column clicked in the header, as the user does it.
+    void didClickTableColumn(int column);
+
+private:
+    void buildWindow();
+    void buildActions();
+    void retranslate();
+    void updateBirthdays();
+    void updateOrderAndSelection();
+    bool resortChangedBirthday();
+    void updateStats();
+    void updateProblems();
+    void setHighlightedTableColumn(int column);
+    void validateActions();
+    void selectionDidChange();
+    bool shouldEditIndex(const QModelIndex& index);
+    bool setObjectValue(int row, int column, const QVariant& value);
+    void editorKey(BirthdayDelegate::Key key);
+    void continueEditing(bool forward);
+    void startEditing(int row, int column);
+    void abortEditing();
+    void undo();
+    void redo();
+    bool windowShouldClose();
+    void windowWillClose();
+    void beep() const;
+
+    ResponderChangeWindow* m_window = nullptr;
+    AllBirthdaysTable* m_table = nullptr;
+    AllBirthdaysModel* m_model = nullptr;
+    BirthdayDelegate* m_delegate = nullptr;
+    QLabel* m_stats = nullptr;
+    QLabel* m_problems = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QUndoStack* m_undoStack = nullptr;
+    QAction* m_newBirthdayAction = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_printAction = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    std::function<void(const QMEventPtr&)> m_personOpener;
+
+    bool m_tableViewNeedsUpdate = false;
+    bool m_updatingOrderAndSelectionLock = false;
+    bool m_tableWillContinueEditing = false;
+    // What the pending re-sort is about: one event this window changed, when nothing else
+    // changed since the list was last sorted; then only that row moves.
+    QMEventPtr m_changedBirthday;
+    bool m_needsFullUpdate = true;
+    QMEventList m_sortedStoreEvents;
+    int m_highlightedColumn = -1;
+};

@@ -1,0 +1,292 @@
+#include "listwindow/allbirthdaysmodel.h"
+
+#include "textblocks/textblockmanager.h"
+
+#include <QSet>
+
+namespace {
+
+const QString WhenTemplate = QStringLiteral("%N");
+
+} // namespace
+
+AllBirthdaysModel::AllBirthdaysModel(QObject* parent)
+    : QAbstractTableModel(parent), m_formatter(std::make_unique<BirthdateFormatter>()),
+      m_listFileIcon(QStringLiteral(":/listwindow/QuillmereSmall.svg")),
+      m_addressBookIcon(QStringLiteral(":/listwindow/AddressBookSmall.svg"))
+{
+}
+
+AllBirthdaysModel::~AllBirthdaysModel() = default;
+
+void AllBirthdaysModel::setFormatter(std::unique_ptr<BirthdateFormatter> formatter)
+{
+    m_formatter = std::move(formatter);
+    if (!m_birthdays.isEmpty())
+        Q_EMIT dataChanged(index(0, ListColumn::Date), index(rowCount() - 1, ListColumn::Date));
+}
+
+bool AllBirthdaysModel::isTextColumn(int column)
+{
+    return column == ListColumn::Name || column == ListColumn::Date;
+}
+
+bool AllBirthdaysModel::isEditableColumn(int column)
+{
+    return isTextColumn(column) || column == ListColumn::Active || column == ListColumn::Locked;
+}
+
+int AllBirthdaysModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_birthdays.size());
+}
+
+int AllBirthdaysModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ListColumn::Count;
+}
+
+QMEventPtr AllBirthdaysModel::birthdayAtRow(int row) const
+{
+    return row >= 0 && row < m_birthdays.size() ? m_birthdays[row] : nullptr;
+}
+
+const QHash<const QMEvent*, int>& AllBirthdaysModel::rowIndex() const
+{
+    if (!m_rowIndexValid) {
+        m_rowIndex.clear();
+        m_rowIndex.reserve(m_birthdays.size());
+        for (int row = int(m_birthdays.size()) - 1; row >= 0; --row)
+            m_rowIndex.insert(m_birthdays[row].get(), row);
+        m_rowIndexValid = true;
+    }
+    return m_rowIndex;
+}
+
+int AllBirthdaysModel::rowOfBirthday(const QMEventPtr& event) const
+{
+    if (!event)
+        return -1;
+    const auto found = rowIndex().constFind(event.get());
+    if (found != rowIndex().constEnd())
+        return *found;
+    // Only kinds with an equality of their own can match another object.
+    for (int row = 0; row < m_birthdays.size(); ++row) {
+        if (event->isEqual(*m_birthdays[row]))
+            return row;
+    }
+    return -1;
+}
+
+QVariant AllBirthdaysModel::data(const QModelIndex& index, int role) const
+{
+    const QMEventPtr event = birthdayAtRow(index.row());
+    if (!event || index.column() < 0 || index.column() >= ListColumn::Count)
+        return {};
+    const int column = index.column();
+    if (column == ListColumn::StoreLocation)
+        return storeLocationValue(*event, role);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return displayValue(*event, column);
+    case Qt::CheckStateRole:
+        if (column == ListColumn::Active)
+            return event->active() ? Qt::Checked : Qt::Unchecked;
+        if (column == ListColumn::Locked)
+            return event->locked() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == ListColumn::Age)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant AllBirthdaysModel::displayValue(const QMEvent& event, int column) const
+{
+    switch (column) {
+    case ListColumn::Name:
+        return event.name();
+    case ListColumn::Date: {
+        const std::optional<DateComponents> date = event.dateComponents();
+        return date ? m_formatter->stringForDateComponents(*date) : QStringLiteral("?");
+    }
+    case ListColumn::When: {
+        const TextBlockValue value = TextBlockManager::sharedTextBlockManager().processString(
+            WhenTemplate, event, QMEvent::currentDateComponents(), QLocale());
+        return isText(value) ? std::get<QString>(value) : QString();
+    }
+    case ListColumn::Age:
+        return event.noYear() ? QVariant(QString()) : QVariant(event.age());
+    default:
+        return {};
+    }
+}
+
+QVariant AllBirthdaysModel::storeLocationValue(const QMEvent& event, int role) const
+{
+    const bool listFile = event.storeLocation() == ListFileLocation;
+    switch (role) {
+    case Qt::DecorationRole:
+        return listFile ? m_listFileIcon : m_addressBookIcon;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        return listFile ? tr("Birthday list") : tr("Address book");
+    default:
+        return {};
+    }
+}
+
+bool AllBirthdaysModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !birthdayAtRow(index.row()) || !m_committer)
+        return false;
+    const int column = index.column();
+    if (role == Qt::CheckStateRole &&
+        (column == ListColumn::Active || column == ListColumn::Locked))
+        return m_committer(index.row(), column,
+                           value.toInt() == Qt::Checked || value.toBool() == true);
+    if (role == Qt::EditRole && isTextColumn(column))
+        return m_committer(index.row(), column, value);
+    return false;
+}
+
+Qt::ItemFlags AllBirthdaysModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (isTextColumn(index.column()))
+        flags |= Qt::ItemIsEditable;
+    if (index.column() == ListColumn::Active || index.column() == ListColumn::Locked)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant AllBirthdaysModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case ListColumn::Name:
+        return tr("Name");
+    case ListColumn::Date:
+        return tr("Date");
+    case ListColumn::When:
+        return tr("When");
+    case ListColumn::Age:
+        return tr("Age");
+    case ListColumn::Active:
+        return tr("Active");
+    case ListColumn::Locked:
+        return tr("Locked");
+    case ListColumn::StoreLocation:
+        return tr("Source");
+    default:
+        return {};
+    }
+}
+
+void AllBirthdaysModel::refreshAll()
+{
+    if (!m_birthdays.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ListColumn::Count - 1));
+}
+
+void AllBirthdaysModel::refreshRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        Q_EMIT dataChanged(index(row, 0), index(row, ListColumn::Count - 1));
+}
+
+void AllBirthdaysModel::moveBirthday(int from, int to)
+{
+    if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount())
+        return;
+    if (from != to) {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        m_birthdays.move(from, to);
+        m_rowIndexValid = false;
+        endMoveRows();
+    }
+    refreshRow(to);
+}
+
+void AllBirthdaysModel::setBirthdays(const QMEventList& birthdays)
+{
+    if (birthdays.constData() != m_birthdays.constData() || birthdays.size() != m_birthdays.size())
+        applyOrder(birthdays);
+    refreshAll();
+}
+
+void AllBirthdaysModel::applyOrder(const QMEventList& birthdays)
+{
+    if (std::equal(birthdays.cbegin(), birthdays.cend(), m_birthdays.cbegin(), m_birthdays.cend()))
+        return;
+    QSet<const QMEvent*> wanted;
+    wanted.reserve(birthdays.size());
+    for (const QMEventPtr& e : birthdays)
+        wanted.insert(e.get());
+    QSet<const QMEvent*> shown;
+    shown.reserve(m_birthdays.size());
+    for (const QMEventPtr& e : m_birthdays)
+        shown.insert(e.get());
+    if (wanted.size() != birthdays.size() || shown.size() != m_birthdays.size()) {
+        // The same event twice: rows cannot be told apart by their event.
+        beginResetModel();
+        m_birthdays = birthdays;
+        m_rowIndexValid = false;
+        endResetModel();
+        return;
+    }
+
+    // Rows whose events left the list go first, in runs from the bottom.
+    for (int row = int(m_birthdays.size()) - 1; row >= 0;) {
+        if (wanted.contains(m_birthdays[row].get())) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && !wanted.contains(m_birthdays[first - 1].get()))
+            --first;
+        beginRemoveRows({}, first, row);
+        m_birthdays.remove(first, row - first + 1);
+        m_rowIndexValid = false;
+        endRemoveRows();
+        row = first - 1;
+    }
+
+    // New events come in at the end, then everything moves to its place at once.
+    QMEventList added;
+    for (const QMEventPtr& e : birthdays) {
+        if (!shown.contains(e.get()))
+            added.append(e);
+    }
+    if (!added.isEmpty()) {
+        const int first = int(m_birthdays.size());
+        beginInsertRows({}, first, first + int(added.size()) - 1);
+        m_birthdays.append(added);
+        m_rowIndexValid = false;
+        endInsertRows();
+    }
+
+    if (std::equal(birthdays.cbegin(), birthdays.cend(), m_birthdays.cbegin(), m_birthdays.cend()))
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<const QMEvent*> eventsBefore;
+    eventsBefore.reserve(before.size());
+    for (const QModelIndex& i : before)
+        eventsBefore.append(m_birthdays[i.row()].get());
+    m_birthdays = birthdays;
+    m_rowIndexValid = false;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(rowIndex().value(eventsBefore[i]), before[i].column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,27 @@
+#include "settings/updater.h"
+
+#include "platform/settingsstore.h"
+
+const QString Updater::AutomaticallyCheckKey = QStringLiteral("AutomaticallyCheckForUpdates");
+
+Updater::Updater(QObject* parent) : QObject(parent) {}
+
+Updater::Updater(SettingsStore& store, QObject* parent) : QObject(parent), m_store(&store) {}
+
+SettingsStore& Updater::store() const
+{
+    return m_store ? *m_store : SettingsStore::standard();
+}
+
+bool Updater::automaticallyChecksForUpdates() const
+{
+    return store().boolForKey(AutomaticallyCheckKey);
+}
+
+void Updater::setAutomaticallyChecksForUpdates(bool enabled)
+{
+    const bool changed = automaticallyChecksForUpdates() != enabled;
+    store().setBool(enabled, AutomaticallyCheckKey);
+    if (changed)
+        Q_EMIT automaticallyChecksForUpdatesChanged(enabled);
+}

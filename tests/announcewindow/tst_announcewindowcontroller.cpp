@@ -1,0 +1,321 @@
+#include "announce/announcetablemodel.h"
+#include "announcewindow/announceicons.h"
+#include "announcewindow/announceview.h"
+#include "announcewindowfixture.h"
+#include "platform/localization.h"
+#include "settings/archiving.h"
+#include "settings/settingskeys.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestAnnounceWindowController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Localization::install(QLocale(QStringLiteral("en_US"))); }
+
+    void startsInTheBottomRightCornerWithoutAttention()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 1), birthdayIn("Bob", 4)});
+        f.start();
+        QVERIFY(f.window().isVisible());
+        const QRect frame = f.window().frameGeometry();
+        QCOMPARE(frame.right() + 1, 800 - 5);
+        QCOMPARE(frame.bottom() + 1, 600 - 5);
+        QVERIFY(frame.width() > 20);
+        QCOMPARE(f.attention.calls(), QStringList());
+        QCOMPARE(f.controller->model()->rowCount(), 2);
+        QVERIFY(f.window().windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(f.window().testAttribute(Qt::WA_TranslucentBackground));
+    }
+
+    void emptyListStaysHiddenOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("dontShowIfEmpty");
+        QTest::newRow("shown with the placeholder row") << false;
+        QTest::newRow("hidden") << true;
+    }
+
+    void emptyListStaysHiddenOnlyWhenAsked()
+    {
+        QFETCH(bool, dontShowIfEmpty);
+        AnnounceWindowFixture f;
+        f.settings.store().setBool(dontShowIfEmpty, Keys::AnnounceDontShowIfEmpty);
+        f.start();
+        QCOMPARE(f.window().isVisible(), !dontShowIfEmpty);
+        // A reopen follows the same rule.
+        f.window().hide();
+        NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, nullptr);
+        QCOMPARE(f.window().isVisible(), !dontShowIfEmpty);
+    }
+
+    void cornersAndScreens_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("expected"); // where the frame's corner touches, 5 from the edges
+        QTest::newRow("top left") << 0 << -1 << "5,5";
+        QTest::newRow("top right") << 1 << -1 << "795,5";
+        QTest::newRow("bottom left") << 2 << -1 << "5,595";
+        QTest::newRow("bottom right") << 3 << -1 << "795,595";
+        QTest::newRow("screen 7 of two: the first") << 3 << 7 << "795,595";
+        QTest::newRow("screen 1 of two: the second") << 3 << 1 << "1819,763";
+        QTest::newRow("second screen, top left") << 0 << 1 << "805,5";
+        QTest::newRow("unknown corner: usable origin, no margin") << 8 << -1 << "0,600";
+    }
+
+    void cornersAndScreens()
+    {
+        QFETCH(int, corner);
+        QFETCH(int, screen);
+        QFETCH(QString, expected);
+        AnnounceWindowFixture f;
+        f.screens.setScreens({QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)},
+                             QRect(0, 0, 800, 600));
+        f.settings.store().setInteger(corner, Keys::AnnounceCorner);
+        f.settings.store().setInteger(screen, Keys::AnnounceScreen);
+        f.store.addBirthday(birthdayIn("Ann", 2));
+        f.start();
+        const QRect r = f.window().frameGeometry();
+        const QPoint at(corner == 0 || corner == 2 ? r.left() : r.right() + 1,
+                        corner == 0 || corner == 1 ? r.top() : r.bottom() + 1);
+        const QPoint reached = corner > 3 ? QPoint(r.left(), r.bottom() + 1) : at;
+        QCOMPARE(QStringLiteral("%1,%2").arg(reached.x()).arg(reached.y()), expected);
+    }
+
+    void sizeFollowsTheMeasuredCells()
+    {
+        AnnounceWindowFixture f;
+        f.settings.store().setInteger(4, Keys::AnnounceAddToRowHeight);
+        f.store.addBirthdays({birthdayIn("Annabelle Longname", 0), birthdayIn("Bo", 3)});
+        AnnounceWindowController& c = f.start();
+        AnnounceView* view = c.view();
+        const QHeaderView* header = view->horizontalHeader();
+        const QSize spacing = view->cellSpacing();
+        QCOMPARE(spacing, QSize(3, 2));
+        int sum = 0;
+        for (int col = 0; col < c.model()->columnCount(); ++col)
+            sum += header->sectionSize(col) - spacing.width();
+        const int n = c.model()->columnCount();
+        QCOMPARE(f.window().width(), sum + (n + 1) * spacing.width());
+        const int rowHeight = view->verticalHeader()->defaultSectionSize() - spacing.height();
+        double line = 0;
+        for (const RowStyle s :
+             {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard})
+            line = std::max(line, QFontMetricsF(c.model()->styleFont(s)).lineSpacing());
+        QCOMPARE(rowHeight, int(std::ceil(line + 4)));
+        QCOMPARE(f.window().height(), 2 * rowHeight + 3 * spacing.height());
+        // Every row is drawn inside the window: nothing needs scrolling.
+        QVERIFY(view->visualRect(c.model()->index(1, 1)).bottom() < view->viewport()->height());
+        QVERIFY(view->visualRect(c.model()->index(1, 1)).right() < view->viewport()->width());
+    }
+
+    void aRefreshThatKeepsTheFrameDoesNotMoveTheWindow()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthday(birthdayIn("Ann", 2));
+        f.start();
+        int moves = 0;
+        struct Counter : QObject
+        {
+            int* n;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+                    ++*n;
+                return false;
+            }
+        } counter;
+        counter.n = &moves;
+        f.window().installEventFilter(&counter);
+        f.controller->updateView();
+        QCoreApplication::processEvents();
+        QCOMPARE(moves, 0);
+        f.store.addBirthday(birthdayIn("A much longer name than before", 3));
+        QCoreApplication::processEvents();
+        QVERIFY(moves > 0);
+        QCOMPARE(f.window().frameGeometry().right() + 1, 795);
+    }
+
+    void cornerChangeWhileHiddenWaitsForTheNextRefresh()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthday(birthdayIn("Ann", 2));
+        f.start();
+        f.window().close();
+        f.settings.store().setInteger(0, Keys::AnnounceCorner);
+        f.controller->animateWindowToDefaultCorner();
+        QCOMPARE(f.window().frameGeometry().right() + 1, 795);
+        f.controller->updateView();
+        QCOMPARE(f.window().frameGeometry().topLeft(), QPoint(5, 5));
+        // Shown, the move is animated and ends in the corner.
+        f.controller->showWindow();
+        f.settings.store().setInteger(3, Keys::AnnounceCorner);
+        f.controller->animateWindowToDefaultCorner();
+        QCOMPARE(f.window().frameGeometry().topLeft(), QPoint(5, 5));
+        QTRY_COMPARE(f.window().frameGeometry().right() + 1, 795);
+        QTRY_COMPARE(f.window().frameGeometry().bottom() + 1, 595);
+    }
+
+    void attentionOnANewDay_data()
+    {
+        QTest::addColumn<QList<int>>("days"); // the birthdays, in days from the first day
+        QTest::addColumn<int>("advance");     // days to the next check
+        QTest::addColumn<bool>("initialShow");
+        QTest::addColumn<bool>("attention");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("new event in range") << QList<int>{11} << 1 << true << true << true;
+        QTest::newRow("missed event first") << QList<int>{1} << 3 << true << true << true;
+        QTest::newRow("today's event first") << QList<int>{1} << 1 << true << true << true;
+        QTest::newRow("same list, three days ahead")
+            << QList<int>{4} << 1 << true << false << false;
+        QTest::newRow("initial show off: hidden, attention still")
+            << QList<int>{1} << 1 << false << true << false;
+        QTest::newRow("nothing to announce") << QList<int>{200} << 1 << true << false << false;
+    }
+
+    void attentionOnANewDay()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(int, advance);
+        QFETCH(bool, initialShow);
+        QFETCH(bool, attention);
+        QFETCH(bool, shownAfter);
+        AnnounceWindowFixture f;
+        f.settings.store().setBool(initialShow, Keys::AnnounceInitialShow);
+        f.settings.store().setBool(true, Keys::AnnouncePlaySound);
+        for (const int d : days)
+            f.store.addBirthday(birthdayIn(QStringLiteral("In %1").arg(d), d));
+        f.start();
+        QCOMPARE(f.attention.calls(), QStringList()); // start-up draws none
+        f.window().close();
+        f.attention.clear();
+
+        f.advanceDays(advance);
+        const QStringList expected =
+            attention ? QStringList{"request", "notify", "sound"} : QStringList();
+        QCOMPARE(f.attention.calls(), expected);
+        QCOMPARE(f.window().isVisible(), shownAfter);
+        // Only the first refresh of the day can draw attention.
+        f.attention.clear();
+        f.controller->updateView();
+        QCOMPARE(f.attention.calls(), QStringList());
+    }
+
+    void notificationNamesTheRowsAndShowsTheWindow()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 1), birthdayIn("Bob", 3)});
+        f.start();
+        f.window().close();
+        f.advanceDays(1);
+        QCOMPARE(f.attention.notifications.size(), 1);
+        QCOMPARE(f.attention.notifications[0].summary, QStringLiteral("Birthdays"));
+        QCOMPARE(f.attention.notifications[0].body, QStringLiteral("Ann – today\nBob – in 2 days"));
+        f.window().close();
+        f.attention.activateNotification();
+        QVERIFY(f.window().isVisible());
+    }
+
+    void bounceAndSoundFollowTheirSettings()
+    {
+        AnnounceWindowFixture f;
+        f.settings.store().setBool(false, Keys::AnnounceBounceDockIcon);
+        f.store.addBirthday(birthdayIn("Ann", 1));
+        f.start();
+        f.advanceDays(1);
+        QCOMPARE(f.attention.calls(), QStringList()); // sound is off by default
+        QVERIFY(f.window().isVisible());
+        // Forced, attention is drawn whatever the day brings.
+        f.settings.store().setBool(true, Keys::AnnounceBounceDockIcon);
+        f.controller->updateForcingDisplay(true);
+        QCOMPARE(f.attention.calls(), (QStringList{"request", "notify"}));
+    }
+
+    void closeCancelsAttentionAndQuitsOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("closeQuits");
+        QTest::newRow("close only") << false;
+        QTest::newRow("close quits") << true;
+    }
+
+    void closeCancelsAttentionAndQuitsOnlyWhenAsked()
+    {
+        QFETCH(bool, closeQuits);
+        AnnounceWindowFixture f;
+        f.settings.store().setBool(closeQuits, Keys::AnnounceCloseQuits);
+        f.start();
+        QSignalSpy quit(f.controller.get(), &AnnounceWindowController::quitRequested);
+        QVERIFY(f.window().close());
+        QVERIFY(!f.window().isVisible());
+        QCOMPARE(f.attention.cancels, 1);
+        QCOMPARE(quit.size(), closeQuits ? 1 : 0);
+        QVERIFY(!f.window().testAttribute(Qt::WA_QuitOnClose));
+    }
+
+    void layering()
+    {
+        AnnounceWindowFixture f;
+        f.start();
+        QWidget& w = f.window();
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        f.controller->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(w.isVisible()); // an ordinary window stays
+
+        f.settings.store().setInteger(1, Keys::AnnounceLayering);
+        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w.isVisible());
+
+        int hides = 0;
+        struct Counter : QObject
+        {
+            int* n;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    ++*n;
+                return false;
+            }
+        } counter;
+        counter.n = &hides;
+        w.installEventFilter(&counter);
+        f.settings.store().setInteger(2, Keys::AnnounceLayering);
+        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        QVERIFY(hides >= 1); // gone for an instant
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        f.controller->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(!w.isVisible());
+        f.controller->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(w.isVisible());
+
+        f.settings.store().setInteger(7, Keys::AnnounceLayering); // unknown: ordinary
+        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        f.controller->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void backgroundColourIsTheWindowsOpacity()
+    {
+        AnnounceWindowFixture f;
+        f.start();
+        Archiving::archiveObject(QColor(10, 20, 30, 128), Keys::StyleBackgroundColor);
+        NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, nullptr);
+        QImage image(f.window().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        f.window().render(&image);
+        const QColor corner = image.pixelColor(image.width() - 1, image.height() - 1);
+        QCOMPARE(corner.alpha(), 128);
+        QCOMPARE(corner.red(), 10);
+    }
+};
+
+QTEST_MAIN(TestAnnounceWindowController)
+#include "tst_announcewindowcontroller.moc"
