@@ -107,6 +107,8 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(kindOption) && !parser.isSet(printOption))
         return usage(QCoreApplication::translate("main", "--with-kind goes with --print."));
+    if (parser.isSet(dateOption) && !parser.isSet(printOption))
+        return usage(QCoreApplication::translate("main", "--date goes with --print."));
 
     if (parser.isSet(printOption)) {
         if (!parser.positionalArguments().isEmpty())
