@@ -4,6 +4,7 @@
 #include "app/appwindows.h"
 #include "app/daywatch.h"
 #include "platform/desktop/desktoplauncher.h"
+#include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 AppWindows::~AppWindows() = default;
@@ -113,6 +115,23 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+
+    // Told once the windows are up: the settings are the defaults this time.
+    if (!SettingsStore::standard().readProblem().isEmpty())
+        QTimer::singleShot(0, this, &MainController::reportSettingsProblem);
+}
+
+void MainController::reportSettingsProblem()
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    Dialogs::Alert alert;
+    alert.style = Dialogs::AlertStyle::Warning;
+    alert.title = tr("The settings could not be read");
+    alert.message = tr("The settings file “%1” %2. Quillmere uses its default settings for now. "
+                       "The file is left as it is until you change a setting; then it is kept "
+                       "beside the new one.")
+                        .arg(settings.fileName(), settings.readProblem());
+    Dialogs::shared().runAlert(alert);
 }
 
 bool MainController::applicationShouldHandleReopen()

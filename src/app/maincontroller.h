@@ -91,6 +91,7 @@ Q_SIGNALS:
 
 private:
     void makeActions();
+    void reportSettingsProblem();
     QAction* addAction(const QString& text, const QKeySequence& shortcut,
                        void (MainController::*command)());
     // The steps New and Open share; false when the user chose to stay.
