@@ -107,7 +107,6 @@ void MainController::applicationDidFinishLaunching()
     m_application->announcer();
     m_windows->createAnnouncement();
     m_dayWatch->start();
-    m_launched = true;
 
     // Every change of the store may change what can be saved or exported.
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,

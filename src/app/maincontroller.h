@@ -108,7 +108,6 @@ private:
     std::unique_ptr<DayWatch> m_dayWatch;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
-    bool m_launched = false;
     bool m_terminating = false;
     bool m_terminated = false;
 };
