@@ -9,6 +9,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
+#include "settings/updater.h"
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    m_updater = std::make_unique<Updater>();
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
             &MainController::showAllBirthdays);
@@ -46,6 +48,7 @@ MainController::~MainController()
 {
     m_dayWatch.reset();
     m_windows.reset();
+    m_updater.reset();
     m_application.reset();
 }
 
@@ -146,7 +149,7 @@ void MainController::showAllBirthdays()
 
 void MainController::showPreferences()
 {
-    m_windows->showPreferences();
+    m_windows->showPreferences(*m_updater);
 }
 
 void MainController::showBirthdays()

@@ -16,6 +16,7 @@
 
 class AppWindows;
 class DayWatch;
+class Updater;
 
 class MainController : public QObject
 {
@@ -30,6 +31,8 @@ public:
     AppWindows& windows() { return *m_windows; }
     DayWatch& dayWatch() { return *m_dayWatch; }
     const MainActions& actions() const { return m_actions; }
+    // The switch for automatic update checks, handed to the preferences window.
+    Updater& updaterController() { return *m_updater; }
 
     // Start-up, in the order of the application's life: the Clear shortcut, the defaults, the
     // current list file, the announcer, the remembered day and screen, the day watch.
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<Application> m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
+    std::unique_ptr<Updater> m_updater;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
     bool m_terminating = false;

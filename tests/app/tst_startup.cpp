@@ -91,6 +91,7 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("showAllBirthdays"), QStringLiteral("showPreferences"),
                               QStringLiteral("showAllBirthdays"), QStringLiteral("addBirthday"),
                               QStringLiteral("showBirthdays")}));
+        QCOMPARE(f.windows->updater, &f.main().updaterController());
     }
 
     void acknowledgmentsOpenWithTheDesktopWhenThere()
