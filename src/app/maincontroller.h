@@ -34,8 +34,9 @@ public:
     // The switch for automatic update checks, handed to the preferences window.
     Updater& updaterController() { return *m_updater; }
 
-    // Start-up, in the order of the application's life: the Clear shortcut, the defaults, the
-    // current list file, the announcer, the remembered day and screen, the day watch.
+    // Start-up, in this order: the defaults, the main menu (the list window's Clear carries
+    // Backspace itself), the current list file, the announcer and its window, the remembered
+    // day and screen, the day watch.
     void applicationDidFinishLaunching();
     // The user started the application again: "ApplicationReopen". Always false: nothing more
     // is to be done about it.
