@@ -38,8 +38,6 @@ public:
     // The main controller's commands, put into the main menu (with the list window's own) and
     // onto every window whose shortcuts they are.
     virtual void installMainMenu(const MainActions& actions) = 0;
-    // The Clear command of the list window, if there is one yet.
-    virtual QAction* clearAction() = 0;
 
 Q_SIGNALS:
     // Asked for by the announcement window and its tray menu.

@@ -66,10 +66,15 @@ void MainController::makeActions()
     a.save = addAction(tr("Save"), QKeySequence::Save, &MainController::menuSave);
     a.saveCopyAs = addAction(tr("Save Copy As…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
                              &MainController::menuSaveCopyAs);
+    a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
+    a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
     a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
     a.quit->setMenuRole(QAction::QuitRole);
     a.newBirthday =
         addAction(tr("New Birthday"), QKeySequence::New, &MainController::menuNewBirthday);
+    // The list window has a New Birthday of its own under the same key; this one is for the
+    // other windows, so it must not reach beyond the window it is put on.
+    a.newBirthday->setShortcutContext(Qt::WindowShortcut);
     a.showBirthdays = addAction(tr("Birthdays"), {}, &MainController::showBirthdays);
     a.showAllBirthdays = addAction(tr("All Birthdays"), {}, &MainController::showAllBirthdays);
     a.preferences = addAction(tr("Preferences…"), QKeySequence(QStringLiteral("Ctrl+,")),
@@ -89,14 +94,11 @@ void MainController::validateMenuItems()
     const bool hasEvents = store.count() > 0;
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
-    if (m_actions.exportText)
-        m_actions.exportText->setEnabled(hasEvents);
+    m_actions.exportText->setEnabled(hasEvents);
 }
 
 void MainController::applicationDidFinishLaunching()
 {
-    if (QAction* clear = m_windows->clearAction())
-        clear->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
     openDefaultListFile();

@@ -68,6 +68,10 @@ public:
     void menuOpen();
     void menuSave();
     void menuSaveCopyAs();
+    // Text import and export.
+    void menuImport();
+    void menuExport();
+    void importFileAtPath(const QString& path);
 
     // Show commands.
     void showAllBirthdays();

@@ -130,7 +130,11 @@ bool SettingsStore::takeOverUnreadableFile(const QString& key)
     return true;
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    // QSettings writes its file as it goes; the scratch file must go before its folder does.
+    m_settings.reset();
+}
 
 QString SettingsStore::standardPath()
 {
@@ -279,6 +283,7 @@ QDateTime SettingsStore::toDate(const QVariant& value)
 
 QVariant SettingsStore::checkedValue(const QString& key, bool (*fits)(const QVariant&)) const
 {
+    ++m_reads;
     const QVariant stored = m_settings->value(key);
     if (!stored.isValid() || fits(stored))
         return stored.isValid() ? stored : m_defaults.value(key);

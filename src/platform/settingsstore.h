@@ -94,8 +94,8 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_defaults;
-    mutable quint64 m_reads = 0;
     QString m_readProblem;
     std::unique_ptr<QTemporaryDir> m_memory; // holds m_settings while the file is unreadable
     mutable QSet<QString> m_loggedKeys;
+    mutable quint64 m_reads = 0;
 };

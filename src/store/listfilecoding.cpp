@@ -22,9 +22,11 @@ std::optional<ListFileCoding::Decoded> ListFileCoding::decodeKeyed(const QByteAr
         data, BirthdayClass,
         [&](KeyedDecoder& decoder) { built.append(Birthday::initWithCoder(decoder)); }, error);
 #ifdef __GLIBC__
-    // The parse tree of a large list is many times the records it held and is freed now;
+    // libplist's tree of a large XML list is many times the records it held and is freed now;
     // give its pages back, so that what is read next (the address book) does not pile on top.
-    malloc_trim(0);
+    // The binary form is read without one.
+    if (!data.startsWith("bplist00"))
+        malloc_trim(0);
 #endif
     if (!root)
         return std::nullopt;

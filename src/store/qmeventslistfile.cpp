@@ -58,6 +58,22 @@ QString backupPathFor(const QString& path)
     return candidate;
 }
 
+// What the user is told about a file that was read but not understood; the domain and the
+// code stay those of the failure, which callers and the format update rely on.
+QString unreadableDescription(const QString& path, const QByteArray& data)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (data.isEmpty())
+        return QMEvents::tr("“%1” is empty.").arg(name);
+    // A keyed archive of a list of records we do not know: a later version's list.
+    QMError keyed;
+    if (!ListFileCoding::decodeKeyed(data, &keyed) &&
+        keyed.detail.startsWith(QLatin1String("value of class")))
+        return QMEvents::tr("“%1” was written by a newer version of Quillmere.").arg(name);
+    return QMEvents::tr("“%1” is not a birthday list (damaged, or another kind of file).")
+        .arg(name);
+}
+
 // A copy that is complete or not there at all.
 bool copyWhole(const QString& from, const QString& to)
 {
@@ -80,22 +96,6 @@ QMError writeError(int errorNumber, const QString& why)
                        why);
     return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteUnknown,
                    QMEvents::tr("The birthday list could not be saved: %1").arg(why), why);
-}
-
-// What the user is told about a file that was read but not understood; the domain and the
-// code stay those of the failure, which callers and the format update rely on.
-QString unreadableDescription(const QString& path, const QByteArray& data)
-{
-    const QString name = QFileInfo(path).fileName();
-    if (data.isEmpty())
-        return QMEvents::tr("“%1” is empty.").arg(name);
-    // A keyed archive of a list of records we do not know: a later version's list.
-    QMError keyed;
-    if (!ListFileCoding::decodeKeyed(data, &keyed) &&
-        keyed.detail.startsWith(QLatin1String("value of class")))
-        return QMEvents::tr("“%1” was written by a newer version of Quillmere.").arg(name);
-    return QMEvents::tr("“%1” is not a birthday list (damaged, or another kind of file).")
-        .arg(name);
 }
 
 } // namespace

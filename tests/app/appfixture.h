@@ -26,7 +26,6 @@ class RecordingWindows final : public AppWindows
 public:
     QStringList calls;
     QRectF screen{0, 0, 1280, 1000};
-    QAction clear{QStringLiteral("Clear")};
     QMEventList selected;
     const MainActions* menu = nullptr;
 
@@ -52,7 +51,6 @@ public:
         calls.append(QStringLiteral("installMainMenu"));
         menu = &actions;
     }
-    QAction* clearAction() override { return &clear; }
 
     int count(const QString& call) const { return int(calls.count(call)); }
 };

@@ -315,8 +315,10 @@ private Q_SLOTS:
         else if (kind == "folder")
             ::chmod(QFile::encodeName(folder).constData(), 0);
         const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, language);
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-        ::chmod(QFile::encodeName(listPath()).constData(), 0644);
+        if (kind == "folder")
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(listPath()).constData(), 0644);
         QCOMPARE(run.status, 1);
         const QString lead = language == "de_DE" ? QString("quillmere: kann die Geburtstagsliste „" + listPath() + "“ nicht lesen: ")
                                                  : QString("quillmere: cannot read the birthday list '" + listPath() + "': ");
@@ -392,7 +394,8 @@ private Q_SLOTS:
         if (kind == "unreadable")
             ::chmod(QFile::encodeName(settingsPath()).constData(), 0);
         const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, language);
-        ::chmod(QFile::encodeName(settingsPath()).constData(), 0644);
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(settingsPath()).constData(), 0644);
         QCOMPARE(run.status, 1);
         const QString lead = language == "de_DE" ? QString("quillmere: die Einstellungsdatei „" + settingsPath() + "“ ")
                                                  : QString("quillmere: the settings file '" + settingsPath() + "' ");

@@ -44,10 +44,12 @@ struct Decoded
     QMError error;
 };
 
-Decoded unarchive(const QByteArray& data)
+using DecodeFunction = decltype(&KeyedUnarchiver::decodeRoot);
+
+Decoded unarchiveWith(DecodeFunction decode, const QByteArray& data)
 {
     Decoded d;
-    d.root = KeyedUnarchiver::decodeRoot(
+    d.root = decode(
         data, QStringLiteral("Birthday"),
         [&](KeyedDecoder& decoder) {
             Record r;
@@ -66,6 +68,234 @@ Decoded unarchive(const QByteArray& data)
             d.root->items.push_back(i);
     }
     return d;
+}
+
+QString describe(const Decoded& d)
+{
+    if (!d.root)
+        return QStringLiteral("failed: %1 %2 %3")
+            .arg(d.error.domain)
+            .arg(d.error.code)
+            .arg(d.error.detail);
+    QStringList parts{d.root->isList ? QStringLiteral("list") : QStringLiteral("object")};
+    for (const qsizetype i : d.root->items) {
+        const Record& r = d.built.at(i);
+        parts.append(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                         .arg(QString::fromLatin1(r.name.toUtf8().toHex()))
+                         .arg(r.active)
+                         .arg(r.locked)
+                         .arg(r.date.year)
+                         .arg(r.date.month)
+                         .arg(r.date.day)
+                         .arg(r.date.calendar ? r.date.calendar->identifier : QStringLiteral("-"))
+                         .arg(r.date.timeZone ? QString::fromUtf8(r.date.timeZone->id())
+                                              : QStringLiteral("-")));
+    }
+    parts.append(QString::number(d.built.size()));
+    return parts.join(u' ');
+}
+
+// Where our reader of the binary form and libplist's tree disagree; checked after every test.
+QStringList disagreements;
+
+// Every read in these tests goes through both paths, which must give the same result.
+Decoded unarchive(const QByteArray& data)
+{
+    Decoded d = unarchiveWith(&KeyedUnarchiver::decodeRoot, data);
+    const Decoded viaLibplist = unarchiveWith(&KeyedUnarchiver::decodeRootThroughLibplist, data);
+    const QString ours = describe(d);
+    const QString theirs = describe(viaLibplist);
+    if (ours != theirs && disagreements.size() < 5)
+        disagreements.append(
+            QStringLiteral("%1 bytes starting %2: ours %3, libplist %4")
+                .arg(data.size())
+                .arg(QString::fromLatin1(data.left(16).toHex()), ours.left(300), theirs.left(300)));
+    return d;
+}
+
+// A binary property list put together object by object, for forms no writer we have makes.
+// References take two bytes, offsets four.
+class RawPlist
+{
+public:
+    int add(const QByteArray& object)
+    {
+        m_objects.append(object);
+        return int(m_objects.size() - 1);
+    }
+    int reserve() { return add(QByteArray()); }
+    void set(int index, const QByteArray& object) { m_objects[index] = object; }
+
+    static QByteArray ref(int r) { return QByteArray(1, char(r >> 8)) + char(r & 0xFF); }
+    static QByteArray withLength(int high, qsizetype length)
+    {
+        if (length < 15)
+            return QByteArray(1, char((high << 4) | int(length)));
+        return QByteArray(1, char((high << 4) | 0x0F)) + char(0x11) + char(length >> 8) +
+               char(length & 0xFF);
+    }
+    static QByteArray ascii(const QByteArray& text) { return withLength(5, text.size()) + text; }
+    static QByteArray utf16(const QList<quint16>& units)
+    {
+        QByteArray o = withLength(6, units.size());
+        for (const quint16 u : units)
+            o.append(char(u >> 8)).append(char(u & 0xFF));
+        return o;
+    }
+    static QByteArray integer(qint64 v)
+    {
+        QByteArray o(1, char(0x13));
+        for (int k = 7; k >= 0; --k)
+            o.append(char(quint64(v) >> (8 * k)));
+        return o;
+    }
+    static QByteArray uid(quint64 v, int bytes = 1)
+    {
+        QByteArray o(1, char(0x80 | (bytes - 1)));
+        for (int k = bytes - 1; k >= 0; --k)
+            o.append(k < 8 ? char(v >> (8 * k)) : char(0));
+        return o;
+    }
+    static QByteArray array(const QList<int>& refs, int high = 0xA)
+    {
+        QByteArray o = withLength(high, refs.size());
+        for (const int r : refs)
+            o.append(ref(r));
+        return o;
+    }
+    static QByteArray dict(const QList<std::pair<int, int>>& entries)
+    {
+        QByteArray o = withLength(0xD, entries.size());
+        for (const auto& e : entries)
+            o.append(ref(e.first));
+        for (const auto& e : entries)
+            o.append(ref(e.second));
+        return o;
+    }
+
+    QByteArray finish(int top) const
+    {
+        QByteArray out("bplist00");
+        QList<quint32> offsets;
+        for (const QByteArray& o : m_objects) {
+            offsets.append(quint32(out.size()));
+            out.append(o);
+        }
+        const quint64 table = quint64(out.size());
+        for (const quint32 o : offsets)
+            out.append(char(o >> 24)).append(char(o >> 16)).append(char(o >> 8)).append(char(o));
+        QByteArray trailer(32, '\0');
+        trailer[6] = 4;
+        trailer[7] = 2;
+        for (int k = 0; k < 8; ++k) {
+            trailer[8 + k] = char(quint64(offsets.size()) >> (56 - 8 * k));
+            trailer[16 + k] = char(quint64(top) >> (56 - 8 * k));
+            trailer[24 + k] = char(table >> (56 - 8 * k));
+        }
+        return out + trailer;
+    }
+
+private:
+    QList<QByteArray> m_objects;
+};
+
+// A keyed archive of one Birthday record made of raw objects, with hooks for odd forms.
+struct OddArchive
+{
+    QByteArray name = RawPlist::ascii("Alice");
+    QByteArray year = RawPlist::integer(1977);
+    QByteArray nameKey = RawPlist::ascii("name");
+    QByteArray yearKey = RawPlist::ascii("NS.year");
+    QByteArray archiver = RawPlist::ascii("NSKeyedArchiver");
+    int nameUidBytes = 1;
+    int listHigh = 0xA;
+    // Put into the record under the key "x", which nobody reads.
+    QByteArray unused = RawPlist::integer(0);
+    bool duplicateName = false;
+    bool numberAsKey = false;
+
+    QByteArray make() const
+    {
+        RawPlist p;
+        auto str = [&](const char* s) { return p.add(RawPlist::ascii(s)); };
+        const int kNull = str("$null");
+        const int objects = p.reserve();
+        const int top = p.reserve();
+        const int kClass = str("$class"), kClasses = str("$classes"),
+                  kClassname = str("$classname");
+        auto cls = [&](const char* name) {
+            const int n = str(name);
+            const int obj = str("NSObject");
+            const int chain = p.add(RawPlist::array({n, obj}));
+            return p.add(RawPlist::dict({{kClassname, n}, {kClasses, chain}}));
+        };
+        // $objects: 0 $null, 1 the list, 2 the record, 3 the name, 4 the date, 5-7 classes.
+        QList<int> o(8);
+        o[0] = kNull;
+        const int uid1 = p.add(RawPlist::uid(1)), uid2 = p.add(RawPlist::uid(2));
+        const int uid3 = p.add(RawPlist::uid(3, nameUidBytes)), uid4 = p.add(RawPlist::uid(4));
+        const int uid5 = p.add(RawPlist::uid(5)), uid6 = p.add(RawPlist::uid(6)),
+                  uid7 = p.add(RawPlist::uid(7));
+        o[1] = p.add(RawPlist::dict(
+            {{str("NS.objects"), p.add(RawPlist::array({uid2}, listHigh))}, {kClass, uid5}}));
+        const int kName = p.add(nameKey);
+        QList<std::pair<int, int>> record = {{kName, uid3},
+                                             {str("active"), p.add(QByteArray(1, char(0x09)))},
+                                             {str("locked"), p.add(QByteArray(1, char(0x08)))},
+                                             {str("date"), uid4},
+                                             {str("x"), p.add(unused)},
+                                             {kClass, uid6}};
+        if (duplicateName)
+            record.append({kName, p.add(RawPlist::ascii("Second"))});
+        if (numberAsKey)
+            record.append({p.add(RawPlist::integer(5)), kNull});
+        o[2] = p.add(RawPlist::dict(record));
+        o[3] = p.add(name);
+        o[4] = p.add(RawPlist::dict({{p.add(yearKey), p.add(year)},
+                                     {str("NS.month"), p.add(RawPlist::integer(5))},
+                                     {str("NS.day"), p.add(RawPlist::integer(3))},
+                                     {kClass, uid7}}));
+        o[5] = cls("NSArray");
+        o[6] = cls("Birthday");
+        o[7] = cls("NSDateComponents");
+        p.set(objects, RawPlist::array(o));
+        p.set(top, RawPlist::dict({{str("root"), uid1}}));
+        const int root = p.add(RawPlist::dict(
+            {{str("$archiver"), p.add(archiver)}, {str("$top"), top}, {str("$objects"), objects}}));
+        return p.finish(root);
+    }
+};
+
+// Three levels of arrays, each holding the one below `fan` times, hidden in the object table
+// of an otherwise empty list, padded with data to about `bytes`: small on disk, enormous in
+// libplist's tree.
+QByteArray threeLevelArchive(int fan, qsizetype bytes)
+{
+    RawPlist p;
+    auto str = [&](const char* s) { return p.add(RawPlist::ascii(s)); };
+    const int kNull = str("$null");
+    const int leaf = str("x");
+    int level = leaf;
+    for (int k = 0; k < 3; ++k)
+        level = p.add(RawPlist::array(QList<int>(fan, level)));
+    const int padding = p.add(RawPlist::withLength(4, 0));
+    const int kClass = str("$class");
+    const int n = str("NSArray");
+    const int classes = p.add(RawPlist::array({n}));
+    const int cls = p.add(RawPlist::dict({{str("$classname"), n}, {str("$classes"), classes}}));
+    const int list = p.add(RawPlist::dict(
+        {{str("NS.objects"), p.add(RawPlist::array({}))}, {kClass, p.add(RawPlist::uid(2))}}));
+    const int objects = p.add(RawPlist::array({kNull, list, cls, level, padding}));
+    const int top = p.add(RawPlist::dict({{str("root"), p.add(RawPlist::uid(1))}}));
+    const int root = p.add(RawPlist::dict({{str("$archiver"), str("NSKeyedArchiver")},
+                                           {str("$top"), top},
+                                           {str("$objects"), objects}}));
+    const qsizetype rest = qMax<qsizetype>(0, bytes - p.finish(root).size() - 16);
+    // Data longer than 65,535 bytes needs a four-byte length.
+    QByteArray data = QByteArray(1, char(0x4F)) + char(0x12) + char(rest >> 24) + char(rest >> 16) +
+                      char(rest >> 8) + char(rest) + QByteArray(rest, 'p');
+    p.set(padding, data);
+    return p.finish(root);
 }
 
 // A canonical text of a parsed node: keys sorted, UIDs as @n, strings quoted.
@@ -496,12 +726,19 @@ QList<RejectCase> rejectCases()
 
 Q_DECLARE_METATYPE(Maker)
 Q_DECLARE_METATYPE(Record)
+Q_DECLARE_METATYPE(OddArchive)
 
 class TestKeyedArchive : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup()
+    {
+        const QStringList found = std::exchange(disagreements, {});
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void writesTheGraphOfTheOtherPlatform()
     {
         const QByteArray data =
@@ -733,6 +970,176 @@ private Q_SLOTS:
         QCOMPARE(d.error.code, qint64(4864));
         QVERIFY(!d.error.localizedDescription.isEmpty());
         QVERIFY(!d.error.detail.isEmpty());
+    }
+
+    // Our reader of the binary form must take what libplist takes, and read it as libplist
+    // reads it, down to its quirks (unusual sizes, texts compared as C strings, the way it
+    // drops unpaired surrogates); unarchive compares both paths on every case.
+    void readsOddFormsAsLibplistDoes_data()
+    {
+        QTest::addColumn<OddArchive>("archive");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("year");
+        using R = RawPlist;
+        const OddArchive plain;
+        auto with = [&](auto change) {
+            OddArchive a = plain;
+            change(a);
+            return a;
+        };
+        QTest::newRow("plain") << plain << true << "Alice" << qint64(1977);
+        QTest::newRow("ASCII text ends at a NUL")
+            << with([](OddArchive& a) { a.name = R::ascii(QByteArray("Al\0ice", 6)); }) << true
+            << "Al" << qint64(1977);
+        QTest::newRow("UTF-16 text") << with([](OddArchive& a) {
+            a.name = R::utf16({'J', 0xFC, 'r', 'g', 'e', 'n'});
+        }) << true << QStringLiteral("Jürgen")
+                                     << qint64(1977);
+        QTest::newRow("UTF-16 with a NUL inside") << with([](OddArchive& a) {
+            a.name = R::utf16({'a', 0, 'b'});
+        }) << true << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                                                  << qint64(1977);
+        QTest::newRow("UTF-16 surrogates: pending lead, lone trail, pair")
+            << with([](OddArchive& a) {
+                   a.name = R::utf16({'A', 0xD800, 'B', 0xDC00, 0xDC01, 0xD83D, 0xDE00, 'C'});
+               })
+            << true << QString::fromUcs4(U"AB\U00010000\U0001F600C") << qint64(1977);
+        QTest::newRow("UTF-16 lead after lead drops both") << with([](OddArchive& a) {
+            a.name = R::utf16({0xD800, 0xD801, 0xDC00, 'B'});
+        }) << true << "B" << qint64(1977);
+        QTest::newRow("empty UTF-16 text is refused")
+            << with([](OddArchive& a) { a.name = R::utf16({}); }) << false << "" << qint64(0);
+        QTest::newRow("16-byte integer: its low eight bytes") << with([](OddArchive& a) {
+            a.year =
+                QByteArray(1, char(0x14)) + QByteArray(8, char(0x7F)) + R::integer(1977).mid(1);
+        }) << true << "Alice" << qint64(1977);
+        QTest::newRow("one-byte integer is unsigned")
+            << with([](OddArchive& a) { a.year = QByteArray(1, char(0x10)) + char(0xFF); }) << true
+            << "Alice" << qint64(255);
+        QTest::newRow("key in UTF-16") << with([](OddArchive& a) {
+            a.yearKey = R::utf16({'N', 'S', '.', 'y', 'e', 'a', 'r'});
+        }) << true << "Alice" << qint64(1977);
+        QTest::newRow("key compared as a C string")
+            << with([](OddArchive& a) { a.nameKey = R::ascii(QByteArray("name\0xy", 7)); }) << true
+            << "Alice" << qint64(1977);
+        QTest::newRow("archiver compared as a C string") << with([](OddArchive& a) {
+            a.archiver = R::ascii(QByteArray("NSKeyedArchiver\0z", 17));
+        }) << true << "Alice" << qint64(1977);
+        QTest::newRow("duplicate key: the first counts")
+            << with([](OddArchive& a) { a.duplicateName = true; }) << true << "Alice"
+            << qint64(1977);
+        QTest::newRow("nine-byte UID: its low eight bytes")
+            << with([](OddArchive& a) { a.nameUidBytes = 9; }) << true << "Alice" << qint64(1977);
+        QTest::newRow("list as a set")
+            << with([](OddArchive& a) { a.listHigh = 0xC; }) << true << "Alice" << qint64(1977);
+        QTest::newRow("four-byte real")
+            << with([](OddArchive& a) { a.unused = QByteArray("\x22\x3f\x80\x00\x00", 5); }) << true
+            << "Alice" << qint64(1977);
+        QTest::newRow("date") << with([](OddArchive& a) {
+            a.unused = QByteArray(1, char(0x33)) + QByteArray(8, '\0');
+        }) << true << "Alice" << qint64(1977);
+        const QList<std::pair<const char*, QByteArray>> refused = {
+            {"UID beyond 32 bits, unread", R::uid(quint64(1) << 32, 5)},
+            {"null marker, unread", QByteArray(1, char(0x00))},
+            {"fill marker, unread", QByteArray(1, char(0x0F))},
+            {"two-byte real, unread", QByteArray("\x21\x00\x01", 3)},
+            {"four-byte date, unread", QByteArray(1, char(0x32)) + QByteArray(4, '\0')},
+        };
+        for (const auto& [tag, bytes] : refused)
+            QTest::newRow(tag) << with([&](OddArchive& a) { a.unused = bytes; }) << false << ""
+                               << qint64(0);
+        QTest::newRow("number as a key")
+            << with([](OddArchive& a) { a.numberAsKey = true; }) << false << "" << qint64(0);
+    }
+
+    void readsOddFormsAsLibplistDoes()
+    {
+        QFETCH(OddArchive, archive);
+        QFETCH(bool, reads);
+        QFETCH(QString, name);
+        QFETCH(qint64, year);
+        const Decoded d = unarchive(archive.make());
+        QCOMPARE(bool(d.root), reads);
+        if (!reads) {
+            QCOMPARE(d.error.code, qint64(4864));
+            return;
+        }
+        QCOMPARE(d.built.size(), 1);
+        QCOMPARE(d.built.at(0).name, name);
+        QCOMPARE(d.built.at(0).date.year, year);
+        QVERIFY(d.built.at(0).active);
+        QVERIFY(!d.built.at(0).locked);
+    }
+
+    // A file whose objects hold each other over three levels expands in libplist's tree to
+    // hundreds of times its size (the old bound let through four nodes per byte: 3 GB for an
+    // 8 MB file). The check must refuse it before anything is built; our reader never expands.
+    void refusesWhatExpandsInThreeLevels()
+    {
+        const QByteArray crafted = threeLevelArchive(317, 8 * 1024 * 1024);
+        QVERIFY(crafted.size() > 8 * 1000 * 1000);
+        QString reason;
+        QVERIFY(!PlistCheck::isSafeToParse(crafted, &reason));
+        QVERIFY2(reason.contains(QLatin1String("expands")), qPrintable(reason));
+        const Decoded d = unarchive(crafted);
+        QVERIFY(!d.root);
+        QCOMPARE(d.error.code, qint64(4864));
+        // Under the bound the same shape is an ordinary, empty list.
+        const Decoded small = unarchive(threeLevelArchive(20, 16 * 1024));
+        QVERIFY2(small.root, qPrintable(small.error.toString()));
+        QVERIFY(small.root->isList);
+        QVERIFY(small.root->items.empty());
+    }
+
+    // What the bound allows stays well above what real files need.
+    void boundLeavesRoomForRealFiles()
+    {
+        QList<Record> records;
+        for (int i = 0; i < 3000; ++i)
+            records.append({QStringLiteral("P%1").arg(i), true, false, gmtDate(1950, 1, 1)});
+        QString reason;
+        QVERIFY2(PlistCheck::isSafeToParse(archive(records), &reason), qPrintable(reason));
+        // A file of 400 kB whose tree holds 216,000 copies: still within the bound.
+        QVERIFY(PlistCheck::isSafeToParse(threeLevelArchive(60, 400 * 1024), &reason));
+    }
+
+    // Damaged files are where two readers part ways; unarchive compares both on each one.
+    void bothReadersAgreeOnDamagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("good");
+        QList<Record> records;
+        for (int i = 0; i < 12; ++i)
+            records.append(
+                {i % 3 ? QStringLiteral("Person %1").arg(i) : QStringLiteral("Jürgen 王 %1").arg(i),
+                 i % 2 == 0, i % 5 == 0,
+                 gmtDate(i % 4 ? 1950 + i : DateComponents::Undefined, 3, 1 + i)});
+        QTest::newRow("our writer") << archive(records);
+        QTest::newRow("raw objects") << OddArchive().make();
+    }
+
+    void bothReadersAgreeOnDamagedFiles()
+    {
+        QFETCH(QByteArray, good);
+        QRandomGenerator random(20261218);
+        // Bytes that mean something to the reader: markers, sizes, small references.
+        const char telling[] = {0x00,       0x01,       0x02,       0x0F,       0x10,
+                                0x11,       0x13,       0x14,       0x22,       0x33,
+                                0x50,       0x5F,       0x60,       0x61,       char(0x80),
+                                char(0x84), char(0xA0), char(0xC1), char(0xD1), char(0xD8),
+                                char(0xDC), char(0xFF)};
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bad = good;
+            const int changes = 1 + int(random.bounded(3));
+            for (int k = 0; k < changes; ++k) {
+                const qsizetype at = qsizetype(random.bounded(quint32(bad.size())));
+                bad[at] = random.bounded(2) ? telling[random.bounded(int(sizeof telling))]
+                                            : char(random.bounded(256));
+            }
+            unarchive(bad);
+            if (!disagreements.isEmpty())
+                break;
+        }
     }
 
     void checkRefusesOnlyWhatIsUnsafe()

@@ -181,27 +181,40 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
     // The old cards by what finds them again, built once: the UID the card states and the UID
     // its person goes by (which a card gets written when it had none), or for cards without
-    // UID the position. The first old card wins, as a search in card order would find it.
-    QHash<QString, CardRecord*> byUid;
+    // UID the position; under one key the old cards stand in card order. An old card hands its
+    // person to one fresh card only: two cards stating one UID are two people, and sharing one
+    // object would show (and save) one card's values on the other.
+    QHash<QString, QList<CardRecord*>> byUid;
     QHash<int, CardRecord*> byIndexWithoutUid;
-    auto add = [](auto& table, const auto& key, CardRecord* o) {
-        if (!table.contains(key))
-            table.insert(key, o);
-    };
     for (CardRecord& o : old.cards) {
         if (!o.person)
             continue;
-        if (o.cardUid.isEmpty())
-            add(byIndexWithoutUid, o.index, &o);
-        else
-            add(byUid, o.cardUid, &o);
-        add(byUid, o.person->uniqueId(), &o);
+        if (o.cardUid.isEmpty()) {
+            if (!byIndexWithoutUid.contains(o.index))
+                byIndexWithoutUid.insert(o.index, &o);
+        } else {
+            byUid[o.cardUid].append(&o);
+        }
+        if (o.person->uniqueId() != o.cardUid)
+            byUid[o.person->uniqueId()].append(&o);
     }
+    std::vector<bool> taken(size_t(old.cards.size()), false);
+    auto isTaken = [&](const CardRecord* o) { return taken[size_t(o - old.cards.constData())]; };
     for (CardRecord& c : fresh.cards) {
-        CardRecord* match =
-            c.cardUid.isEmpty() ? byIndexWithoutUid.value(c.index) : byUid.value(c.cardUid);
+        CardRecord* match = nullptr;
+        if (c.cardUid.isEmpty()) {
+            match = byIndexWithoutUid.value(c.index);
+            if (match && isTaken(match))
+                match = nullptr;
+        } else {
+            const QList<CardRecord*> candidates = byUid.value(c.cardUid);
+            const auto it = std::find_if(candidates.begin(), candidates.end(),
+                                         [&](const CardRecord* o) { return !isTaken(o); });
+            match = it == candidates.end() ? nullptr : *it;
+        }
         if (!match)
             continue;
+        taken[size_t(match - old.cards.constData())] = true;
         // Keep the object (holders of it see the new values) and what was not saved yet.
         ABValues values = c.values;
         for (const QString& property : std::as_const(match->pending)) {
@@ -353,6 +366,9 @@ bool VCardAddressBook::rescanAll()
 bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
 {
     bool changed = false;
+    // Whether every file that changed kept its cards, so that the people list stands.
+    bool inPlace = !everything;
+    std::vector<CardsBefore> changedFiles;
     if (everything) {
         changed = rescanAll();
     } else {
@@ -362,11 +378,16 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
             if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
                 (m_layout.cardFolders.contains(folder) &&
                  VCardSources::isCardFileName(info.fileName()))) {
-                changed = refreshFile(path, false) || changed;
+                CardsBefore before = cardsBefore(path);
+                if (refreshFile(path, false)) {
+                    changed = true;
+                    changedFiles.push_back(std::move(before));
+                }
             } else if ((m_layout.rootFolders.contains(folder) && info.isDir() &&
                         VCardSources::isCollectionFolderName(info.fileName())) ||
                        m_layout.mayCreateLocation(path)) {
                 changed = rescanAll() || changed; // a new collection, or a location appeared
+                inPlace = false;
                 break;
             }
         }
@@ -375,8 +396,46 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
     reportProblems();
     if (!changed)
         return false;
-    rebuildPeople();
+    for (const CardsBefore& before : changedFiles)
+        inPlace = inPlace && updateInPlace(before);
+    if (!inPlace)
+        rebuildPeople();
     Q_EMIT changedExternally();
+    return true;
+}
+
+VCardAddressBook::CardsBefore VCardAddressBook::cardsBefore(const QString& path) const
+{
+    CardsBefore before{path, {}};
+    const auto key = m_keyOfPath.constFind(path);
+    if (key == m_keyOfPath.constEnd())
+        return before;
+    for (const CardRecord& c : m_files.at(*key).cards)
+        before.cards.emplace_back(c.cardUid, c.person);
+    return before;
+}
+
+bool VCardAddressBook::updateInPlace(const CardsBefore& before)
+{
+    const auto key = m_keyOfPath.constFind(before.path);
+    if (before.cards.empty() || key == m_keyOfPath.constEnd())
+        return false;
+    FileRecord& file = m_files.at(*key);
+    if (size_t(file.cards.size()) != before.cards.size())
+        return false;
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        const CardRecord& c = file.cards.at(i);
+        const auto& [uid, person] = before.cards[size_t(i)];
+        if (!person || c.person != person || c.cardUid != uid)
+            return false;
+    }
+    // Checked first, changed only now: a file that fails the check leaves a full rebuild
+    // with nothing half done.
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        CardRecord& c = file.cards[i];
+        c.values = ABValues();
+        m_byUid.insert(c.person->uniqueId(), Ref{&file, int(i)});
+    }
     return true;
 }
 

@@ -82,8 +82,9 @@ private:
         VCardVersion version = VCardVersion::V30;
         qsizetype photoBegin = -1;
         qsizetype photoEnd = -1;
-        QSet<QString> pending;       // properties changed since the last save
-        QSet<QString> readOnlyDates; // other dates that are read, never written (Android's)
+        QSet<QString> pending; // properties changed since the last save
+        // Other dates that are read, never written (Android's).
+        QSet<QString> readOnlyDates;
     };
     struct FileRecord
     {
@@ -122,14 +123,26 @@ private:
     void forget(const FileRecord& file);
     bool rescanAll();
     void rebuildPeople();
+    // The cards of a file as the people list holds them, before the file is read again.
+    struct CardsBefore
+    {
+        QString path;
+        std::vector<std::pair<QString, ABPersonPtr>> cards; // stated UID, person
+    };
+    CardsBefore cardsBefore(const QString& path) const;
+    // After a file was read again: when it holds the same cards (the same UIDs in the same
+    // order, each keeping its person), the people list is unchanged and only the file's
+    // entries of the UID table are pointed at its new record, which is what rebuildPeople
+    // would do at the cost of the whole book. False, changing nothing, otherwise.
+    bool updateInPlace(const CardsBefore& before);
     Ref find(const QString& uniqueId) const { return m_byUid.value(uniqueId); }
     bool refuse(const ABPerson& person, QString* why) const;
     bool saveFile(FileRecord& file, bool* changedOutside);
     // The card's position among the cards of the file holding its UID; -1 when it is gone.
     static int locateCard(const QList<int>& positions, const CardRecord& card);
     // Applies the unsaved changes of the file's cards to the file as it is now read.
-    // Applies the pending changes to the card as it is now; what cannot be applied is logged and
-    // its reason added to dropped.
+    // Applies the pending changes to the editor; what cannot be applied is logged and its
+    // reason added to dropped.
     bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
                       QStringList* dropped);
 

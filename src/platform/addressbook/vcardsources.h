@@ -16,14 +16,15 @@
 
 struct VCardLayout
 {
-    QStringList files;               // every card file, each once
-    QHash<QString, int> locationOf;  // card folders and single files: index of their location
-    QStringList cardFolders;         // folders whose card files belong to the book
-    QStringList rootFolders;         // folders whose subfolders are collections
-    QStringList singleFiles;         // locations that are one file
-    QStringList missingLocations;    // locations that do not exist (yet)
-    QStringList awaitedFolders;      // the nearest existing parent of each missing location
-    QMap<QString, QString> problems; // locations and folders that could not be used: the reason
+    QStringList files;              // every card file, each once
+    QHash<QString, int> locationOf; // card folders and single files: index of their location
+    QStringList cardFolders;        // folders whose card files belong to the book
+    QStringList rootFolders;        // folders whose subfolders are collections
+    QStringList singleFiles;        // locations that are one file
+    QStringList missingLocations;   // locations that do not exist (yet)
+    QStringList awaitedFolders;     // the nearest existing parent of each missing location
+    // Locations and folders that could not be used, with the reason.
+    QMap<QString, QString> problems;
     QStringList watchFolders() const;
     // Whether something appearing at the path may bring a missing location into being.
     bool mayCreateLocation(const QString& path) const;

@@ -1,11 +1,80 @@
 #include "platform/archive/keyedarchivegraph.h"
 
+#include "platform/archive/binaryplistreader.h"
+
 namespace KeyedArchiveGraph {
 
-// Nothing on failure; an empty optional inside for nil or an absent entry.
-std::optional<std::optional<QTimeZone>> Graph::timeZone(plist_t entry, const QString& key)
+template <class A> const QStringList* Graph<A>::classChain(Node object)
 {
-    plist_t target = nullptr;
+    quint64 id = 0;
+    if (!isType(object, PlistNodeType::Dict) || !uidOf(a.dictItem(object, "$class"), &id))
+        return nullptr;
+    // Records and their dates alternate: two remembered classes serve nearly every look-up.
+    for (const auto& [knownId, chain] : m_recent)
+        if (chain && knownId == id)
+            return chain;
+    if (const auto it = m_chains.constFind(id); it != m_chains.constEnd())
+        return remember(id, *it);
+    if (id >= objects.size() || !isType(objects[id], PlistNodeType::Dict))
+        return nullptr;
+    QStringList chain;
+    const Node classes = a.dictItem(objects[id], "$classes");
+    if (isType(classes, PlistNodeType::Array)) {
+        std::vector<Node> items;
+        a.arrayItems(classes, &items);
+        for (const Node c : items)
+            if (isType(c, PlistNodeType::String))
+                chain.append(a.string(c));
+    }
+    const Node name = a.dictItem(objects[id], "$classname");
+    if (isType(name, PlistNodeType::String) && !chain.contains(a.string(name)))
+        chain.prepend(a.string(name));
+    if (chain.isEmpty())
+        return nullptr;
+    m_chainStore.push_back(chain);
+    m_chains.insert(id, &m_chainStore.back());
+    return remember(id, &m_chainStore.back());
+}
+
+template <class A> QString Graph<A>::plainText(Node node)
+{
+    if (const auto it = m_longTexts.constFind(node); it != m_longTexts.constEnd())
+        return *it;
+    QString s = a.string(node);
+    if (s.size() >= 256)
+        m_longTexts.insert(node, s);
+    return s;
+}
+
+template <class A> Kind Graph<A>::text(Node entry, const QString& key, QString* out)
+{
+    Node target = A::Null;
+    quint64 id = 0;
+    const Kind kind = deref(entry, &target, &id);
+    if (kind != Kind::Value)
+        return kind;
+    if (isType(target, PlistNodeType::String)) {
+        *out = plainText(target);
+        return Kind::Value;
+    }
+    if (isType(target, PlistNodeType::Dict) &&
+        (isOfClass(target, QStringLiteral("NSString")) ||
+         isOfClass(target, QStringLiteral("NSMutableString")))) {
+        const Node s = a.dictItem(target, "NS.string");
+        if (isType(s, PlistNodeType::String)) {
+            *out = plainText(s);
+            return Kind::Value;
+        }
+    }
+    fail(QStringLiteral("value for key '%1' is not text").arg(key));
+    return Kind::Invalid;
+}
+
+// Nothing on failure; an empty optional inside for nil or an absent entry.
+template <class A>
+std::optional<std::optional<QTimeZone>> Graph<A>::timeZone(Node entry, const QString& key)
+{
+    Node target = A::Null;
     quint64 id = 0;
     switch (deref(entry, &target, &id)) {
     case Kind::Absent:
@@ -23,8 +92,7 @@ std::optional<std::optional<QTimeZone>> Graph::timeZone(plist_t entry, const QSt
         return std::nullopt;
     }
     QString name;
-    if (text(plist_dict_get_item(target, "NS.name"), QStringLiteral("NS.name"), &name) !=
-        Kind::Value) {
+    if (text(a.dictItem(target, "NS.name"), QStringLiteral("NS.name"), &name) != Kind::Value) {
         fail(QStringLiteral("time zone without a name"));
         return std::nullopt;
     }
@@ -41,9 +109,9 @@ std::optional<std::optional<QTimeZone>> Graph::timeZone(plist_t entry, const QSt
     return zone;
 }
 
-std::optional<std::optional<Calendar>> Graph::calendar(plist_t entry)
+template <class A> std::optional<std::optional<Calendar>> Graph<A>::calendar(Node entry)
 {
-    plist_t target = nullptr;
+    Node target = A::Null;
     quint64 id = 0;
     switch (deref(entry, &target, &id)) {
     case Kind::Absent:
@@ -61,13 +129,12 @@ std::optional<std::optional<Calendar>> Graph::calendar(plist_t entry)
         return std::nullopt;
     }
     Calendar calendar;
-    if (text(plist_dict_get_item(target, "NS.identifier"), QStringLiteral("NS.identifier"),
+    if (text(a.dictItem(target, "NS.identifier"), QStringLiteral("NS.identifier"),
              &calendar.identifier) != Kind::Value) {
         fail(QStringLiteral("calendar without an identifier"));
         return std::nullopt;
     }
-    const auto zone =
-        timeZone(plist_dict_get_item(target, "NS.timezone"), QStringLiteral("NS.timezone"));
+    const auto zone = timeZone(a.dictItem(target, "NS.timezone"), QStringLiteral("NS.timezone"));
     if (!zone)
         return std::nullopt;
     calendar.timeZone = *zone;
@@ -76,7 +143,7 @@ std::optional<std::optional<Calendar>> Graph::calendar(plist_t entry)
     return std::optional<Calendar>(calendar);
 }
 
-std::optional<DateComponents> Graph::dateComponents(plist_t object, quint64 id)
+template <class A> std::optional<DateComponents> Graph<A>::dateComponents(Node object, quint64 id)
 {
     if (!enter(id))
         return std::nullopt;
@@ -88,15 +155,25 @@ std::optional<DateComponents> Graph::dateComponents(plist_t object, quint64 id)
     } leaveLater{*this, id};
 
     DateComponents d;
-    const auto cal = calendar(plist_dict_get_item(object, "NS.calendar"));
-    if (!cal)
-        return std::nullopt;
-    d.calendar = *cal;
-    const auto zone =
-        timeZone(plist_dict_get_item(object, "NS.timezone"), QStringLiteral("NS.timezone"));
-    if (!zone)
-        return std::nullopt;
-    d.timeZone = *zone;
+    const Node calendarEntry = a.dictItem(object, "NS.calendar");
+    const Node zoneEntry = a.dictItem(object, "NS.timezone");
+    quint64 calendarId = 0, zoneId = 0;
+    const bool shareable = uidOf(calendarEntry, &calendarId) && uidOf(zoneEntry, &zoneId);
+    if (shareable && m_lastShared && m_lastShared->calendar == calendarId &&
+        m_lastShared->zone == zoneId) {
+        d = m_lastShared->date;
+    } else {
+        const auto cal = calendar(calendarEntry);
+        if (!cal)
+            return std::nullopt;
+        d.calendar = *cal;
+        const auto zone = timeZone(zoneEntry, QStringLiteral("NS.timezone"));
+        if (!zone)
+            return std::nullopt;
+        d.timeZone = *zone;
+        if (shareable)
+            m_lastShared = Shared{calendarId, zoneId, d};
+    }
     struct Component
     {
         const char* key;
@@ -105,18 +182,19 @@ std::optional<DateComponents> Graph::dateComponents(plist_t object, quint64 id)
     const Component components[] = {
         {"NS.year", &d.year}, {"NS.month", &d.month}, {"NS.day", &d.day}};
     for (const Component& c : components) {
-        plist_t v = plist_dict_get_item(object, c.key);
-        if (!v)
+        const Node v = a.dictItem(object, c.key);
+        if (v == A::Null)
             continue; // absent: undefined
-        if (!isType(v, PLIST_UINT)) {
+        if (!isType(v, PlistNodeType::Integer)) {
             fail(QStringLiteral("value for key '%1' is not an integer").arg(QLatin1String(c.key)));
             return std::nullopt;
         }
-        uint64_t n = 0;
-        plist_get_uint_val(v, &n);
-        *c.value = qint64(n); // one integer type on disk: two's complement
+        *c.value = qint64(a.integer(v)); // one integer type on disk: two's complement
     }
     return d;
 }
+
+template class Graph<LibplistAccess>;
+template class Graph<BinaryPlistReader>;
 
 } // namespace KeyedArchiveGraph

@@ -1,10 +1,9 @@
 #include "platform/archive/keyedunarchiver.h"
 
+#include "platform/archive/binaryplistreader.h"
 #include "platform/archive/keyedarchivegraph.h"
 #include "platform/archive/plistcheck.h"
 
-#include <QHash>
-#include <QStringList>
 #include <memory>
 #include <plist/plist.h>
 
@@ -19,88 +18,61 @@ std::optional<KeyedUnarchiver::Root> fail(QMError* error, const QString& detail)
 }
 
 // The elements of an archived NSArray: "NS.objects", or the older "NS.object.0", "NS.object.1"…
-std::optional<std::vector<plist_t>> arrayElements(plist_t array)
+template <class A>
+std::optional<std::vector<typename A::Node>> arrayElements(const Graph<A>& graph,
+                                                           typename A::Node array)
 {
-    std::vector<plist_t> elements;
-    plist_t list = plist_dict_get_item(array, "NS.objects");
-    if (list) {
-        if (!isType(list, PLIST_ARRAY))
+    std::vector<typename A::Node> elements;
+    const auto list = graph.a.dictItem(array, "NS.objects");
+    if (list != A::Null) {
+        if (!graph.isType(list, PlistNodeType::Array))
             return std::nullopt;
-        elements.reserve(plist_array_get_size(list));
-        plist_array_iter it = nullptr;
-        plist_array_new_iter(list, &it);
-        plist_t item = nullptr;
-        for (plist_array_next_item(list, it, &item); item; plist_array_next_item(list, it, &item))
-            elements.push_back(item);
-        free(it);
+        graph.a.arrayItems(list, &elements);
         return elements;
     }
     for (quint64 i = 0;; ++i) {
         const QByteArray key = QByteArrayLiteral("NS.object.") + QByteArray::number(i);
-        plist_t item = plist_dict_get_item(array, key.constData());
-        if (!item)
+        const auto item = graph.a.dictItem(array, key.constData());
+        if (item == A::Null)
             break;
         elements.push_back(item);
     }
     return elements;
 }
 
-} // namespace
-
-std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArray& data,
-                                                                 const QString& className,
-                                                                 const BuildObject& build,
-                                                                 QMError* error)
+template <class A>
+std::optional<KeyedUnarchiver::Root>
+decodeParsed(const A& access, typename A::Node parsed, const QString& className,
+             const KeyedUnarchiver::BuildObject& build, QMError* error)
 {
-    QString unsafe;
-    if (data.isEmpty() || data.size() > qsizetype(UINT32_MAX))
-        return fail(error, QStringLiteral("not a property list"));
-    if (!PlistCheck::isSafeToParse(data, &unsafe))
-        return fail(error, unsafe);
-    plist_t parsed = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &parsed);
-    const PlistPtr tree(parsed);
-    if (!parsed)
-        return fail(error, QStringLiteral("not a property list"));
-
-    if (!isType(parsed, PLIST_DICT) ||
-        !stringEquals(plist_dict_get_item(parsed, "$archiver"), "NSKeyedArchiver"))
+    using Node = typename A::Node;
+    Graph<A> graph(access);
+    if (!graph.isType(parsed, PlistNodeType::Dict) ||
+        !graph.stringEquals(access.dictItem(parsed, "$archiver"), "NSKeyedArchiver"))
         return fail(error, QStringLiteral("not a keyed archive"));
-    plist_t objects = plist_dict_get_item(parsed, "$objects");
-    plist_t top = plist_dict_get_item(parsed, "$top");
-    if (!isType(objects, PLIST_ARRAY) || !isType(top, PLIST_DICT))
+    const Node objects = access.dictItem(parsed, "$objects");
+    const Node top = access.dictItem(parsed, "$top");
+    if (!graph.isType(objects, PlistNodeType::Array) || !graph.isType(top, PlistNodeType::Dict))
         return fail(error, QStringLiteral("keyed archive without $objects or $top"));
+    access.arrayItems(objects, &graph.objects);
 
-    Graph graph;
-    graph.objects.reserve(plist_array_get_size(objects));
-    {
-        // Iterating is linear; indexing a parsed array is not.
-        plist_array_iter it = nullptr;
-        plist_array_new_iter(objects, &it);
-        plist_t item = nullptr;
-        for (plist_array_next_item(objects, it, &item); item;
-             plist_array_next_item(objects, it, &item))
-            graph.objects.push_back(item);
-        free(it);
-    }
-
-    plist_t rootNode = nullptr;
+    Node rootNode = A::Null;
     quint64 rootId = 0;
-    const Kind rootKind = graph.deref(plist_dict_get_item(top, "root"), &rootNode, &rootId);
+    const Kind rootKind = graph.deref(access.dictItem(top, "root"), &rootNode, &rootId);
     if (rootKind == Kind::Invalid)
         return fail(error, graph.failure);
-    if (rootKind != Kind::Value || !isType(rootNode, PLIST_DICT))
+    if (rootKind != Kind::Value || !graph.isType(rootNode, PlistNodeType::Dict))
         return fail(error, QStringLiteral("keyed archive without a root object"));
 
     // The build that made each object, by its number; -1 before it is built.
     std::vector<qsizetype> built(graph.objects.size(), -1);
     qsizetype builds = 0;
-    auto buildAt = [&](plist_t object, quint64 id) -> std::optional<qsizetype> {
+    auto buildAt = [&](Node object, quint64 id) -> std::optional<qsizetype> {
         if (id < built.size() && built[id] >= 0)
             return built[id];
         if (!graph.enter(id))
             return std::nullopt;
-        ObjectDecoder decoder(graph, object);
+        ObjectDecoder<A> decoder(graph, object);
         build(decoder);
         graph.leave(id);
         if (!graph.failure.isEmpty())
@@ -110,22 +82,22 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
         return builds++;
     };
 
-    Root root;
+    KeyedUnarchiver::Root root;
     if (graph.isOfClass(rootNode, QStringLiteral("NSArray"))) {
         root.isList = true;
         if (!graph.enter(rootId))
             return fail(error, graph.failure);
-        const auto elements = arrayElements(rootNode);
+        const auto elements = arrayElements(graph, rootNode);
         if (!elements)
             return fail(error, QStringLiteral("malformed NS.objects"));
         root.items.reserve(elements->size());
-        for (plist_t entry : *elements) {
-            plist_t object = nullptr;
+        for (const Node entry : *elements) {
+            Node object = A::Null;
             quint64 id = 0;
             const Kind kind = graph.deref(entry, &object, &id);
             if (kind == Kind::Invalid)
                 return fail(error, graph.failure);
-            if (kind != Kind::Value || !uidOf(entry, &id))
+            if (kind != Kind::Value || !graph.uidOf(entry, &id))
                 return fail(error, QStringLiteral("array element is not an object"));
             if (!graph.isOfClass(object, className))
                 return fail(error, QStringLiteral("value of class '%1' in the list is not allowed")
@@ -144,8 +116,8 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
         return fail(error, QStringLiteral("root object of class '%1' is not allowed")
                                .arg(graph.classNameOf(rootNode)));
     }
-    // Large blocks freed after libplist's many small ones make the allocator sweep all of
-    // those; so whatever large is not handed back goes before the tree does.
+    // Large blocks freed after many small ones make the allocator sweep all of those; so
+    // whatever large is not handed back goes before the rest does.
     bool inOrder = qsizetype(root.items.size()) == builds;
     for (size_t i = 0; inOrder && i < root.items.size(); ++i)
         inOrder = root.items[i] == qsizetype(i);
@@ -154,4 +126,54 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
         std::vector<qsizetype>().swap(root.items);
     }
     return root;
+}
+
+struct PlistFree
+{
+    void operator()(void* node) const { plist_free(node); }
+};
+
+bool checked(const QByteArray& data, QMError* error)
+{
+    QString unsafe;
+    if (data.isEmpty() || data.size() > qsizetype(UINT32_MAX)) {
+        fail(error, QStringLiteral("not a property list"));
+        return false;
+    }
+    if (!PlistCheck::isSafeToParse(data, &unsafe)) {
+        fail(error, unsafe);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArray& data,
+                                                                 const QString& className,
+                                                                 const BuildObject& build,
+                                                                 QMError* error)
+{
+    if (!data.startsWith("bplist00"))
+        return decodeRootThroughLibplist(data, className, build, error);
+    if (!checked(data, error))
+        return std::nullopt;
+    BinaryPlistReader reader;
+    if (!reader.open(data))
+        return fail(error, QStringLiteral("not a property list"));
+    return decodeParsed(reader, reader.top(), className, build, error);
+}
+
+std::optional<KeyedUnarchiver::Root>
+KeyedUnarchiver::decodeRootThroughLibplist(const QByteArray& data, const QString& className,
+                                           const BuildObject& build, QMError* error)
+{
+    if (!checked(data, error))
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &parsed);
+    const std::unique_ptr<void, PlistFree> tree(parsed);
+    if (!parsed)
+        return fail(error, QStringLiteral("not a property list"));
+    return decodeParsed(LibplistAccess(), parsed, className, build, error);
 }

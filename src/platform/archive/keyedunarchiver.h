@@ -1,12 +1,12 @@
 #pragma once
 
-// Reads a keyed archive (the other platform's NSKeyedArchiver form) from a binary or XML
-// property list, with secure decoding: the root must be an NSArray or an object of the one
-// class the caller allows, the elements of that array must be objects of that class, and
-// each entry the object's decoder is asked for must hold the kind asked for. Anything else,
-// and every malformed archive (no such archive at all, a reference cycle, a reference out of
-// range), fails with the read-corrupt error. The parsed property list is freed before
-// decodeRoot returns.
+// Reads a keyed archive (the other platform's NSKeyedArchiver form) from a binary property list
+// (read straight from its bytes) or an XML one (parsed by libplist), with secure decoding: the root
+// must be an NSArray or an object of the one class the caller allows, the elements of that array
+// must be objects of that class, and each entry the object's decoder is asked for must hold the
+// kind asked for. Anything else, and every malformed archive (no such archive at all, a reference
+// cycle, a reference out of range), fails with the read-corrupt error. Nothing is kept of the data
+// once decodeRoot returns.
 
 #include "platform/coding.h"
 #include "platform/error.h"
@@ -35,5 +35,8 @@ struct Root
 
 std::optional<Root> decodeRoot(const QByteArray& data, const QString& className,
                                const BuildObject& build, QMError* error);
+// The same through libplist's tree for either form: what decodeRoot must agree with.
+std::optional<Root> decodeRootThroughLibplist(const QByteArray& data, const QString& className,
+                                              const BuildObject& build, QMError* error);
 
 } // namespace KeyedUnarchiver

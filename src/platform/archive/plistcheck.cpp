@@ -1,5 +1,6 @@
 #include "platform/archive/plistcheck.h"
 
+#include <QtEndian>
 #include <cstring>
 #include <vector>
 
@@ -23,15 +24,30 @@ struct Binary
 
     quint64 readSized(quint64 at, int bytes) const
     {
-        quint64 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | data[at + quint64(i)];
-        return v;
+        const unsigned char* p = data + at;
+        switch (bytes) {
+        case 1:
+            return p[0];
+        case 2:
+            return qFromBigEndian<quint16>(p);
+        case 4:
+            return qFromBigEndian<quint32>(p);
+        case 8:
+            return qFromBigEndian<quint64>(p);
+        default: {
+            quint64 v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
     }
 
     // The children of object i: *first is the position of its first reference, *refs their
-    // number. False when the object is malformed.
-    bool children(quint64 i, quint64* first, quint64* refs) const
+    // number; *weight what libplist builds for the object itself, in nodes (a text or data
+    // counts its bytes as well, since every reference to it copies them). False when the object
+    // is malformed or libplist would refuse it.
+    bool children(quint64 i, quint64* first, quint64* refs, quint64* weight) const
     {
         const quint64 offset = readSized(tableOffset + i * quint64(offsetBytes), offsetBytes);
         if (offset < 8 || offset >= tableOffset)
@@ -62,16 +78,22 @@ struct Binary
         *refs = 0;
         switch (high) {
         case 0x0:
-            if (marker != 0x00 && marker != 0x08 && marker != 0x09 && marker != 0x0F)
+            if (marker != 0x08 && marker != 0x09)
                 return fail(QStringLiteral("object %1 has an unknown marker").arg(i));
             break;
         case 0x1:
-        case 0x2:
             if (length > 4)
                 return fail(QStringLiteral("object %1 has an unknown size").arg(i));
             payload = quint64(1) << length;
             break;
+        case 0x2:
+            if (length != 2 && length != 3)
+                return fail(QStringLiteral("object %1 has an unknown size").arg(i));
+            payload = quint64(1) << length;
+            break;
         case 0x3:
+            if (marker != 0x33)
+                return fail(QStringLiteral("object %1 has an unknown size").arg(i));
             payload = 8;
             break;
         case 0x4:
@@ -81,6 +103,8 @@ struct Binary
         case 0x6:
             if (length > (quint64(1) << 62))
                 return fail(QStringLiteral("object %1 is too long").arg(i));
+            if (length == 0) // libplist refuses an empty UTF-16 text
+                return fail(QStringLiteral("object %1 is an empty UTF-16 text").arg(i));
             payload = 2 * length;
             break;
         case 0x8:
@@ -99,7 +123,14 @@ struct Binary
         }
         if (!within(payload))
             return fail(QStringLiteral("object %1 is cut off").arg(i));
+        if (high == 0x8) {
+            // libplist takes the last eight bytes and refuses what exceeds 32 bits.
+            const int used = int(qMin<quint64>(payload, 8));
+            if (readSized(at + payload - quint64(used), used) > UINT32_MAX)
+                return fail(QStringLiteral("object %1 is a reference beyond 32 bits").arg(i));
+        }
         *first = at;
+        *weight = 1 + ((high == 0x4 || high == 0x5 || high == 0x6) ? payload / 64 : 0);
         return true;
     }
 };
@@ -128,58 +159,84 @@ bool checkBinary(const QByteArray& bytes, QString* reason)
         return b.fail(QStringLiteral("binary property list has a malformed trailer"));
 
     // Depth-first from the top object without recursion. A node's expanded size is what
-    // libplist will build for it, references copied; it saturates at the limit.
-    const quint64 limit = 4 * b.size + 4096;
+    // libplist will build for it, references copied; it saturates at the limit. Our own
+    // files come to about a fifth of a node per byte.
+    const quint64 limit = qMin<quint64>(b.size + 4096, UINT32_MAX - 1);
     enum : quint8
     {
         Unseen,
         Open,
         Done
     };
-    std::vector<quint8> state(b.count, Unseen);
-    std::vector<quint64> expanded(b.count, 0);
+    // Per object: its state in the low bits and its marker nibble above (to see that a
+    // dictionary's keys are texts), and its expanded size; small, for the cache's sake.
+    std::vector<quint8> info(b.count, Unseen);
+    std::vector<quint32> expanded(b.count, 0);
+    auto state = [&](quint64 node) { return info[node] & 0x0F; };
+    auto isText = [&](quint64 node) {
+        return (info[node] >> 4) == 0x5 || (info[node] >> 4) == 0x6;
+    };
     struct Frame
     {
-        quint64 node, first, refs, next, total;
+        quint64 node, first, refs, next, total, keys;
     };
     std::vector<Frame> stack;
     stack.reserve(PlistCheck::MaxNesting + 1);
-    auto open = [&](quint64 node) {
-        Frame f{node, 0, 0, 0, 1};
-        if (!b.children(node, &f.first, &f.refs))
-            return false;
-        if (int(stack.size()) >= PlistCheck::MaxNesting)
-            return b.fail(QStringLiteral("nesting deeper than %1").arg(PlistCheck::MaxNesting));
-        state[node] = Open;
-        stack.push_back(f);
-        return true;
-    };
     auto tooLarge = [&] {
         return b.fail(QStringLiteral("property list expands beyond %1 nodes").arg(limit));
+    };
+    // Adds a finished node to its parent, if it has one.
+    auto addToParent = [&](quint64 total) {
+        if (stack.empty())
+            return true;
+        stack.back().total = qMin(limit + 1, stack.back().total + total);
+        return stack.back().total <= limit || tooLarge();
+    };
+    // A leaf is finished at once; a container is entered.
+    auto open = [&](quint64 node) {
+        Frame f{node, 0, 0, 0, 1, 0};
+        if (!b.children(node, &f.first, &f.refs, &f.total))
+            return false;
+        const quint8 kind =
+            b.data[b.readSized(b.tableOffset + node * quint64(b.offsetBytes), b.offsetBytes)] >> 4;
+        if (kind == 0xD)
+            f.keys = f.refs / 2;
+        if (int(stack.size()) >= PlistCheck::MaxNesting)
+            return b.fail(QStringLiteral("nesting deeper than %1").arg(PlistCheck::MaxNesting));
+        if (f.refs == 0) {
+            info[node] = quint8(kind << 4 | Done);
+            expanded[node] = quint32(qMin(limit + 1, f.total));
+            return addToParent(f.total);
+        }
+        info[node] = quint8(kind << 4 | Open);
+        stack.push_back(f);
+        return true;
     };
     if (!open(top))
         return false;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next == f.refs) {
-            expanded[f.node] = f.total;
-            state[f.node] = Done;
+            const quint64 node = f.node;
             const quint64 total = f.total;
+            expanded[node] = quint32(total);
+            info[node] = quint8((info[node] & 0xF0) | Done);
             stack.pop_back();
-            if (!stack.empty()) {
-                stack.back().total = qMin(limit + 1, stack.back().total + total);
-                if (stack.back().total > limit)
-                    return tooLarge();
-            }
+            if (!addToParent(total))
+                return false;
             continue;
         }
         const quint64 child = b.readSized(f.first + f.next * quint64(b.refBytes), b.refBytes);
+        const bool isKey = f.next < f.keys;
         ++f.next;
         if (child >= b.count)
             return b.fail(QStringLiteral("reference to object %1 out of range").arg(child));
-        if (state[child] == Open)
+        const int childState = state(child);
+        if (childState == Open)
             return b.fail(QStringLiteral("object %1 contains itself").arg(child));
-        if (state[child] == Done) {
+        if (childState == Done) {
+            if (isKey && !isText(child))
+                return b.fail(QStringLiteral("a dictionary key is not a text"));
             f.total = qMin(limit + 1, f.total + expanded[child]);
             if (f.total > limit)
                 return tooLarge();
@@ -187,6 +244,8 @@ bool checkBinary(const QByteArray& bytes, QString* reason)
         }
         if (!open(child))
             return false;
+        if (isKey && !isText(child))
+            return b.fail(QStringLiteral("a dictionary key is not a text"));
     }
     if (expanded[top] > limit)
         return b.fail(QStringLiteral("property list expands beyond %1 nodes").arg(limit));

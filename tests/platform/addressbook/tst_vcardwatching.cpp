@@ -2,6 +2,7 @@
 #include "testenvironment.h"
 #include "vdirfixture.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +131,63 @@ private Q_SLOTS:
         QCOMPARE(lastName(book, "a"), QStringLiteral("Dddd"));
         QCOMPARE(lastName(book, "b"), QStringLiteral("Bbbb"));
         QCOMPARE(book.recordForUniqueId("b"), personB);
+    }
+
+    // A reload after a change updates only what the change touched, yet it must give what a
+    // fresh read of the same folder gives: the same people in the same order, the same
+    // identifiers (derived ones for missing and repeated UIDs included), each found again by
+    // its identifier in its file; and the people of the files that did not change stay the
+    // same objects.
+    void aReloadGivesWhatAFreshReadGives_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        using V = VdirFixture;
+        const QByteArray twoCards = V::card("b1", "Bone;;;;") + V::card("b2", "Btwo;;;;");
+        QTest::newRow("one card's name") << "a.vcf" << V::card("a", "Changed;;;;");
+        QTest::newRow("one of two cards")
+            << "b.vcf" << QByteArray(V::card("b1", "Bone;;;;") + V::card("b2", "Changed;;;;"));
+        QTest::newRow("a card without UID") << "c.vcf" << V::card("", "Changed;;;;");
+        QTest::newRow("a card's UID") << "a.vcf" << V::card("a-new", "Aaaa;;;;");
+        QTest::newRow("a UID another file has") << "a.vcf" << V::card("b2", "Aaaa;;;;");
+        QTest::newRow("the repeated UID made unique") << "d.vcf" << V::card("d", "Dddd;;;;");
+        QTest::newRow("a card added") << "b.vcf" << QByteArray(twoCards + V::card("b3", "B3;;;;"));
+        QTest::newRow("a card removed") << "b.vcf" << V::card("b1", "Bone;;;;");
+        QTest::newRow("cards swapped")
+            << "b.vcf" << QByteArray(V::card("b2", "Btwo;;;;") + V::card("b1", "Bone;;;;"));
+        QTest::newRow("one UID twice in one file")
+            << "b.vcf" << QByteArray(V::card("b1", "Bone;;;;") + V::card("b1", "Again;;;;"));
+    }
+
+    void aReloadGivesWhatAFreshReadGives()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        VdirFixture dir;
+        dir.write("a.vcf", VdirFixture::card("a", "Aaaa;;;;"));
+        dir.write("b.vcf",
+                  VdirFixture::card("b1", "Bone;;;;") + VdirFixture::card("b2", "Btwo;;;;"));
+        dir.write("c.vcf", VdirFixture::card("", "Cccc;;;;"));
+        dir.write("d.vcf", VdirFixture::card("a", "Repeated;;;;"));
+        dir.write("e.vcf", VdirFixture::card("e", "Eeee;;;;"));
+        VCardAddressBook book({dir.path()});
+        const ABPersonPtr untouched = book.recordForUniqueId("e");
+        QVERIFY(untouched);
+        replace(dir.path(file), content);
+        QVERIFY(book.reload({dir.path(file)}, false));
+
+        const VCardAddressBook fresh({dir.path()});
+        auto describe = [](const AddressBook& b) {
+            QStringList out;
+            for (const ABPersonPtr& p : b.people())
+                out << p->uniqueId() + u'=' + p->valueForProperty(kABLastNameProperty).toString() +
+                           u'@' + QFileInfo(b.fileForPerson(p->uniqueId())).fileName();
+            return out;
+        };
+        QCOMPARE(describe(book), describe(fresh));
+        for (const ABPersonPtr& p : book.people())
+            QCOMPARE(book.recordForUniqueId(p->uniqueId()), p);
+        QCOMPARE(book.recordForUniqueId("e"), untouched);
     }
 
     // The file changed after it was read: the change is made again on what it holds now.

@@ -1,0 +1,111 @@
+#pragma once
+
+// Reads a binary property list (bplist00) straight from its bytes: an object is its number in
+// the file's offset table, and nothing is copied until the caller asks for a value. Answers as
+// libplist 2.2 does for the same bytes (texts compared as C strings, UTF-16 converted as it
+// converts). It relies on PlistCheck::isSafeToParse having accepted the data: every object
+// reachable from the top is then well formed and within the data.
+
+#include "platform/archive/plistaccess.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+class BinaryPlistReader
+{
+public:
+    using Node = quint32;
+    static constexpr Node Null = ~Node(0);
+
+    // The data is not copied and must outlive the reader. False when it has no binary trailer.
+    bool open(const QByteArray& data);
+    Node top() const { return m_top; }
+
+    PlistNodeType type(Node node) const
+    {
+        if (node == Null)
+            return PlistNodeType::Other;
+        static constexpr PlistNodeType byNibble[16] = {
+            PlistNodeType::Other,  PlistNodeType::Integer, PlistNodeType::Other,
+            PlistNodeType::Other,  PlistNodeType::Other,   PlistNodeType::String,
+            PlistNodeType::String, PlistNodeType::Other,   PlistNodeType::Uid,
+            PlistNodeType::Other,  PlistNodeType::Array,   PlistNodeType::Other,
+            PlistNodeType::Array,  PlistNodeType::Dict,    PlistNodeType::Other,
+            PlistNodeType::Other};
+        const uchar m = *at(node);
+        if (m == 0x08 || m == 0x09)
+            return PlistNodeType::Boolean;
+        return byNibble[m >> 4];
+    }
+    Node dictItem(Node dict, const char* key) const;
+    quint64 dictSize(Node dict) const { return marker(dict) >> 4 == 0xD ? object(dict).length : 0; }
+    QString string(Node node) const;
+    bool stringEquals(Node node, const char* text) const;
+    quint64 uid(Node node) const;
+    quint64 integer(Node node) const;
+    bool boolean(Node node) const { return marker(node) == 0x09; }
+    void arrayItems(Node array, std::vector<Node>* out) const;
+
+private:
+    struct Object
+    {
+        const uchar* payload;
+        quint64 length;
+        uchar marker;
+    };
+
+    static quint64 sized(const uchar* p, int bytes)
+    {
+        switch (bytes) {
+        case 1:
+            return p[0];
+        case 2:
+            return qFromBigEndian<quint16>(p);
+        case 4:
+            return qFromBigEndian<quint32>(p);
+        case 8:
+            return qFromBigEndian<quint64>(p);
+        default: {
+            quint64 v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
+    }
+    const uchar* at(Node node) const
+    {
+        return m_data + sized(m_table + quint64(node) * quint64(m_offsetBytes), m_offsetBytes);
+    }
+    uchar marker(Node node) const { return node == Null ? 0 : *at(node); }
+    Node ref(const uchar* p) const { return Node(sized(p, m_refBytes)); }
+    Object object(Node node) const;
+    bool keyEquals(Node key, const char* text, size_t length) const;
+    // Key texts get small numbers, so that a look-up compares numbers, not texts: writers
+    // share one object per key, and a dictionary's keys are nearly always the same few.
+    quint8 internedText(const char* text, size_t length) const;
+    quint8 keyNumber(Node key) const;
+    // internedText for a key asked for, through a small cache: the same dozen keys are asked
+    // for again and again.
+    quint8 askedNumber(const char* text, size_t length) const;
+    static constexpr quint8 Unknown = 0, NotInterned = 0xFF;
+    // A UTF-16 text converted to UTF-8 the way libplist converts it.
+    QByteArray utf8Of(const Object& o) const;
+
+    const uchar* m_data = nullptr;
+    const uchar* m_table = nullptr;
+    int m_offsetBytes = 0;
+    int m_refBytes = 0;
+    Node m_top = Null;
+    quint64 m_count = 0;
+    mutable std::vector<quint8> m_keyNumbers; // by object, Unknown until first seen as a key
+    mutable std::vector<QByteArray> m_texts;  // by number - 1
+    mutable quint8 m_slots[512] = {};         // hash of a text -> its number
+    struct Asked
+    {
+        quint64 prefix = 0; // the first eight bytes
+        size_t length = 0;
+        quint8 number = Unknown;
+    };
+    mutable Asked m_asked[16];
+};
