@@ -7,6 +7,7 @@
 #include "platform/desktop/attention.h"
 #include "platform/desktop/screeninfo.h"
 #include "platform/desktop/tray.h"
+#include "preferences/preferencescontroller.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
 // owns those.
 DesktopWindows::~DesktopWindows()
 {
+    m_preferences.reset();
     m_announcement.reset();
     delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
 }
@@ -147,4 +149,23 @@ void DesktopWindows::restoreDockIcon()
     QGuiApplication::setWindowIcon(standard);
 }
 
-void DesktopWindows::showPreferences(Updater&) {}
+void DesktopWindows::showPreferences(Updater& updater)
+{
+    const bool made = bool(m_preferences);
+    if (!made) {
+        m_preferences = std::make_unique<PreferencesController>(updater);
+        // What only the announcement can do.
+        connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
+            if (m_announcement)
+                m_announcement->animateWindowToDefaultCorner();
+        });
+        connect(m_preferences.get(), &PreferencesController::dockShowTodaysChanged, this, [this] {
+            if (m_announcement)
+                m_announcement->dockBlink();
+        });
+    }
+    m_preferences->showWindow();
+    // The window is built on first show; from then on it carries the application's shortcuts.
+    if (!made && m_hasActions && m_preferences->window())
+        addShortcuts(m_preferences->window());
+}

@@ -9,6 +9,7 @@
 
 class AllBirthdaysController;
 class AnnounceWindowController;
+class PreferencesController;
 class QMenuBar;
 class QWidget;
 class SystemAttention;
@@ -48,4 +49,6 @@ private:
     std::unique_ptr<SystemAttention> m_attention;
     std::unique_ptr<SystemTray> m_tray;
     std::unique_ptr<AnnounceWindowController> m_announcement;
+    // Made on first use and kept.
+    std::unique_ptr<PreferencesController> m_preferences;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop application as a user meets it, on a private X display and session bus:
-# the first start shows the empty list window; a second start hands its list file to the
+# the first start shows the empty list window and Ctrl+, the preferences; a second start hands its list file to the
 # running one and ends at once; SIGTERM ends it within a second, stores "LastLaunch" and
 # rewrites no list; quitting with a new birthday in a list without file asks first.
 #   check_desktop.sh QUILLMERE QM_WRITELIST
@@ -35,6 +35,18 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 fresh_home first
 start_app
 xs_wait_window '^0 events$' 20 >/dev/null || { cat "$HOME/log"; fail "no list window with 0 events"; }
+
+# Ctrl+, opens the preferences from the list window, and from the announcement as well.
+list_win="$(xs_wait_window '^0 events$' 5)"
+xdotool windowfocus --sync "$list_win"
+xdotool key --window "$list_win" ctrl+comma
+prefs="$(xs_wait_window '^Preferences$' 10)" || fail "Ctrl+, opened no preferences from the list window"
+announce="$(xs_wait_window '^Birthdays$' 5)" || fail "no announcement window"
+xdotool windowfocus --sync "$announce"
+xdotool key --window "$announce" ctrl+comma
+# Shown already: the shortcut brings it to the front, where the keyboard goes.
+for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$prefs" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus)" = "$prefs" ] || fail "Ctrl+, in the announcement did not bring up the preferences"
 
 # --- a second start with a list file ---------------------------------------------------
 other="$scratch/Other.birthdays"

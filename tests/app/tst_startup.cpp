@@ -4,6 +4,7 @@
 #include "app/daywatch.h"
 #include "appfixture.h"
 #include "platform/clock.h"
+#include "platform/localization.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,6 +181,19 @@ private Q_SLOTS:
         f.dialogs->savePanelAnswers = {{true, out}};
         f.main().menuExport();
         QCOMPARE(f.contents(out), QByteArray("Bo\t1980-01-02"));
+    }
+
+    void theCommandsSpeakTheUsersLanguage()
+    {
+        Localization::install(QLocale(QLocale::German, QLocale::Germany));
+        {
+            AppFixture f;
+            const MainActions& a = f.main().actions();
+            QCOMPARE(a.open->text(), QStringLiteral("Öffnen …"));
+            QCOMPARE(a.quit->text(), QStringLiteral("Beenden"));
+            QCOMPARE(a.preferences->text(), QStringLiteral("Einstellungen …"));
+        }
+        Localization::install(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     // Settings that cannot be read are the defaults this time, and the user is told why.
