@@ -123,18 +123,26 @@ bool typedFieldsMatch(const QString& pattern, const QString& text, const Gregori
 }
 
 // Reads the whole text (blanks around it aside) with one pattern; nothing on failure.
-std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& locale,
-                                        const QString& text, bool withYear)
+std::unique_ptr<icu::SimpleDateFormat> readingFormat(const QString& pattern,
+                                                     const icu::Locale& locale)
 {
-    const icu::Locale icu = icuLocale(locale);
-    std::unique_ptr<icu::SimpleDateFormat> format = dateFormat(readingPattern(pattern), icu);
-    std::unique_ptr<icu::Calendar> calendar = gmtGregorian(icu);
-    if (!format || !calendar)
-        return std::nullopt;
+    std::unique_ptr<icu::SimpleDateFormat> format = dateFormat(readingPattern(pattern), locale);
+    if (!format)
+        return nullptr;
     format->setLenient(false);
     // Two-digit years are read as one of the past hundred years: these are birth dates.
     UErrorCode status = U_ZERO_ERROR;
     format->set2DigitYearStart(icu::Calendar::getNow() - 100 * 365.25 * MillisPerDay, status);
+    return format;
+}
+
+// Reads the whole text (blanks around it aside) with one pattern; nothing on failure.
+std::optional<DateComponents> parseWith(const icu::SimpleDateFormat* format,
+                                        icu::Calendar* calendar, const QString& pattern,
+                                        const QString& text, bool withYear)
+{
+    if (!format || !calendar)
+        return std::nullopt;
     calendar->clear();
     calendar->set(ReferenceYear, UCAL_JANUARY, 1);
     const QString trimmed = text.trimmed();
@@ -143,7 +151,7 @@ std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& l
     format->parse(input, *calendar, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty())
         return std::nullopt;
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     const double millis = calendar->getTime(status);
     if (U_FAILURE(status))
         return std::nullopt;
@@ -151,12 +159,24 @@ std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& l
         Gregorian::dateOfDayNumber(qint64(std::floor(millis / MillisPerDay)));
     if (!typedFieldsMatch(pattern, trimmed, date))
         return std::nullopt;
-    DateComponents result(withYear ? date.year : DateComponents::Undefined, date.month, date.day,
+    return DateComponents(withYear ? date.year : DateComponents::Undefined, date.month, date.day,
                           Calendar::gregorian(gmtTimeZone()));
-    return result;
 }
 
 } // namespace
+
+// The date library's formatters for the two patterns, made once per pattern: making one costs
+// far more than using it, and the list asks for every visible date cell.
+struct BirthdateFormatter::Formats
+{
+    std::unique_ptr<icu::SimpleDateFormat> withYear;
+    std::unique_ptr<icu::SimpleDateFormat> withoutYear;
+    std::unique_ptr<icu::SimpleDateFormat> readingWithYear;
+    std::unique_ptr<icu::SimpleDateFormat> readingWithoutYear;
+    std::unique_ptr<icu::Calendar> readingCalendar;
+};
+
+BirthdateFormatter::~BirthdateFormatter() = default;
 
 BirthdateFormatter::BirthdateFormatter()
 {
@@ -191,6 +211,13 @@ void BirthdateFormatter::updateCalendarFormats()
     }
     m_formatWithYear = bestPattern(generator.get(), "ddMMyyyy");
     m_formatWithoutYear = bestPattern(generator.get(), "ddMM");
+    const icu::Locale icu = icuLocale(locale());
+    m_formats = std::make_unique<Formats>();
+    m_formats->withYear = dateFormat(m_formatWithYear, icu);
+    m_formats->withoutYear = dateFormat(m_formatWithoutYear, icu);
+    m_formats->readingWithYear = readingFormat(m_formatWithYear, icu);
+    m_formats->readingWithoutYear = readingFormat(m_formatWithoutYear, icu);
+    m_formats->readingCalendar = gmtGregorian(icu);
 }
 
 QString BirthdateFormatter::stringForObjectValue(const QVariant& value) const
@@ -216,8 +243,8 @@ QString BirthdateFormatter::stringForDateComponents(const DateComponents& compon
     const qint64 day = Gregorian::dayNumber(year, components.month, components.day);
     // The stored numbers are the date: formatting them in GMT with a GMT calendar shows them as
     // they are, never a day earlier or later.
-    std::unique_ptr<icu::SimpleDateFormat> format =
-        dateFormat(withYear ? m_formatWithYear : m_formatWithoutYear, icuLocale(locale()));
+    const icu::SimpleDateFormat* format =
+        withYear ? m_formats->withYear.get() : m_formats->withoutYear.get();
     if (!format)
         return QStringLiteral("?");
     icu::UnicodeString text;
@@ -228,9 +255,12 @@ QString BirthdateFormatter::stringForDateComponents(const DateComponents& compon
 bool BirthdateFormatter::getObjectValue(DateComponents* value, const QString& text,
                                         QString* errorDescription) const
 {
-    std::optional<DateComponents> result = parseWith(m_formatWithYear, locale(), text, true);
+    icu::Calendar* calendar = m_formats->readingCalendar.get();
+    std::optional<DateComponents> result =
+        parseWith(m_formats->readingWithYear.get(), calendar, m_formatWithYear, text, true);
     if (!result)
-        result = parseWith(m_formatWithoutYear, locale(), text, false);
+        result = parseWith(m_formats->readingWithoutYear.get(), calendar, m_formatWithoutYear, text,
+                           false);
     if (!result) {
         if (errorDescription)
             *errorDescription =

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class BirthdateFormatter
@@ -18,6 +19,9 @@ public:
     // Patterns for the current locale; it stays the formatter's locale until setLocale.
     BirthdateFormatter();
     explicit BirthdateFormatter(const QLocale& locale);
+    ~BirthdateFormatter();
+    BirthdateFormatter(const BirthdateFormatter&) = delete;
+    BirthdateFormatter& operator=(const BirthdateFormatter&) = delete;
 
     // The set locale, or the current one when none was set.
     QLocale locale() const;
@@ -37,7 +41,10 @@ public:
                         QString* errorDescription = nullptr) const;
 
 private:
+    struct Formats;
+
     std::optional<QLocale> m_locale;
+    std::unique_ptr<Formats> m_formats;
     QString m_formatWithYear;
     QString m_formatWithoutYear;
 };

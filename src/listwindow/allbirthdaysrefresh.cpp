@@ -1,0 +1,202 @@
+// The list window's refreshes: the order from the store, one moved row, the statistics and
+// the address book's problems.
+
+#include "listwindow/allbirthdayscontroller.h"
+#include "listwindow/allbirthdaysmodel.h"
+#include "listwindow/allbirthdaystable.h"
+#include "listwindow/responderchangewindow.h"
+#include "listwindow/tableprinter.h"
+#include "listwindow/undocommands.h"
+#include "model/birthday.h"
+#include "model/qmaddressbookevent.h"
+#include "platform/addressbook/addressbook.h"
+#include "platform/dialogs.h"
+#include "platform/logging.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+#include "store/qmevents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+// ----- refreshing -----
+
+void AllBirthdaysController::updateBirthdays()
+{
+    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder());
+    abortEditing();
+    // The store replaces its list on every change of its members, so the same list is the
+    // same events.
+    const bool sameEvents = events.constData() == m_sortedStoreEvents.constData() &&
+                            events.size() == m_sortedStoreEvents.size() &&
+                            m_model->rowCount() == events.size();
+    m_model->setBirthdays(sorted, sameEvents);
+    m_sortedStoreEvents = events;
+    m_changedBirthday.reset();
+    m_needsFullUpdate = false;
+    updateStats();
+    m_tableViewNeedsUpdate = false;
+}
+
+bool AllBirthdaysController::resortChangedBirthday()
+{
+    const QMEventList events = QMEvents::sharedEvents().events();
+    if (m_needsFullUpdate || !m_changedBirthday ||
+        events.constData() != m_sortedStoreEvents.constData() ||
+        events.size() != m_sortedStoreEvents.size())
+        return false;
+    const int row = m_model->birthdayAtRow(m_changedRow) == m_changedBirthday
+                        ? m_changedRow
+                        : m_model->rowOfBirthday(m_changedBirthday);
+    if (row < 0 || m_model->birthdayAtRow(row) != m_changedBirthday)
+        return false;
+    abortEditing();
+    const qint64 key = sortKey();
+    int target = row;
+    if (ListColumn::isSortKey(key)) {
+        const auto comparator = ListColumn::columns[size_t(key)].comparator;
+        const bool descending = sortOrder() == 1;
+        const QMEventList& shown = m_model->birthdays();
+        const QMEvent& changed = *m_changedBirthday;
+        // The others keep their order; the changed one goes after those it does not precede.
+        auto before = [&](const QMEventPtr& other) {
+            const int c = (changed.*comparator)(*other);
+            return descending ? c > 0 : c < 0;
+        };
+        int low = 0;
+        int high = int(shown.size()) - 1;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            const int at = mid < row ? mid : mid + 1;
+            if (before(shown[at]))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        target = low;
+    }
+    m_model->moveBirthday(row, target);
+    m_changedBirthday.reset();
+    m_tableViewNeedsUpdate = false;
+    return true;
+}
+
+void AllBirthdaysController::updateOrderAndSelection()
+{
+    if (m_updatingOrderAndSelectionLock || !m_tableViewNeedsUpdate)
+        return;
+    m_updatingOrderAndSelectionLock = true;
+    // A single moved row carries its selection along; only a new order needs it set again.
+    if (!resortChangedBirthday()) {
+        const QMEventList selected = selectedBirthdays();
+        updateBirthdays();
+        selectBirthdays(selected, false);
+    }
+    m_updatingOrderAndSelectionLock = false;
+}
+
+void AllBirthdaysController::birthdayFileChanged(const Notification&)
+{
+    m_needsFullUpdate = true;
+    updateBirthdays();
+}
+
+void AllBirthdaysController::birthdayChanged(const Notification& notification)
+{
+    if (notification.sender && notification.sender.data() == this)
+        return;
+    m_tableViewNeedsUpdate = true;
+    m_needsFullUpdate = true;
+    if (!isEditing())
+        updateOrderAndSelection();
+}
+
+void AllBirthdaysController::localeChanged()
+{
+    m_model->setFormatter(std::make_unique<BirthdateFormatter>());
+    m_model->refreshAll();
+    fitColumnWidths();
+    updateStats();
+}
+
+std::optional<qint64> AllBirthdaysController::countedAge(const QMEvent& event,
+                                                         const DateComponents& today)
+{
+    if (event.type() != BirthdayType || event.noYear())
+        return std::nullopt;
+    return event.ageAt(today);
+}
+
+void AllBirthdaysController::updateStats()
+{
+    const QMEventList events = QMEvents::sharedEvents().events();
+    const DateComponents today = QMEvent::currentDateComponents();
+    m_ageSum = 0;
+    m_agesCounted = 0;
+    for (const QMEventPtr& event : events) {
+        if (const std::optional<qint64> age = countedAge(*event, today)) {
+            m_ageSum += *age;
+            ++m_agesCounted;
+        }
+    }
+    m_statsDay = today;
+    m_statsEventCount = int(events.size());
+    showStats();
+}
+
+void AllBirthdaysController::showStats()
+{
+    const float average = m_agesCounted ? float(m_ageSum) / float(m_agesCounted) : 0.0f;
+    const int count = m_statsEventCount;
+    m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
+                         .arg(count)
+                         .arg(QLocale().toString(double(average), 'f', 1)));
+    m_window->setWindowTitle(tr("%n events", nullptr, count));
+}
+
+// One event's age changed: the sums follow without a walk over all events.
+void AllBirthdaysController::updateStatsForChange(const std::optional<qint64>& before,
+                                                  const std::optional<qint64>& after,
+                                                  const DateComponents& today)
+{
+    if (!(today == m_statsDay) || m_statsEventCount != QMEvents::sharedEvents().count()) {
+        updateStats();
+        return;
+    }
+    m_ageSum += after.value_or(0) - before.value_or(0);
+    m_agesCounted += (after ? 1 : 0) - (before ? 1 : 0);
+    showStats();
+}
+
+QString AllBirthdaysController::statsText() const
+{
+    return m_stats->text();
+}
+
+void AllBirthdaysController::updateProblems()
+{
+    const AddressBook& book = AddressBook::sharedAddressBook();
+    QStringList lines;
+    for (const QString& problem : book.readProblems())
+        lines.append(tr("Address book not read: %1").arg(problem));
+    for (const QString& problem : book.writeProblems())
+        lines.append(tr("Address book change not written: %1").arg(problem));
+    m_problems->setText(lines.join(QLatin1Char('\n')));
+    m_window->statusBar()->setVisible(!lines.isEmpty());
+}
+
+QString AllBirthdaysController::problemsText() const
+{
+    return m_problems->text();
+}
