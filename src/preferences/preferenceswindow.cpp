@@ -64,6 +64,7 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
 {
     auto* box = new QGroupBox(Texts::tr("Announcement"), window);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
     ui.announceDays = named(new QSpinBox(box), Texts::tr("Days ahead"), Keys::AnnounceDays);
     ui.announceDays->setRange(0, 365);
@@ -72,8 +73,7 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
     form->addRow(Texts::tr("Announce events up to"), ui.announceDays);
 
     auto* corners = new QGridLayout;
-    auto* top = new QHBoxLayout;
-    auto* bottom = new QHBoxLayout;
+    corners->setHorizontalSpacing(24);
     ui.corner = new QButtonGroup(box);
     ui.corner->setObjectName(Keys::AnnounceCorner);
     const char* cornerTexts[] = {QT_TRANSLATE_NOOP("PreferencesController", "Top left"),
@@ -84,10 +84,8 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
         const QString label = Texts::tr(cornerTexts[id]);
         auto* button = named(new QRadioButton(label, box), label);
         ui.corner->addButton(button, id);
-        (id < 2 ? top : bottom)->addWidget(button);
+        corners->addWidget(button, id / 2, id % 2);
     }
-    corners->addLayout(top, 0, 0);
-    corners->addLayout(bottom, 1, 0);
     form->addRow(Texts::tr("Corner"), corners);
 
     ui.announceScreen = named(new QComboBox(box), Texts::tr("Screen"), Keys::AnnounceScreen);
@@ -249,6 +247,7 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui)
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
     ui.addressBookLocations = new AddressBookLocations(box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
+    ui.addressBookLocations->setMaximumHeight(150);
     layout->addWidget(ui.addressBookLocations);
     layout->addWidget(new QLabel(Texts::tr("Command to edit a person:"), box));
     ui.addressBookEditor =
@@ -281,7 +280,6 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
     ui.problem->setAccessibleName(Texts::tr("Problem"));
     ui.problem->hide();
     layout->addWidget(ui.problem);
-    layout->addStretch(1);
     return box;
 }
 
@@ -297,6 +295,7 @@ PreferencesUi buildPreferencesWindow(QWidget* window)
     auto* left = new QVBoxLayout;
     left->addWidget(datesGroup(window, ui));
     left->addWidget(generalGroup(window, ui));
+    left->addStretch(1);
     grid->addLayout(left, 2, 0);
     grid->addWidget(addressBookGroup(window, ui), 2, 1);
     grid->setColumnStretch(0, 1);
