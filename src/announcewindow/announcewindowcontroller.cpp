@@ -26,13 +26,6 @@
 #include <QWindow>
 #include <cmath>
 
-struct AnnounceWindowController::OwnedSeams
-{
-    SystemScreenInfo screens;
-    SystemAttention attention;
-    SystemTray tray;
-};
-
 AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer,
                                                    ScreenInfo& screens, Attention& attention,
                                                    Tray& tray, QObject* parent)
@@ -42,23 +35,9 @@ AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer
     setUp();
 }
 
-AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer, QObject* parent)
-    : AnnounceWindowController(announcer, std::make_unique<OwnedSeams>(), parent)
-{
-}
-
-AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer,
-                                                   std::unique_ptr<OwnedSeams> owned,
-                                                   QObject* parent)
-    : QObject(parent), m_owned(std::move(owned)), m_announcer(announcer),
-      m_screens(m_owned->screens), m_attention(m_owned->attention), m_tray(m_owned->tray)
-{
-    setUp();
-}
-
 AnnounceWindowController::~AnnounceWindowController()
 {
-    // The dock icon puts the standard icon back as it goes; the window goes before the seams.
+    // The dock icon puts the standard icon back as it goes, while the tray is still there.
     delete m_dock;
     m_dock = nullptr;
     m_window.reset();

@@ -41,8 +41,6 @@ public:
     // is set; start-up itself draws no attention.
     AnnounceWindowController(AnnounceController& announcer, ScreenInfo& screens,
                              Attention& attention, Tray& tray, QObject* parent = nullptr);
-    // The same on the real desktop's seams, which it then owns.
-    explicit AnnounceWindowController(AnnounceController& announcer, QObject* parent = nullptr);
     ~AnnounceWindowController() override;
 
     QWidget* window() const;
@@ -86,9 +84,6 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
-    struct OwnedSeams;
-    AnnounceWindowController(AnnounceController& announcer, std::unique_ptr<OwnedSeams> owned,
-                             QObject* parent);
     void setUp();
     void windowDidLoad();
     void updated(const QMEventList& oldList, bool firstCheckToday);
@@ -100,7 +95,6 @@ private:
     void prefsChanged(const Notification& notification);
     QWindow* windowHandle() const;
 
-    std::unique_ptr<OwnedSeams> m_owned;
     AnnounceController& m_announcer;
     ScreenInfo& m_screens;
     Attention& m_attention;
