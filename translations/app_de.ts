@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en_US">
+<TS version="2.1" language="de_DE">
 <context>
     <name>DesktopWindows</name>
     <message>
@@ -26,6 +26,14 @@
 </context>
 <context>
     <name>MainController</name>
+    <message>
+        <source>The settings could not be read</source>
+        <translation>Die Einstellungen konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The settings file “%1” %2. Quillmere uses its default settings for now. The file is left as it is until you change a setting; then it is kept beside the new one.</source>
+        <translation>Die Einstellungsdatei „%1“: %2. Quillmere verwendet vorerst die Standardeinstellungen. Die Datei bleibt unverändert, bis Sie eine Einstellung ändern; dann wird sie neben der neuen aufbewahrt.</translation>
+    </message>
     <message>
         <source>New</source>
         <translation>Neu</translation>

@@ -27,6 +27,14 @@
 <context>
     <name>MainController</name>
     <message>
+        <source>The settings could not be read</source>
+        <translation>The settings could not be read</translation>
+    </message>
+    <message>
+        <source>The settings file “%1” %2. Quillmere uses its default settings for now. The file is left as it is until you change a setting; then it is kept beside the new one.</source>
+        <translation>The settings file “%1” %2. Quillmere uses its default settings for now. The file is left as it is until you change a setting; then it is kept beside the new one.</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>New</translation>
     </message>

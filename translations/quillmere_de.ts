@@ -426,5 +426,9 @@
             <translation>quillmere: keine Anzeige gefunden; quillmere --print gibt die Ankündigung aus
 </translation>
         </message>
+        <message>
+            <source>quillmere: the desktop application %1 cannot be started: %2</source>
+            <translation>quillmere: die Desktop-Anwendung %1 lässt sich nicht starten: %2</translation>
+        </message>
     </context>
 </TS>

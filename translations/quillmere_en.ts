@@ -427,5 +427,9 @@
             <translation>quillmere: no display found; quillmere --print prints the announcement
 </translation>
         </message>
+        <message>
+            <source>quillmere: the desktop application %1 cannot be started: %2</source>
+            <translation>quillmere: the desktop application %1 cannot be started: %2</translation>
+        </message>
     </context>
 </TS>

@@ -147,4 +147,4 @@ void DesktopWindows::restoreDockIcon()
     QGuiApplication::setWindowIcon(standard);
 }
 
-void DesktopWindows::showPreferences() {}
+void DesktopWindows::showPreferences(Updater&) {}

@@ -31,7 +31,7 @@ public:
     void showBirthdays() override;
     QRectF announceScreenRect() override;
     void restoreDockIcon() override;
-    void showPreferences() override;
+    void showPreferences(Updater& updater) override;
     void installMainMenu(const MainActions& actions) override;
 
 private:

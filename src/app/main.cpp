@@ -1,136 +1,86 @@
-// The program's entry point: chooses between the headless print and the desktop application.
+// The program's entry point, kept to what runs without a display: the print, the version and
+// the help run here on a core application, so that a status bar calling --print every minute
+// loads no widget toolkit. Everything else is the desktop application, a program of its own
+// beside this one (quillmere-desktop), which replaces this process with the same arguments.
 
-#include "app/desktopapplication.h"
+#include "app/commandline.h"
 #include "app/printcommand.h"
-#include "platform/clock.h"
-#include "platform/localization.h"
 #include "platform/logging.h"
 #include "settings/defaults.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-// The headless modes must not need a display, so they run on a plain core application.
-bool wantsHeadless(int argc, char** argv)
+// The desktop program beside this one, found through the kernel's link to our own file (not
+// PATH or argv[0], which the caller chooses).
+std::string desktopProgram()
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (!std::strcmp(a, "--print") || !std::strcmp(a, "--version") || !std::strcmp(a, "-v") ||
-            !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
-            return true;
-    }
-    return false;
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return {};
+    std::string path(self, size_t(n));
+    const size_t slash = path.rfind('/');
+    return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "quillmere-desktop";
 }
 
-// Without any display the desktop application cannot start; a plain core application can
-// still answer the options and say so.
-bool hasDisplay()
+int startDesktop(char** argv)
 {
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const std::string program = desktopProgram();
+    if (!program.empty())
+        ::execv(program.c_str(), argv);
+    const int error = errno;
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QCoreApplication::translate(
+                       "main", "quillmere: the desktop application %1 cannot be started: %2")
+                       .arg(QString::fromStdString(program),
+                            QString::fromLocal8Bit(std::strerror(error)))));
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QCoreApplication> app;
-    const bool headless = wantsHeadless(argc, argv) || !hasDisplay();
-    if (headless)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
-    Localization::install();
+    if (!CommandLine::wantsHeadless(argc, argv) && CommandLine::hasDisplay())
+        return startDesktop(argv);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("main", "Reminds you of birthdays and anniversaries."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption(
-        {QStringLiteral("v"), QStringLiteral("version")},
-        QCoreApplication::translate("main", "Print the version and exit."));
-    parser.addOption(versionOption);
-    const QCommandLineOption printOption(
-        QStringLiteral("print"),
-        QCoreApplication::translate("main", "Print the announcement to standard output and exit."));
-    parser.addOption(printOption);
-    const QCommandLineOption dateOption(
-        QStringLiteral("date"),
-        QCoreApplication::translate("main", "Take the given day as today (with --print)."),
-        QStringLiteral("YYYY-MM-DD"));
-    parser.addOption(dateOption);
-    const QCommandLineOption kindOption(
-        QStringLiteral("with-kind"),
-        QCoreApplication::translate(
-            "main", "Begin each printed row with its kind: today, locked, missed or standard."));
-    parser.addOption(kindOption);
-    parser.addPositionalArgument(
-        QStringLiteral("files"),
-        QCoreApplication::translate("main", "Birthday list files to open."),
-        QStringLiteral("[files...]"));
-
-    auto usage = [&](const QString& error) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
-        return 2;
-    };
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usage(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+    QCoreApplication app(argc, argv);
+    CommandLine::setUpApplication();
+    CommandLine options;
+    if (!options.parse(QCoreApplication::arguments()))
+        return options.usage(options.error());
+    if (options.help()) {
+        std::fputs(qPrintable(options.helpText()), stdout);
         return 0;
     }
-    if (parser.isSet(versionOption)) {
+    if (options.version()) {
         std::printf("Quillmere %s\n", QM_VERSION);
         return 0;
     }
-
-    std::optional<QDate> date;
-    if (parser.isSet(dateOption)) {
-        const QDate d = QDate::fromString(parser.value(dateOption), Qt::ISODate);
-        if (!d.isValid())
-            return usage(QCoreApplication::translate("main", "Not a date: %1")
-                             .arg(parser.value(dateOption)));
-        date = d;
-        // That day is today for everything, the defaults registered below included.
-        Clock::setFixedNow(QDateTime(*date, QTime::currentTime(), Clock::localTimeZone()));
-    }
-    if (parser.isSet(kindOption) && !parser.isSet(printOption))
-        return usage(QCoreApplication::translate("main", "--with-kind goes with --print."));
-    if (parser.isSet(dateOption) && !parser.isSet(printOption))
-        return usage(QCoreApplication::translate("main", "--date goes with --print."));
-
-    if (parser.isSet(printOption)) {
-        if (!parser.positionalArguments().isEmpty())
-            return usage(QCoreApplication::translate("main", "--print takes no files."));
-        // Standard error is for the user's messages; log lines go to the system log.
-        installSystemLogHandler();
-        Defaults::registerDefaults();
-        const int status =
-            PrintCommand::run({parser.isSet(kindOption), std::nullopt}, stdout, stderr);
-        // Everything is printed and nothing is to be written: taking the whole address book
-        // apart again would only cost time.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
-
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!options.print()) {
         std::fputs(qPrintable(QCoreApplication::translate(
                        "main",
                        "quillmere: no display found; quillmere --print prints the announcement\n")),
                    stderr);
         return 1;
     }
-    return DesktopApplication::run(parser.positionalArguments());
+    // Standard error is for the user's messages; log lines go to the system log.
+    installSystemLogHandler();
+    Defaults::registerDefaults();
+    const int status = PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+    // Everything is printed and nothing is to be written: taking the whole address book apart
+    // again would only cost time.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

@@ -4,16 +4,19 @@
 #include "app/appwindows.h"
 #include "app/daywatch.h"
 #include "platform/desktop/desktoplauncher.h"
+#include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
+#include "settings/updater.h"
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 AppWindows::~AppWindows() = default;
@@ -25,6 +28,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    m_updater = std::make_unique<Updater>();
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
             &MainController::showAllBirthdays);
@@ -44,6 +48,7 @@ MainController::~MainController()
 {
     m_dayWatch.reset();
     m_windows.reset();
+    m_updater.reset();
     m_application.reset();
 }
 
@@ -105,7 +110,6 @@ void MainController::applicationDidFinishLaunching()
     m_application->announcer();
     m_windows->createAnnouncement();
     m_dayWatch->start();
-    m_launched = true;
 
     // Every change of the store may change what can be saved or exported.
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
@@ -113,6 +117,23 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+
+    // Told once the windows are up: the settings are the defaults this time.
+    if (!SettingsStore::standard().readProblem().isEmpty())
+        QTimer::singleShot(0, this, &MainController::reportSettingsProblem);
+}
+
+void MainController::reportSettingsProblem()
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    Dialogs::Alert alert;
+    alert.style = Dialogs::AlertStyle::Warning;
+    alert.title = tr("The settings could not be read");
+    alert.message = tr("The settings file “%1” %2. Quillmere uses its default settings for now. "
+                       "The file is left as it is until you change a setting; then it is kept "
+                       "beside the new one.")
+                        .arg(settings.fileName(), settings.readProblem());
+    Dialogs::shared().runAlert(alert);
 }
 
 bool MainController::applicationShouldHandleReopen()
@@ -128,7 +149,7 @@ void MainController::showAllBirthdays()
 
 void MainController::showPreferences()
 {
-    m_windows->showPreferences();
+    m_windows->showPreferences(*m_updater);
 }
 
 void MainController::showBirthdays()

@@ -98,10 +98,13 @@ SettingsStore::SettingsStore(const QString& iniPath, QObject* parent)
         << QStringLiteral("SettingsStore: the settings file '%1' %2; working on the defaults, "
                           "the file is left alone")
                .arg(iniPath, m_readProblem);
-    // QSettings writes its file by itself; here it may write only a scratch file.
-    m_memory = std::make_unique<QTemporaryDir>();
-    m_settings = std::make_unique<QSettings>(m_memory->filePath(QStringLiteral("memory.conf")),
-                                             QSettings::IniFormat);
+    // QSettings writes its file by itself, so the values live in memory only.
+    m_memory.emplace();
+}
+
+QVariant SettingsStore::storedValue(const QString& key) const
+{
+    return m_settings ? m_settings->value(key) : m_memory->value(key);
 }
 
 bool SettingsStore::takeOverUnreadableFile(const QString& key)
@@ -122,19 +125,14 @@ bool SettingsStore::takeOverUnreadableFile(const QString& key)
             << QStringLiteral("SettingsStore: kept the unreadable settings file '%1' as '%2'")
                    .arg(m_path, backup);
     }
-    auto file = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-    for (const QString& k : m_settings->allKeys())
-        file->setValue(k, m_settings->value(k));
-    m_settings = std::move(file);
+    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    for (auto it = m_memory->cbegin(); it != m_memory->cend(); ++it)
+        m_settings->setValue(it.key(), it.value());
     m_memory.reset();
     return true;
 }
 
-SettingsStore::~SettingsStore()
-{
-    // QSettings writes its file as it goes; the scratch file must go before its folder does.
-    m_settings.reset();
-}
+SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::standardPath()
 {
@@ -172,7 +170,7 @@ void SettingsStore::registerDefaults(const QVariantMap& defaults)
 QVariant SettingsStore::objectForKey(const QString& key) const
 {
     ++m_reads;
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = storedValue(key);
     if (stored.isValid())
         return stored;
     return m_defaults.value(key);
@@ -181,7 +179,7 @@ QVariant SettingsStore::objectForKey(const QString& key) const
 bool SettingsStore::hasStoredValue(const QString& key) const
 {
     ++m_reads;
-    return m_settings->contains(key);
+    return m_settings ? m_settings->contains(key) : m_memory->contains(key);
 }
 
 QVariant SettingsStore::encodeForStorage(const QVariant& value) const
@@ -202,19 +200,25 @@ void SettingsStore::setObject(const QVariant& value, const QString& key)
     }
     const QVariant encoded = encodeForStorage(value);
     takeOverUnreadableFile(key);
-    const QVariant before = m_settings->value(key);
-    m_settings->setValue(key, encoded);
-    const QVariant after = m_settings->value(key);
+    const QVariant before = storedValue(key);
+    if (m_settings)
+        m_settings->setValue(key, encoded);
+    else
+        m_memory->insert(key, encoded);
+    const QVariant after = storedValue(key);
     if (!before.isValid() || before != after)
         Q_EMIT valueChanged(key);
 }
 
 void SettingsStore::removeObject(const QString& key)
 {
-    if (!m_settings->contains(key))
+    if (!(m_settings ? m_settings->contains(key) : m_memory->contains(key)))
         return;
     takeOverUnreadableFile(key);
-    m_settings->remove(key);
+    if (m_settings)
+        m_settings->remove(key);
+    else
+        m_memory->remove(key);
     Q_EMIT valueChanged(key);
 }
 
@@ -284,7 +288,7 @@ QDateTime SettingsStore::toDate(const QVariant& value)
 QVariant SettingsStore::checkedValue(const QString& key, bool (*fits)(const QVariant&)) const
 {
     ++m_reads;
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = storedValue(key);
     if (!stored.isValid() || fits(stored))
         return stored.isValid() ? stored : m_defaults.value(key);
     if (!m_loggedKeys.contains(key)) {
@@ -337,7 +341,7 @@ QStringList SettingsStore::stringArrayForKey(const QString& key) const
 bool SettingsStore::synchronize()
 {
     // While the file is unreadable there is nothing of ours to write to it.
-    if (m_memory)
+    if (!m_settings)
         return true;
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {

@@ -19,7 +19,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -85,6 +84,7 @@ Q_SIGNALS:
 
 private:
     QVariant encodeForStorage(const QVariant& value) const;
+    QVariant storedValue(const QString& key) const;
     // The stored value, or the registered one when the stored one is not of the kind.
     QVariant checkedValue(const QString& key, bool (*fits)(const QVariant&)) const;
     // Before a change the user makes while the file is unreadable: keeps the file aside and
@@ -94,8 +94,9 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_defaults;
-    QString m_readProblem;
-    std::unique_ptr<QTemporaryDir> m_memory; // holds m_settings while the file is unreadable
-    mutable QSet<QString> m_loggedKeys;
     mutable quint64 m_reads = 0;
+    QString m_readProblem;
+    // The stored values while the file is unreadable (then there is no m_settings).
+    std::optional<QVariantMap> m_memory;
+    mutable QSet<QString> m_loggedKeys;
 };

@@ -45,7 +45,12 @@ public:
     void showBirthdays() override { calls.append(QStringLiteral("showBirthdays")); }
     QRectF announceScreenRect() override { return screen; }
     void restoreDockIcon() override { calls.append(QStringLiteral("restoreDockIcon")); }
-    void showPreferences() override { calls.append(QStringLiteral("showPreferences")); }
+    void showPreferences(Updater& updater) override
+    {
+        calls.append(QStringLiteral("showPreferences"));
+        this->updater = &updater;
+    }
+    Updater* updater = nullptr;
     void installMainMenu(const MainActions& actions) override
     {
         calls.append(QStringLiteral("installMainMenu"));

@@ -263,27 +263,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("reason");
-        const char* damagedEn = "“Quillmere.birthdays” is not a birthday list (damaged, or another kind of file).";
-        const char* damagedDe = "„Quillmere.birthdays“ ist keine Geburtstagsliste (beschädigt oder eine andere Art von Datei).";
-        QTest::newRow("damaged") << "damaged" << "en_US" << damagedEn;
-        QTest::newRow("damaged, German") << "damaged" << "de_DE" << damagedDe;
-        QTest::newRow("empty") << "empty" << "en_US" << "“Quillmere.birthdays” is empty.";
-        QTest::newRow("empty, German") << "empty" << "de_DE" << "„Quillmere.birthdays“ ist leer.";
-        QTest::newRow("newer version") << "newer" << "en_US"
-                                       << "“Quillmere.birthdays” was written by a newer version of Quillmere.";
+        const char* damagedEn =
+            "“Quillmere.birthdays” is not a birthday list (damaged, or another kind of file).";
+        const char* damagedDe = "„Quillmere.birthdays“ ist keine Geburtstagsliste (beschädigt oder "
+                                "eine andere Art von Datei).";
+        QTest::newRow("damaged") << "damaged"
+                                 << "en_US" << damagedEn;
+        QTest::newRow("damaged, German") << "damaged"
+                                         << "de_DE" << damagedDe;
+        QTest::newRow("empty") << "empty"
+                               << "en_US"
+                               << "“Quillmere.birthdays” is empty.";
+        QTest::newRow("empty, German") << "empty"
+                                       << "de_DE"
+                                       << "„Quillmere.birthdays“ ist leer.";
+        QTest::newRow("newer version")
+            << "newer"
+            << "en_US"
+            << "“Quillmere.birthdays” was written by a newer version of Quillmere.";
         QTest::newRow("newer version, German")
-            << "newer" << "de_DE" << "„Quillmere.birthdays“ wurde von einer neueren Version von Quillmere geschrieben.";
-        QTest::newRow("no permission") << "unreadable" << "en_US"
-                                       << "“Quillmere.birthdays” could not be read: permission denied.";
+            << "newer"
+            << "de_DE"
+            << "„Quillmere.birthdays“ wurde von einer neueren Version von Quillmere geschrieben.";
+        QTest::newRow("no permission")
+            << "unreadable"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: permission denied.";
         QTest::newRow("no permission, German")
-            << "unreadable" << "de_DE" << "„Quillmere.birthdays“ konnte nicht gelesen werden: Zugriff verweigert.";
+            << "unreadable"
+            << "de_DE"
+            << "„Quillmere.birthdays“ konnte nicht gelesen werden: Zugriff verweigert.";
         QTest::newRow("folder cannot be looked into")
-            << "folder" << "en_US" << "“Quillmere.birthdays” could not be read: permission denied.";
+            << "folder"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: permission denied.";
         QTest::newRow("a file where the folder should be")
-            << "notdir" << "en_US"
-            << "“Quillmere.birthdays” could not be read: a part of its path is a file, not a folder.";
+            << "notdir"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: a part of its path is a file, not a "
+               "folder.";
         QTest::newRow("a folder where the file should be")
-            << "isdir" << "en_US" << "The file “Quillmere.birthdays” couldn’t be opened because it is a folder.";
+            << "isdir"
+            << "en_US"
+            << "The file “Quillmere.birthdays” couldn’t be opened because it is a folder.";
     }
 
     void unreadableListFiles()
@@ -299,9 +321,11 @@ private Q_SLOTS:
         else if (kind == "empty")
             writeFile(listPath(), QByteArray());
         else if (kind == "newer")
-            writeFile(listPath(), KeyedArchiver::archivedRootList(QStringLiteral("QuillmereEvent"), 1, [](qsizetype, KeyedEncoder& e) {
-                          e.encodeObject(QStringLiteral("Ann"), QStringLiteral("name"));
-                      }));
+            writeFile(listPath(),
+                      KeyedArchiver::archivedRootList(
+                          QStringLiteral("QuillmereEvent"), 1, [](qsizetype, KeyedEncoder& e) {
+                              e.encodeObject(QStringLiteral("Ann"), QStringLiteral("name"));
+                          }));
         else if (kind == "notdir") {
             QVERIFY(QDir(folder).removeRecursively());
             writeFile(folder, "a file named like the folder");
@@ -320,8 +344,10 @@ private Q_SLOTS:
         if (kind == "unreadable")
             ::chmod(QFile::encodeName(listPath()).constData(), 0644);
         QCOMPARE(run.status, 1);
-        const QString lead = language == "de_DE" ? QString("quillmere: kann die Geburtstagsliste „" + listPath() + "“ nicht lesen: ")
-                                                 : QString("quillmere: cannot read the birthday list '" + listPath() + "': ");
+        const QString lead =
+            language == "de_DE"
+                ? QString("quillmere: kann die Geburtstagsliste „" + listPath() + "“ nicht lesen: ")
+                : QString("quillmere: cannot read the birthday list '" + listPath() + "': ");
         QCOMPARE(run.err, lead + reason + "\n");
         QCOMPARE(run.out.count(u'\n'), 2); // Ann Lee's two dates
         QCOMPARE(snapshot(m_root->path()), before);
@@ -356,11 +382,13 @@ private Q_SLOTS:
         writeSettings({{Keys::BirthdayListAlias, gone.toUtf8()}});
         const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, "quillmere: the birthday list '" + gone + "' was not found; using '" + listPath() + "'\n");
+        QCOMPARE(run.err, "quillmere: the birthday list '" + gone + "' was not found; using '" +
+                              listPath() + "'\n");
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).size(), 7);
         const Run german = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, "de_DE");
         QCOMPARE(german.status, 0);
-        QCOMPARE(german.err, "quillmere: die Geburtstagsliste „" + gone + "“ wurde nicht gefunden; verwendet wird „" + listPath() + "“\n");
+        QCOMPARE(german.err, "quillmere: die Geburtstagsliste „" + gone +
+                                 "“ wurde nicht gefunden; verwendet wird „" + listPath() + "“\n");
     }
 
     // A settings file that cannot be used is reported and left exactly as it is; the rows
@@ -370,11 +398,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("garbage") << "garbage" << "en_US" << "is not a settings file (damaged, or another kind of file)";
-        QTest::newRow("garbage, German") << "garbage" << "de_DE" << "ist keine Einstellungsdatei (beschädigt oder eine andere Art von Datei)";
-        QTest::newRow("a folder") << "folder" << "en_US" << "is a folder, not a file";
-        QTest::newRow("no permission") << "unreadable" << "en_US" << "could not be read: permission denied";
-        QTest::newRow("no permission, German") << "unreadable" << "de_DE" << "konnte nicht gelesen werden: Zugriff verweigert";
+        QTest::newRow("garbage") << "garbage"
+                                 << "en_US"
+                                 << "is not a settings file (damaged, or another kind of file)";
+        QTest::newRow("garbage, German")
+            << "garbage"
+            << "de_DE"
+            << "ist keine Einstellungsdatei (beschädigt oder eine andere Art von Datei)";
+        QTest::newRow("a folder") << "folder"
+                                  << "en_US"
+                                  << "is a folder, not a file";
+        QTest::newRow("no permission") << "unreadable"
+                                       << "en_US"
+                                       << "could not be read: permission denied";
+        QTest::newRow("no permission, German") << "unreadable"
+                                               << "de_DE"
+                                               << "konnte nicht gelesen werden: Zugriff verweigert";
     }
 
     void anUnusableSettingsFile()
@@ -397,12 +436,16 @@ private Q_SLOTS:
         if (kind == "unreadable")
             ::chmod(QFile::encodeName(settingsPath()).constData(), 0644);
         QCOMPARE(run.status, 1);
-        const QString lead = language == "de_DE" ? QString("quillmere: die Einstellungsdatei „" + settingsPath() + "“ ")
-                                                 : QString("quillmere: the settings file '" + settingsPath() + "' ");
-        const QString tail = language == "de_DE" ? "; es gelten die Voreinstellungen\n" : "; using the defaults\n";
+        const QString lead =
+            language == "de_DE"
+                ? QString("quillmere: die Einstellungsdatei „" + settingsPath() + "“ ")
+                : QString("quillmere: the settings file '" + settingsPath() + "' ");
+        const QString tail =
+            language == "de_DE" ? "; es gelten die Voreinstellungen\n" : "; using the defaults\n";
         QCOMPARE(run.err, lead + reason + tail);
         // The default columns ("%n", "%N") and the default list file.
-        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).first(), QString::fromUtf8(language == "de_DE" ? "Ann Lee\theute" : "Ann Lee\ttoday"));
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).first(),
+                 QString::fromUtf8(language == "de_DE" ? "Ann Lee\theute" : "Ann Lee\ttoday"));
         QCOMPARE(snapshot(m_root->path()), before);
     }
 
@@ -410,7 +453,8 @@ private Q_SLOTS:
     // without any name, from real files through the real program.
     void addressBookDialects()
     {
-        const QString android = QStringLiteral("/work/shared/vcards/android-vcard/v21_x_android_custom_after_photo.vcf");
+        const QString android = QStringLiteral(
+            "/work/shared/vcards/android-vcard/v21_x_android_custom_after_photo.vcf");
         QStringList locations{vdir()};
         if (QFileInfo::exists(android))
             locations << android;
@@ -420,16 +464,19 @@ private Q_SLOTS:
                        {Keys::AddressBookLocations, locations}});
         auto card = [&](const QByteArray& file, const QByteArrayList& lines) {
             writeFile(vdir() + "/" + QString::fromLatin1(file),
-                      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file + "\r\n" + lines.join("\r\n") + "\r\nEND:VCARD\r\n");
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file + "\r\n" + lines.join("\r\n") +
+                          "\r\nEND:VCARD\r\n");
         };
         card("khard.vcf", {"N:Khard;Kim;;;", "FN:Kim Khard", "BDAY:1900-07-09"});
         card("ios.vcf", {"N:Bare;Bo;;;", "BDAY:1604-07-11"});
         card("zero.vcf", {"N:Zero;Zoe;;;", "BDAY:0000-07-12"});
         card("real.vcf", {"N:Real;Ray;;;", "BDAY;X-APPLE-OMIT-YEAR=1604:1900-07-13"});
         card("nameless.vcf", {"BDAY:1990-07-14"});
-        card("droid.vcf", {"N:Droid;Andy;;;",
-                           "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1985-07-15;3;;;;;;;;;;;;;",
-                           "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;--07-16;0;Name day;;;;;;;;;;;;"});
+        card("droid.vcf",
+             {"N:Droid;Andy;;;",
+              "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1985-07-15;3;;;;;;;;;;;;;",
+              "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;--07-16;0;Name "
+              "day;;;;;;;;;;;;"});
         const QMap<QString, QString> before = snapshot(m_root->path());
         const Run run = runProgram({"--print", "--date", "2024-07-08"});
         QCOMPARE(run.err, QString());
@@ -449,7 +496,8 @@ private Q_SLOTS:
         // Without the placeholder setting's 1900, khard's date has a year again.
         writeSettings({{Keys::NoYearPlaceholderYears, QStringList{"1604"}}});
         const Run strict = runProgram({"--print", "--date", "2024-07-08"});
-        QVERIFY2(strict.out.startsWith("Name: Kim Khard\ttomorrow\t1900\n"), qPrintable(strict.out));
+        QVERIFY2(strict.out.startsWith("Name: Kim Khard\ttomorrow\t1900\n"),
+                 qPrintable(strict.out));
     }
 
     // Qt's own texts of the options are in the user's language too.
@@ -457,9 +505,10 @@ private Q_SLOTS:
     {
         const Run run = runProgram({"--help"}, "de_DE");
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("Optionen:")) &&
-                     run.out.contains(QStringLiteral("Zeigt Hilfe zu den Kommandozeilenoptionen an.")),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Optionen:")) &&
+                run.out.contains(QStringLiteral("Zeigt Hilfe zu den Kommandozeilenoptionen an.")),
+            qPrintable(run.out));
         const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
         QCOMPARE(refused.status, 2);
         QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print.\n\nAufruf:")));

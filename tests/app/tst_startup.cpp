@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -90,6 +91,7 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("showAllBirthdays"), QStringLiteral("showPreferences"),
                               QStringLiteral("showAllBirthdays"), QStringLiteral("addBirthday"),
                               QStringLiteral("showBirthdays")}));
+        QCOMPARE(f.windows->updater, &f.main().updaterController());
     }
 
     void acknowledgmentsOpenWithTheDesktopWhenThere()
@@ -178,6 +180,31 @@ private Q_SLOTS:
         f.dialogs->savePanelAnswers = {{true, out}};
         f.main().menuExport();
         QCOMPARE(f.contents(out), QByteArray("Bo\t1980-01-02"));
+    }
+
+    // Settings that cannot be read are the defaults this time, and the user is told why.
+    void unreadableSettingsAreReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
+        QVERIFY(QDir().mkpath(path));
+        RecordingWindows* windows = nullptr;
+        Application::Parts parts;
+        parts.settings = std::make_unique<SettingsStore>(path);
+        parts.addressBookEvents = std::make_shared<FakeAddressBook>();
+        parts.launcher = std::make_unique<RecordingLauncher>();
+        auto w = std::make_unique<RecordingWindows>();
+        windows = w.get();
+        MainController controller(std::move(parts), std::move(w));
+        ScriptedDialogs dialogs;
+        dialogs.alertAnswers = {0};
+        controller.applicationDidFinishLaunching();
+        QCOMPARE(dialogs.alerts.size(), 0);
+        QTRY_COMPARE(dialogs.alerts.size(), 1);
+        QCOMPARE(dialogs.alerts.first().title, QStringLiteral("The settings could not be read"));
+        QVERIFY(dialogs.alerts.first().message.contains(path));
+        QVERIFY(windows->calls.contains(QStringLiteral("createAnnouncement")));
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     // The application puts back what was shared before it, and tears down its own.

@@ -17,14 +17,16 @@ export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/contacts" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # The short date form of en_US is MM/dd/yyyy.
-export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 TZ=UTC
+export TZ=UTC
+# The program's locale only: the shell has no table for it and would complain.
+locale_env=(LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8)
 unset QT_QPA_PLATFORM
 
 list="$work/Friends.birthdays"
 "$make_listfile" "$list" "Carla Berg|1980-03-02" "Anna Holm|1995-12-24" "Bert Lind|--07-01"
 
 xs_start 1280x1024
-"$program" "$list" >"$work/out.log" 2>&1 &
+env "${locale_env[@]}" "$program" "$list" >"$work/out.log" 2>&1 &
 pid=$!
 xs_cleanup_add "kill $pid"
 

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void tabAndBacktabMoveWithinTheRow();
     void returnCommitsAndResorts();
     void altReturnBeeps();
+    void clickingAnotherRowCommits();
     void unreadableDateBlocksAddingSortingAndClosing();
     void addThenUndoAndRedo();
     void removeThreeThenUndoAndRedo();
@@ -291,6 +292,24 @@ void TestAllBirthdaysController::altReturnBeeps()
     QTest::keyClick(name, Qt::Key_Return, Qt::AltModifier);
     QCOMPARE(world.dialogs.beeps, 1);
     QCOMPARE(editor(c, 1, ListColumn::Name), name);
+}
+
+void TestAllBirthdaysController::clickingAnotherRowCommits()
+{
+    ListWindowWorld world(threeBirthdays());
+    AllBirthdaysController& c = world.make();
+    c.showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c.window()));
+    const QMEventPtr anna = c.birthdayAtRow(0);
+    QLineEdit* name = startEdit(c, 0, ListColumn::Name);
+    name->setFocus();
+    retype(name, QStringLiteral("Zoe"));
+    QTableView* table = c.table();
+    const QRect other = table->visualRect(table->model()->index(1, ListColumn::When));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, other.center());
+    QCOMPARE(anna->name(), QStringLiteral("Zoe"));
+    QTRY_VERIFY(!c.isEditing());
+    QCOMPARE(names(c), (QStringList{"Bert", "Carla", "Zoe"}));
 }
 
 void TestAllBirthdaysController::unreadableDateBlocksAddingSortingAndClosing()

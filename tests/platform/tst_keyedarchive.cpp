@@ -3,6 +3,8 @@
 #include "platform/archive/keyedunarchiver.h"
 #include "platform/archive/plistcheck.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <functional>
@@ -1140,6 +1142,32 @@ private Q_SLOTS:
             if (!disagreements.isEmpty())
                 break;
         }
+    }
+
+    // The fuzzers' corpus and seeds (scripts/fuzz keyed_archive), where they have been run:
+    // QM_KEYED_ARCHIVE_CORPUS names other folders, separated by colons.
+    void bothReadersAgreeOnTheFuzzCorpus()
+    {
+        QStringList folders =
+            qEnvironmentVariable("QM_KEYED_ARCHIVE_CORPUS").split(u':', Qt::SkipEmptyParts);
+        if (folders.isEmpty())
+            folders = {QStringLiteral(QM_FUZZ_BUILD "/corpus/keyed_archive"),
+                       QStringLiteral(QM_FUZZ_BUILD "/seeds/keyed_archive")};
+        int files = 0;
+        for (const QString& folder : std::as_const(folders)) {
+            for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+                QFile f(info.filePath());
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                unarchive(f.readAll());
+                ++files;
+                if (!disagreements.isEmpty())
+                    QFAIL(qPrintable(info.filePath() + u'\n' + disagreements.join(u'\n')));
+            }
+        }
+        if (files == 0)
+            QSKIP("no fuzz corpus here (scripts/fuzz keyed_archive makes one)");
+        qInfo("%d files of the fuzz corpus read alike", files);
     }
 
     void checkRefusesOnlyWhatIsUnsafe()

@@ -181,11 +181,14 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
 {
     // The old cards by what finds them again, built once: the UID the card states and the UID
     // its person goes by (which a card gets written when it had none), or for cards without
-    // UID the position; under one key the old cards stand in card order. An old card hands its
-    // person to one fresh card only: two cards stating one UID are two people, and sharing one
-    // object would show (and save) one card's values on the other.
+    // UID the position. The first old card wins, as a search in card order would find it; and
+    // an old card hands its person to one fresh card only: two cards stating one UID are two
+    // people, and sharing one object would show (and save) one card's values on the other.
     QHash<QString, QList<CardRecord*>> byUid;
     QHash<int, CardRecord*> byIndexWithoutUid;
+    std::vector<bool> taken(size_t(old.cards.size()), false);
+    CardRecord* const first = old.cards.data();
+    auto isTaken = [&](const CardRecord* o) { return taken[size_t(o - first)]; };
     for (CardRecord& o : old.cards) {
         if (!o.person)
             continue;
@@ -198,23 +201,19 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
         if (o.person->uniqueId() != o.cardUid)
             byUid[o.person->uniqueId()].append(&o);
     }
-    std::vector<bool> taken(size_t(old.cards.size()), false);
-    auto isTaken = [&](const CardRecord* o) { return taken[size_t(o - old.cards.constData())]; };
     for (CardRecord& c : fresh.cards) {
         CardRecord* match = nullptr;
         if (c.cardUid.isEmpty()) {
             match = byIndexWithoutUid.value(c.index);
-            if (match && isTaken(match))
-                match = nullptr;
-        } else {
-            const QList<CardRecord*> candidates = byUid.value(c.cardUid);
-            const auto it = std::find_if(candidates.begin(), candidates.end(),
-                                         [&](const CardRecord* o) { return !isTaken(o); });
-            match = it == candidates.end() ? nullptr : *it;
+        } else if (const auto it = byUid.find(c.cardUid); it != byUid.end()) {
+            // Taken ones go for good, so each list is walked once in all.
+            while (!it->isEmpty() && isTaken(it->constFirst()))
+                it->removeFirst();
+            match = it->isEmpty() ? nullptr : it->constFirst();
         }
-        if (!match)
+        if (!match || isTaken(match))
             continue;
-        taken[size_t(match - old.cards.constData())] = true;
+        taken[size_t(match - first)] = true;
         // Keep the object (holders of it see the new values) and what was not saved yet.
         ABValues values = c.values;
         for (const QString& property : std::as_const(match->pending)) {

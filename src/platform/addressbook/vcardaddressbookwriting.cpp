@@ -182,21 +182,21 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         m_writeProblems.insert(file.path, QStringLiteral("changes not written: %1").arg(why));
         return false;
     };
+    // The file as it is now; what could not be applied to it is gone, and that is said until
+    // a later save of the file goes through.
+    auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
+                    const QStringList& dropped, bool applied) {
+        refreshFrom(bytes, parsed, stamp);
+        if (dropped.isEmpty())
+            m_writeProblems.remove(file.path);
+        else
+            m_writeProblems.insert(
+                file.path,
+                QStringLiteral("a change was dropped: %1").arg(dropped.join(QStringLiteral("; "))));
+        return applied;
+    };
     constexpr int Attempts = 5;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        QStringList dropped;
-        // What could not be applied to the card as it is now is gone; say so until a later
-        // save of the file goes through.
-        auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
-                        bool applied) {
-            refreshFrom(bytes, parsed, stamp);
-            if (dropped.isEmpty())
-                m_writeProblems.remove(file.path);
-            else
-                m_writeProblems.insert(file.path, QStringLiteral("a change was dropped: %1")
-                                                      .arg(dropped.join(QStringLiteral("; "))));
-            return applied;
-        };
         // Held open until the replace, so that no other file can come to have its stamp.
         const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize, true);
         if (!r.ok())
@@ -205,22 +205,21 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
+        QStringList dropped;
         const bool applied = applyPending(file, parsed, editor, &dropped);
         *changedOutside = *changedOutside || outside;
         if (!editor.hasChanges())
-            return done(r.bytes, parsed, r.stamp, applied);
+            return done(r.bytes, parsed, r.stamp, dropped, applied);
         if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty())
             return notWritten(problem);
         const QByteArray bytes = editor.result();
         const VCardFile rewritten = VCardFile::parse(bytes);
         if (QString why; !editor.verify(rewritten, &why)) {
-            // Such a change can never be written without harm: it is dropped, and said.
+            // Trying again cannot help: the change cannot be written without harming the card.
             why = QStringLiteral("the rewrite would change what it must keep (%1)").arg(why);
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' not written: %2")
-                           .arg(file.path, why));
-            dropped << why;
-            done(r.bytes, parsed, r.stamp, false);
-            return false;
+            logWarning(
+                QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, why));
+            return done(r.bytes, parsed, r.stamp, dropped << why, false);
         }
         // The new file is complete and on the disk before the old one is looked at for the
         // last time, so that the look and the replace are as close as they can be.
@@ -228,9 +227,12 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         const bool written = out.write(bytes);
         const std::optional<FileStamp> ours =
             written ? FileAccess::stamp(out.handle()) : std::nullopt;
-        if (!written || !ours)
-            return notWritten(written ? QStringLiteral("the new file cannot be examined")
-                                      : out.errorString());
+        if (!written || !ours) {
+            const QString why =
+                written ? QStringLiteral("the new file cannot be examined") : out.errorString();
+            out.cancel();
+            return notWritten(why);
+        }
         if (const std::optional<FileStamp> now = FileAccess::stamp(target);
             !now || !(*now == r.stamp)) {
             out.cancel();
@@ -260,7 +262,7 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             }
             out.discardDisplaced();
         }
-        return done(bytes, rewritten, *ours, applied);
+        return done(bytes, rewritten, *ours, dropped, applied);
     }
     return notWritten(QStringLiteral("it kept changing while it was written"));
 }

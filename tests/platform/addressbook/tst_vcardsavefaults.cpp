@@ -323,21 +323,23 @@ private Q_SLOTS:
         }
     }
 
-    // A location that is a named pipe or a device is looked at without opening it and named
-    // among the read problems.
-    void aPipeOrDeviceAsLocationIsReported()
+    // A location that is a named pipe or a device, and a pipe among the cards of a folder, are
+    // looked at without being opened and named among the read problems.
+    void aPipeOrDeviceIsReported()
     {
         VdirFixture dir;
         const QString pipe = dir.path("pipe.vcf");
         QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
         dir.write("cards/a.vcf", VdirFixture::card("a", "Lee;Ann;;;"));
+        const QString inner = dir.path("cards/b.vcf");
+        QVERIFY(::mkfifo(QFile::encodeName(inner).constData(), 0600) == 0);
         LogCapture log;
         VCardAddressBook book({pipe, QStringLiteral("/dev/null"), dir.path("cards")});
         QCOMPARE(book.people().size(), 1);
         const QString problems = book.readProblems().join(u'\n');
-        QVERIFY2(problems.contains(pipe) && problems.contains(QStringLiteral("/dev/null")),
+        QVERIFY2(problems.contains(pipe) && problems.contains(QStringLiteral("/dev/null")) &&
+                     problems.contains(inner + QStringLiteral("': is not a regular file")),
                  qPrintable(problems));
-        QVERIFY(problems.contains(QStringLiteral("is neither a folder nor a vCard file")));
     }
 };
 

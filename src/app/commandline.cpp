@@ -1,0 +1,99 @@
+#include "app/commandline.h"
+
+#include "platform/clock.h"
+#include "platform/localization.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("main", text);
+}
+
+} // namespace
+
+CommandLine::CommandLine()
+    : m_help(m_parser.addHelpOption()), m_version({QStringLiteral("v"), QStringLiteral("version")},
+                                                  tr("Print the version and exit.")),
+      m_print(QStringLiteral("print"), tr("Print the announcement to standard output and exit.")),
+      m_dateOption(QStringLiteral("date"), tr("Take the given day as today (with --print)."),
+                   QStringLiteral("YYYY-MM-DD")),
+      m_kind(QStringLiteral("with-kind"),
+             tr("Begin each printed row with its kind: today, locked, missed or standard."))
+{
+    m_parser.setApplicationDescription(tr("Reminds you of birthdays and anniversaries."));
+    m_parser.addOption(m_version);
+    m_parser.addOption(m_print);
+    m_parser.addOption(m_dateOption);
+    m_parser.addOption(m_kind);
+    m_parser.addPositionalArgument(QStringLiteral("files"), tr("Birthday list files to open."),
+                                   QStringLiteral("[files...]"));
+}
+
+bool CommandLine::parse(const QStringList& arguments)
+{
+    if (!m_parser.parse(arguments)) {
+        m_error = m_parser.errorText();
+        return false;
+    }
+    if (help() || version())
+        return true;
+    if (m_parser.isSet(m_dateOption)) {
+        const QDate d = QDate::fromString(m_parser.value(m_dateOption), Qt::ISODate);
+        if (!d.isValid()) {
+            m_error = tr("Not a date: %1").arg(m_parser.value(m_dateOption));
+            return false;
+        }
+        m_date = d;
+        // That day is today for everything, the defaults registered later included.
+        Clock::setFixedNow(QDateTime(d, QTime::currentTime(), Clock::localTimeZone()));
+    }
+    if (withKind() && !print()) {
+        m_error = tr("--with-kind goes with --print.");
+        return false;
+    }
+    if (m_date && !print()) {
+        m_error = tr("--date goes with --print.");
+        return false;
+    }
+    if (print() && !files().isEmpty()) {
+        m_error = tr("--print takes no files.");
+        return false;
+    }
+    return true;
+}
+
+int CommandLine::usage(const QString& error) const
+{
+    std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(helpText()));
+    return 2;
+}
+
+bool CommandLine::wantsHeadless(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--print") || !std::strcmp(a, "--version") || !std::strcmp(a, "-v") ||
+            !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+            return true;
+    }
+    return false;
+}
+
+bool CommandLine::hasDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+void CommandLine::setUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+    Localization::install();
+}

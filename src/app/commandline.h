@@ -1,0 +1,46 @@
+#pragma once
+
+// The program's options, shared by the headless front (quillmere) and the desktop application
+// (quillmere-desktop): both must understand, and refuse, the same command lines.
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+class CommandLine
+{
+public:
+    CommandLine();
+
+    // False with error() set when the arguments cannot be read.
+    bool parse(const QStringList& arguments);
+    QString error() const { return m_error; }
+    QString helpText() const { return m_parser.helpText(); }
+    // Prints the error and the help to standard error; the status for bad options.
+    int usage(const QString& error) const;
+
+    bool help() const { return m_parser.isSet(m_help); }
+    bool version() const { return m_parser.isSet(m_version); }
+    bool print() const { return m_parser.isSet(m_print); }
+    bool withKind() const { return m_parser.isSet(m_kind); }
+    std::optional<QDate> date() const { return m_date; }
+    QStringList files() const { return m_parser.positionalArguments(); }
+
+    // Whether the arguments ask for a mode that never needs a display, read before any
+    // application object exists.
+    static bool wantsHeadless(int argc, char** argv);
+    static bool hasDisplay();
+    // Names and translations, as every mode needs them.
+    static void setUpApplication();
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_print;
+    QCommandLineOption m_dateOption;
+    QCommandLineOption m_kind;
+    std::optional<QDate> m_date;
+    QString m_error;
+};

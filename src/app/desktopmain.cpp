@@ -1,0 +1,50 @@
+// The desktop application's entry point (quillmere-desktop). The front, quillmere, starts it
+// with its own arguments when there is a display and no headless option; started by hand it
+// behaves the same.
+
+#include "announcewindow/platformoverride.h"
+#include "app/commandline.h"
+#include "app/desktopapplication.h"
+#include "app/printcommand.h"
+#include "platform/logging.h"
+#include "settings/defaults.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (!CommandLine::hasDisplay()) {
+        std::fputs(qPrintable(QCoreApplication::translate(
+                       "main",
+                       "quillmere: no display found; quillmere --print prints the announcement\n")),
+                   stderr);
+        return 1;
+    }
+    // Only X11 lets the announcement place itself; on Wayland go through XWayland when it is
+    // there (the platform must be chosen before the application object exists).
+    if (const QString platform =
+            platformOverrideForSession(QProcessEnvironment::systemEnvironment());
+        !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+    QApplication app(argc, argv);
+    CommandLine::setUpApplication();
+    CommandLine options;
+    if (!options.parse(QCoreApplication::arguments()))
+        return options.usage(options.error());
+    if (options.help()) {
+        std::fputs(qPrintable(options.helpText()), stdout);
+        return 0;
+    }
+    if (options.version()) {
+        std::printf("Quillmere %s\n", QM_VERSION);
+        return 0;
+    }
+    if (options.print()) {
+        installSystemLogHandler();
+        Defaults::registerDefaults();
+        return PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+    }
+    return DesktopApplication::run(options.files());
+}

@@ -1,0 +1,39 @@
+#!/bin/sh
+# The headless front loads no desktop library, and hands everything else to the desktop
+# program beside it.
+#   check_headless_front.sh QUILLMERE
+set -u
+front="$1"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+unset DISPLAY WAYLAND_DISPLAY
+fail=0
+
+# Every library the front loads, its dependencies' dependencies included.
+loaded="$(LD_TRACE_LOADED_OBJECTS=1 "$front")" || { echo "cannot list the front's libraries"; exit 1; }
+for lib in libQt6Widgets libQt6Network libQt6PrintSupport libcanberra; do
+  if printf '%s\n' "$loaded" | grep -q "$lib"; then
+    echo "the headless front loads $lib"
+    fail=1
+  fi
+done
+
+# The headless modes answer without the desktop program, whatever the platform says.
+QT_QPA_PLATFORM=qm-no-such-platform "$front" --version | grep -q '^Quillmere ' || {
+  echo "--version did not answer"
+  fail=1
+}
+QT_QPA_PLATFORM=qm-no-such-platform "$front" --print >/dev/null 2>&1 || {
+  echo "--print failed"
+  fail=1
+}
+
+# Anything else with a display goes to the desktop program, which then looks for the
+# platform named (and here finds none).
+out="$(QT_QPA_PLATFORM=qm-no-such-platform "$front" 2>&1)"
+if ! printf '%s\n' "$out" | grep -q 'qm-no-such-platform'; then
+  echo "the desktop program was not started: $out"
+  fail=1
+fi
+exit "$fail"
