@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # As a user would, on the real program under Xvfb: a first run shows the all-birthdays window,
-# and Ctrl+, opens the window titled "Preferences", from which a change reaches the settings.
-#   xvfb_preferences.sh PROGRAM
+# and Ctrl+, opens the window titled "Preferences"; days typed there reach the settings file.
+#   check_preferences.sh PROGRAM
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$here/scripts/lib/xsession.sh"
@@ -32,13 +32,19 @@ sleep 0.5
 count="$(xdotool search --onlyvisible --name '^Preferences$' | wc -l)"
 [ "$count" -eq 1 ] || { echo "FAIL: $count Preferences windows"; exit 1; }
 
-# Closing it writes the settings file at once.
+# The days field has the focus when the window opens; what is typed there is stored, and
+# closing the window writes the settings file at once.
 xdotool windowfocus --sync "$prefs"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 21
 xdotool key --clearmodifiers ctrl+w
 for _ in $(seq 50); do
     grep -q '^Preferences=' "$XDG_CONFIG_HOME/Quillmere/Quillmere.conf" 2>/dev/null && break
     sleep 0.1
 done
-grep -q '^Preferences=' "$XDG_CONFIG_HOME/Quillmere/Quillmere.conf" ||
-    { echo "FAIL: closing did not flush the settings"; exit 1; }
-echo "ok: closing flushed the settings"
+conf="$XDG_CONFIG_HOME/Quillmere/Quillmere.conf"
+grep -q '^Preferences=' "$conf" || { echo "FAIL: closing did not flush the settings"; exit 1; }
+grep -q '^AnnounceDays=21$' "$conf" ||
+    { echo "FAIL: the typed days were not stored"; grep AnnounceDays "$conf"; exit 1; }
+echo "ok: the typed days were stored and closing flushed the settings"
