@@ -267,6 +267,10 @@
     <context>
         <name>QMEvents</name>
         <message>
+            <source>Birthday lists (*.birthdays)</source>
+            <translation>Geburtstagslisten (*.birthdays)</translation>
+        </message>
+        <message>
             <source>List of birthdays not saved</source>
             <translation>Liste der Geburtstage nicht gesichert</translation>
         </message>

@@ -268,6 +268,10 @@
     <context>
         <name>QMEvents</name>
         <message>
+            <source>Birthday lists (*.birthdays)</source>
+            <translation>Birthday lists (*.birthdays)</translation>
+        </message>
+        <message>
             <source>List of birthdays not saved</source>
             <translation>List of birthdays not saved</translation>
         </message>

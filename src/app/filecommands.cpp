@@ -83,8 +83,8 @@ void MainController::menuSaveCopyAs()
 {
     m_windows->endEditing();
     ensureDefaultFolder();
-    const Dialogs::PanelResult chosen =
-        Dialogs::shared().runSavePanel(listFolder(), tr("Quillmere.birthdays"));
+    const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
+        listFolder(), tr("Quillmere.birthdays"), {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (!chosen.accepted)
         return;
     if (chosen.path.isEmpty() || !m_application->events().saveFilename(chosen.path))

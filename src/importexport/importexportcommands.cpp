@@ -67,8 +67,8 @@ Dialogs::Alert ImportExportCommands::importResultAlert(qint64 imported, qint64 u
 
 ImportExportCommands::Outcome ImportExportCommands::menuExport(const QMEvents& store)
 {
-    const Dialogs::PanelResult chosen =
-        Dialogs::shared().runSavePanel(QString(), exportSuggestedName());
+    const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
+        QString(), exportSuggestedName(), {tr("Text files (*.txt)")});
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
     QString reason;

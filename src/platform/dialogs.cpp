@@ -36,7 +36,8 @@ int HeadlessDialogs::runAlert(const Alert& alert)
     return answer;
 }
 
-Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString&, const QString& suggestedName)
+Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString&, const QString& suggestedName,
+                                                   const QStringList&)
 {
     qCWarning(lcPlatform).noquote()
         << "HeadlessDialogs::runSavePanel: no display; cancelled" << suggestedName;

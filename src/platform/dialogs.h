@@ -53,7 +53,8 @@ public:
 
     // The index of the chosen button in alert.buttons (0 when the alert has its single default).
     virtual int runAlert(const Alert& alert) = 0;
-    virtual PanelResult runSavePanel(const QString& directory, const QString& suggestedName) = 0;
+    virtual PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+                                     const QStringList& nameFilters) = 0;
     virtual PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) = 0;
     virtual void beep() = 0;
 
@@ -68,7 +69,8 @@ class HeadlessDialogs final : public Dialogs
 {
 public:
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName) override;
+    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+                             const QStringList& nameFilters) override;
     PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
     void beep() override {}
 };

@@ -280,7 +280,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
             return 0;
         const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
             QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
-            BirthdayListLocation::ProposedFileName);
+            BirthdayListLocation::ProposedFileName, {tr("Birthday lists (*.birthdays)")});
         if (!chosen.accepted)
             return -1;
         if (chosen.path.isEmpty())

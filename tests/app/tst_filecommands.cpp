@@ -92,6 +92,8 @@ private Q_SLOTS:
         QCOMPARE(f.store().dirty(), !emptied);
         if (answer == Save) {
             QCOMPARE(f.dialogs->savePanelNames, QStringList{QStringLiteral("Quillmere.birthdays")});
+            QCOMPARE(f.dialogs->savePanelFilters.value(0),
+                     QStringList{QStringLiteral("Birthday lists (*.birthdays)")});
             QCOMPARE(QFileInfo::exists(chosen), panelAccepted);
         }
         QVERIFY(f.dialogs->unexpected.isEmpty());

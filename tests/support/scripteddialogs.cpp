@@ -8,9 +8,9 @@ ScriptedDialogs::ScriptedDialogs()
     {
         explicit Forward(Dialogs* target) : target(target) {}
         int runAlert(const Alert& a) override { return target->runAlert(a); }
-        PanelResult runSavePanel(const QString& d, const QString& n) override
+        PanelResult runSavePanel(const QString& d, const QString& n, const QStringList& f) override
         {
-            return target->runSavePanel(d, n);
+            return target->runSavePanel(d, n, f);
         }
         PanelResult runOpenPanel(const QString& d, const QStringList& f) override
         {
@@ -38,9 +38,11 @@ int ScriptedDialogs::runAlert(const Alert& alert)
 }
 
 Dialogs::PanelResult ScriptedDialogs::runSavePanel(const QString& directory,
-                                                   const QString& suggestedName)
+                                                   const QString& suggestedName,
+                                                   const QStringList& nameFilters)
 {
     savePanelNames.append(suggestedName);
+    savePanelFilters.append(nameFilters);
     savePanelDirectories.append(directory);
     if (savePanelAnswers.isEmpty()) {
         unexpected.append(QStringLiteral("save panel"));

@@ -22,13 +22,15 @@ public:
     // What was asked.
     QList<Alert> alerts;
     QStringList savePanelNames;
+    QList<QStringList> savePanelFilters;
     QStringList savePanelDirectories;
     int openPanels = 0;
     int beeps = 0;
     QStringList unexpected;
 
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName) override;
+    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+                             const QStringList& nameFilters) override;
     PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
     void beep() override { ++beeps; }
 

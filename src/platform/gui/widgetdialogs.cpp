@@ -81,12 +81,15 @@ int WidgetDialogs::runAlert(const Alert& alert)
 }
 
 Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
-                                                 const QString& suggestedName)
+                                                 const QString& suggestedName,
+                                                 const QStringList& nameFilters)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(existingDirectory(directory));
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
     dialog.selectFile(suggestedName);
     return runFileDialog(dialog);
 }

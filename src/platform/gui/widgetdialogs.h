@@ -9,7 +9,8 @@ class WidgetDialogs final : public Dialogs
 {
 public:
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName) override;
+    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+                             const QStringList& nameFilters) override;
     PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
     void beep() override;
 };
