@@ -151,8 +151,9 @@ std::optional<DateComponents> parseWith(const QString& pattern, const QLocale& l
         Gregorian::dateOfDayNumber(qint64(std::floor(millis / MillisPerDay)));
     if (!typedFieldsMatch(pattern, trimmed, date))
         return std::nullopt;
-    // A year before 1 (the calendar reads "0" as 1 BC) cannot be shown again as it was typed.
-    if (withYear && date.year < 1)
+    // A year before 1 (the calendar reads "0" as 1 BC) or after 9999 cannot be shown again as
+    // it was typed.
+    if (withYear && (date.year < 1 || date.year > 9999))
         return std::nullopt;
     DateComponents result(withYear ? date.year : DateComponents::Undefined, date.month, date.day,
                           Calendar::gregorian(gmtTimeZone()));
