@@ -121,9 +121,14 @@ BirthdayDateReader::~BirthdayDateReader() = default;
 
 std::optional<DateComponents> BirthdayDateReader::read(QStringView text)
 {
-    if (auto fixed = readFixedForm(text))
-        return fixed;
-    return readLocaleForm(text);
+    std::optional<DateComponents> date = readFixedForm(text);
+    if (!date)
+        date = readLocaleForm(text);
+    // A year of more than four digits is a slip of the keyboard, and one the export would
+    // write in a form that does not read back.
+    if (date && date->hasYear() && (date->year < 1 || date->year > 9999))
+        return std::nullopt;
+    return date;
 }
 
 std::shared_ptr<Birthday> BirthdayDateReader::birthdayWithName(const QString& name,

@@ -1,8 +1,8 @@
 #include "importexport/textexport.h"
 
+#include "platform/atomicfile.h"
 #include "platform/logging.h"
 
-#include <QSaveFile>
 #include <cstdio>
 
 namespace TextExport {
@@ -60,13 +60,11 @@ QString text(const QMEventList& events)
 bool writeFile(const QString& path, const QMEventList& events, QString* reason)
 {
     const QByteArray data = utf8(events);
-    QSaveFile file(path);
-    // Each step can be the one that finds the disk full; the file is replaced only by the last.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
-                         file.flush() && file.commit();
-    if (written)
+    // Each step can be the one that finds the disk full (the sync too); the file is replaced
+    // only by the last, and keeps its mode and owner.
+    QString why;
+    if (AtomicFile::writeFile(path, data, &why))
         return true;
-    const QString why = file.errorString();
     qCWarning(lcApp).noquote() << "TextExport::writeFile: could not write" << path << "-" << why;
     if (reason)
         *reason = why;

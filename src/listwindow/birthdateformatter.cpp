@@ -159,6 +159,10 @@ std::optional<DateComponents> parseWith(const icu::SimpleDateFormat* format,
         Gregorian::dateOfDayNumber(qint64(std::floor(millis / MillisPerDay)));
     if (!typedFieldsMatch(pattern, trimmed, date))
         return std::nullopt;
+    // A year before 1 (the calendar reads "0" as 1 BC) or after 9999 cannot be shown again as
+    // it was typed.
+    if (withYear && (date.year < 1 || date.year > 9999))
+        return std::nullopt;
     return DateComponents(withYear ? date.year : DateComponents::Undefined, date.month, date.day,
                           Calendar::gregorian(gmtTimeZone()));
 }

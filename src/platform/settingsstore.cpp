@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -24,6 +25,66 @@ std::unique_ptr<SettingsStore>& standardSlot()
 QString tr(const char* text)
 {
     return QCoreApplication::translate("SettingsStore", text);
+}
+
+// QSettings writes its INI file through a buffered QSaveFile and misses a write that fails
+// when the buffer is flushed at the end: on a full disk a small settings file was replaced by
+// an empty one. The settings go through this format instead, which is QSettings' own INI
+// text (made and read in a scratch file, so that nothing of the file's form changes) written
+// here with every step checked: a failed write leaves the old file and an AccessError status.
+bool readIni(QIODevice& device, QSettings::SettingsMap& map)
+{
+    QTemporaryDir scratch;
+    QFile file(scratch.filePath(QStringLiteral("read.conf")));
+    const QByteArray bytes = device.readAll();
+    if (!scratch.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    const QSettings ini(file.fileName(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return false;
+    for (const QString& key : ini.allKeys())
+        map.insert(key, ini.value(key));
+    return true;
+}
+
+bool writeIni(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    // A last section tells a whole scratch file from a cut one (QSettings would not say).
+    static const QByteArray End = "[%7Eend]\nwhole=1";
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString path = scratch.filePath(QStringLiteral("write.conf"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.setValue(QStringLiteral("~end/whole"), 1);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return false;
+    }
+    QFile text(path);
+    if (!text.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = text.readAll();
+    const qsizetype end = bytes.lastIndexOf(End);
+    if (end < 0 || !bytes.sliced(end + End.size()).trimmed().isEmpty())
+        return false;
+    bytes.truncate(end);
+    while (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return device.write(bytes) == bytes.size() && (!file || file->flush());
+}
+
+QSettings::Format checkedIniFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("conf"), readIni, writeIni);
+    return format;
 }
 
 // Why the file at the path cannot serve as the settings file; empty when it can or when
@@ -91,7 +152,7 @@ SettingsStore::SettingsStore(const QString& iniPath, QObject* parent)
     : QObject(parent), m_path(iniPath), m_readProblem(unreadableReason(iniPath))
 {
     if (m_readProblem.isEmpty()) {
-        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+        m_settings = std::make_unique<QSettings>(iniPath, checkedIniFormat());
         return;
     }
     qCWarning(lcPlatform).noquote()
@@ -125,9 +186,10 @@ bool SettingsStore::takeOverUnreadableFile(const QString& key)
             << QStringLiteral("SettingsStore: kept the unreadable settings file '%1' as '%2'")
                    .arg(m_path, backup);
     }
-    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    auto file = std::make_unique<QSettings>(m_path, checkedIniFormat());
     for (auto it = m_memory->cbegin(); it != m_memory->cend(); ++it)
-        m_settings->setValue(it.key(), it.value());
+        file->setValue(it.key(), it.value());
+    m_settings = std::move(file);
     m_memory.reset();
     return true;
 }

@@ -242,6 +242,30 @@ private Q_SLOTS:
         QCOMPARE(readAll(file), encoded(birthdays(4)));
     }
 
+    // Names built to break things are kept as they are through a save and a read.
+    void hostileNamesAreKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("control characters") << QStringLiteral("A\u0000B\u0001\tC\r\nD\u001b[31m");
+        QTest::newRow("bidirectional overrides")
+            << QStringLiteral("\u202Egnp.exe\u202C \u2066Ada\u2069 \u200F");
+        QTest::newRow("10,000 characters") << QString(10000, u'\u00e9');
+    }
+    void hostileNamesAreKept()
+    {
+        QFETCH(QString, name);
+        const QString file = path(QStringLiteral("Quillmere.birthdays"));
+        QMEvents store(false);
+        QMEventList list = birthdays(2);
+        std::static_pointer_cast<Birthday>(list.at(1))->setName(name);
+        store.setEvents(list);
+        QVERIFY(store.saveFilename(file));
+        QMEvents reader(false);
+        QVERIFY(reader.openFilename(file, false));
+        QCOMPARE(reader.count(), 2);
+        QCOMPARE(reader.events().at(1)->name(), name);
+    }
+
     // Killed at any moment of a large save, the file is the old version or the new one, byte
     // for byte, and reads.
     void killedInTheMiddleOfALargeSave()

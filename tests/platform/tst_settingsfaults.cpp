@@ -1,0 +1,137 @@
+// The settings file when its write fails (a full disk, a file size limit) and when it holds
+// values of the wrong type: the file on disk stays as it was, the failure is reported, and
+// every typed read gives a plain value.
+
+#include "faults.h"
+#include "platform/settingsstore.h"
+#include "settings/archiving.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Makes every write of this process beyond `bytes` fail, as a full disk does, while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previous);
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_previous)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace
+
+class TestSettingsFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The defect as it was found: a small settings file and a full disk. Needs a tmpfs.
+    void aFullDiskKeepsTheFile()
+    {
+        QTemporaryDir dir;
+        const auto disk = SmallDisk::mount(dir.filePath(QStringLiteral("disk")), 64 * 1024);
+        if (!disk)
+            QSKIP("no tmpfs can be mounted here");
+        const QString path = disk->path() + QStringLiteral("/Quillmere.conf");
+        {
+            SettingsStore store(path);
+            store.setInteger(14, QStringLiteral("AnnounceDays"));
+            QVERIFY(store.synchronize());
+        }
+        const QByteArray before = readAll(path);
+        QVERIFY(before.contains("AnnounceDays=14"));
+        QVERIFY(disk->fill());
+        SettingsStore store(path);
+        store.setObject(QStringList{QStringLiteral("%n"), QStringLiteral("%N")},
+                        QStringLiteral("AnnounceColumns"));
+        QVERIFY(!store.synchronize());
+        QCOMPARE(readAll(path), before);
+    }
+
+    // The same everywhere: a write beyond the process's file size limit fails like a full disk.
+    void aFailedWriteKeepsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
+        {
+            SettingsStore store(path);
+            store.setInteger(14, QStringLiteral("AnnounceDays"));
+            QVERIFY(store.synchronize());
+        }
+        const QByteArray before = readAll(path);
+        SettingsStore store(path);
+        store.setObject(QString(4096, u'x'), QStringLiteral("AnnounceColumns"));
+        bool written = true;
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.isActive());
+            written = store.synchronize();
+        }
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), before);
+    }
+
+    // Values another program (or a hand) put there in the wrong type read as plain values,
+    // and reading them changes nothing on disk.
+    void valuesOfTheWrongType()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
+        const QByteArray text = "[General]\n"
+                                "AnnounceDays=many\n"
+                                "AnnounceColumns=@Variant(garbage)\n"
+                                "IgnoreAddressBook=perhaps\n"
+                                "LastLaunch=yesterday\n"
+                                "BirthdayListAlias=12\n"
+                                "AddressBookLocations=@ByteArray(\\x1)\n"
+                                "HDStyleTodayFont=not a font\n"
+                                "WindowAlpha=1e400\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        f.close();
+        SettingsStore store(path);
+        QCOMPARE(store.integerForKey(QStringLiteral("AnnounceDays")), qint64(0));
+        (void)store.stringArrayForKey(QStringLiteral("AnnounceColumns"));
+        QCOMPARE(store.boolForKey(QStringLiteral("IgnoreAddressBook")), false);
+        QVERIFY(!store.dateForKey(QStringLiteral("LastLaunch")).isValid());
+        QVERIFY(store.dataForKey(QStringLiteral("BirthdayListAlias")).isEmpty());
+        (void)store.stringArrayForKey(QStringLiteral("AddressBookLocations"));
+        QString why;
+        QVERIFY(
+            !Archiving::unarchivedObject(store.dataForKey(QStringLiteral("HDStyleTodayFont")), &why)
+                 .has_value());
+        (void)store.integerForKey(QStringLiteral("WindowAlpha"));
+        QVERIFY(store.synchronize());
+        QCOMPARE(readAll(path), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFaults)
+#include "tst_settingsfaults.moc"
