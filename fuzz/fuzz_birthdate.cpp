@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -22,13 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                         QLocale(QLocale::German, QLocale::Germany),
                                         QLocale(QLocale::Japanese, QLocale::Japan),
                                         QLocale(QLocale::Arabic, QLocale::Egypt)};
-    static const QList<BirthdateFormatter> formatters = [] {
-        QList<BirthdateFormatter> list;
+    // A formatter holds ICU objects of its own and is not copied.
+    static const std::vector<std::unique_ptr<BirthdateFormatter>> formatters = [] {
+        std::vector<std::unique_ptr<BirthdateFormatter>> list;
         for (const QLocale& l : locales)
-            list.append(BirthdateFormatter(l));
+            list.push_back(std::make_unique<BirthdateFormatter>(l));
         return list;
     }();
-    const BirthdateFormatter& formatter = formatters.at(data[0] % formatters.size());
+    const BirthdateFormatter& formatter = *formatters.at(data[0] % formatters.size());
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     DateComponents date;
