@@ -1,31 +1,45 @@
-// The windows at scale: a data set of bench_dataset (list file plus vdir) loaded as the
-// application loads it, then the list window's re-sort by every column in both orders (the
-// sorted list applied to its model in place, as the window does) and the announcement's
-// recomputation. Build in Release; run offscreen.
-//
-//   bench_listwindow DATASET      (the OUT folder of bench_dataset)
+// The all-birthdays window with 100,000 events: a click on each column header (re-sort and
+// repaint of the visible rows) and the refresh after one edited event (its row moves to its new
+// place, statistics, repaint), each next to its floor measured in the same run: a stable sort of
+// the same number of pointers by a precomputed integer key plus one repaint, and a bare repaint.
+// Goals: a header click under 150 ms, a refresh after one change under 5 ms. Build in Release.
 
-#include "announce/announceselection.h"
-#include "announce/announcetablemodel.h"
-#include "listwindow/allbirthdaysmodel.h"
+#include "listwindow/allbirthdayscontroller.h"
 #include "listwindow/sortkeys.h"
-#include "platform/addressbook/addressbook.h"
-#include "platform/addressbook/vcardaddressbook.h"
-#include "platform/clock.h"
+#include "model/birthday.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
-#include "store/addressbookeventsource.h"
 #include "store/qmevents.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QRandomGenerator>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
+
+QMEventList birthdays(int count)
+{
+    QRandomGenerator random(11);
+    QMEventList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 year = i % 17 == 0 ? DateComponents::Undefined : 1930 + random.bounded(90);
+        list.append(Birthday::birthdayWithName(
+            QStringLiteral("Person %1").arg(random.bounded(1000000)),
+            DateComponents(year, 1 + random.bounded(12), 1 + random.bounded(28),
+                           Calendar::gregorian(gmtTimeZone())),
+            random.bounded(10) != 0, random.bounded(50) == 0));
+    }
+    return list;
+}
 
 double bestMs(int runs, const std::function<void()>& work)
 {
@@ -34,7 +48,7 @@ double bestMs(int runs, const std::function<void()>& work)
         QElapsedTimer t;
         t.start();
         work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
 }
@@ -45,54 +59,68 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "usage: bench_listwindow DATASET\n");
-        return 2;
-    }
-    const QString dataset = QDir(app.arguments().at(1)).absolutePath();
-    QTemporaryDir settings;
+    QTemporaryDir home;
     SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
+        std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
     Defaults::registerDefaults();
-    AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(
-        QStringList{dataset + QStringLiteral("/data/contacts")}));
-    AddressBookEventSource::installShared(nullptr);
-    QMEvents store(true);
-    if (!store.openFilename(dataset + QStringLiteral("/data/Quillmere/Quillmere.birthdays"), false,
-                            nullptr)) {
-        std::fprintf(stderr, "bench_listwindow: cannot read the list file of %s\n",
-                     qPrintable(dataset));
-        return 1;
-    }
-    const QMEventList events = store.events();
-    std::printf("%lld events (list file and address book)\n\n", qlonglong(events.size()));
+    const int count = 100000;
+    QMEvents::installShared(std::make_unique<QMEvents>(false));
+    QMEvents::sharedEvents().addBirthdays(birthdays(count), true);
 
-    std::printf("%-14s %12s %12s %12s\n", "sort by", "ascending ms", "descending ms", "goal ms");
-    AllBirthdaysModel model;
-    model.setBirthdays(events);
+    AllBirthdaysController controller;
+    controller.window()->resize(900, 700);
+    controller.window()->show();
+    QTableView* table = controller.table();
+    auto repaint = [&] { table->viewport()->grab(); };
+    repaint();
+
+    std::vector<std::pair<int, qsizetype>> keys;
+    const QMEventList events = QMEvents::sharedEvents().events();
+    const double sortFloor = bestMs(5, [&] {
+        keys.clear();
+        QRandomGenerator random(3);
+        for (qsizetype i = 0; i < events.size(); ++i)
+            keys.emplace_back(int(random.bounded(1000000)), i);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        repaint();
+    });
+    const double repaintFloor = bestMs(20, repaint);
+
+    std::printf("%d events; floor of a re-sort: %.2f ms, of a repaint: %.2f ms\n", count, sortFloor,
+                repaintFloor);
+    std::printf("%-16s %12s %10s\n", "header click", "best ms", "goal ms");
+    const char* titles[] = {"name", "date", "when", "age", "active", "locked", "store location"};
     double worst = 0;
     for (int column = 0; column < ListColumn::Count; ++column) {
-        double ms[2];
-        for (int order = 0; order < 2; ++order) {
-            ms[order] = bestMs(3, [&] { model.setBirthdays(sortedEvents(events, column, order)); });
-            worst = std::max(worst, ms[order]);
-        }
-        std::printf("%-14s %12.1f %12.1f %12s\n", ListColumn::columns[size_t(column)].identifier,
-                    ms[0], ms[1], "150");
+        const double ms = bestMs(5, [&] {
+            controller.didClickTableColumn(column);
+            repaint();
+        });
+        worst = std::max(worst, ms);
+        std::printf("%-16s %12.2f %10d\n", titles[column], ms, 150);
     }
 
-    AnnounceTableModel announcement;
-    const QDateTime lastCheck = Clock::now().addDays(-3);
-    qsizetype rows = 0;
-    const double announce = bestMs(10, [&] {
-        const QMEventList selection = AnnounceSelection::birthdaysToAnnounce(
-            store, QMEvent::currentDateComponents(), lastCheck);
-        announcement.makeColumns(selection);
-        rows = announcement.rowCount();
+    // One edited date: the row goes to its new place in the sorted list.
+    controller.didClickTableColumn(ListColumn::Date);
+    QAbstractItemModel* model = table->model();
+    QRandomGenerator random(5);
+    auto editOne = [&] {
+        const int row = int(random.bounded(count));
+        const DateComponents date(1970, 1 + random.bounded(12), 1 + random.bounded(28),
+                                  Calendar::gregorian(gmtTimeZone()));
+        model->setData(model->index(row, ListColumn::Date), QVariant::fromValue(date),
+                       Qt::EditRole);
+    };
+    const double refreshAlone = bestMs(50, editOne);
+    const double refresh = bestMs(50, [&] {
+        editOne();
+        repaint();
     });
-    std::printf("\nslowest sort: %.1f ms (goal under 150 ms)\n", worst);
-    std::printf("announcement recomputed (selection and every cell, %lld rows): %.1f ms (goal "
-                "under 15 ms)\n",
-                qlonglong(rows), announce);
+    std::printf("%-16s %12.2f %10d\n", "refresh one", refreshAlone, 5);
+    std::printf("%-16s %12.2f %10s\n", " + full repaint", refresh, "-");
+    std::printf("worst header click %.2f ms (%.1fx the sort floor); refresh with repaint %.2f ms "
+                "(%.1fx a bare repaint)\n",
+                worst, worst / sortFloor, refresh, refresh / repaintFloor);
     return 0;
 }

@@ -1,11 +1,13 @@
 // Imports text files of 1,000, 10,000 and 100,000 lines in the form the export writes (name
 // first, so every line first tries its name as a date) and prints the times next to the floor
 // of the same run: reading the file, decoding it and cutting it into lines and fields, with a
-// string made of each name. Then one file of 5,000,000 lines, for time and memory, read once
-// to its end and once cancelled at the first progress report. Build in Release.
+// string made of each name; and that floor with a birthday record made of every line. Then
+// one file of 5,000,000 lines, for time and memory, read once to its end and once cancelled at
+// the first progress report. Build in Release.
 
 #include "importexport/qmimporter.h"
 #include "importexport/textdecoding.h"
+#include "model/birthday.h"
 #include "platform/filereading.h"
 
 #include <QCoreApplication>
@@ -86,15 +88,23 @@ double resetPeak()
     return residentMb("VmRSS:");
 }
 
-qsizetype floorWork(const QString& path)
+// With `records`, a birthday is made of every line as well (with one fixed date): the part of
+// the import that belongs to the records, not to reading them.
+qsizetype floorWork(const QString& path, bool records)
 {
     const auto data = FileReading::readRegularFile(path, QMImporter::FileLimit, nullptr);
     const QString text = TextDecoding::decode(*data).text;
     qsizetype names = 0;
+    QMEventList birthdays;
+    const DateComponents date(1977, 5, 3);
     for (const QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(u'\t');
-        if (tab >= 0 && line.indexOf(u'\t', tab + 1) < 0)
-            names += line.first(tab).toString().size() > 0;
+        if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0)
+            continue;
+        QString name = line.first(tab).toString();
+        names += name.size() > 0;
+        if (records)
+            birthdays.append(Birthday::birthdayWithName(name, date, true, false));
     }
     return names;
 }
@@ -106,8 +116,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QLocale locale(QStringLiteral("en_US"));
-    std::printf("%9s %10s %9s %9s %9s %9s %7s\n", "lines", "file bytes", "import s", "floor s",
-                "imp/flr", "imported", "check");
+    std::printf("%9s %10s %9s %9s %9s %11s %9s %7s\n", "lines", "file bytes", "import s", "floor s",
+                "imp/flr", "+records s", "imported", "check");
     double seconds100k = 0;
     for (const int n : {1000, 10000, 100000}) {
         const QString path = dir.filePath(QStringLiteral("import%1.txt").arg(n));
@@ -127,10 +137,12 @@ int main(int argc, char** argv)
             },
             runs);
         qsizetype names = 0;
-        const double floor = seconds([&] { names = floorWork(path); }, runs);
+        const double floor = seconds([&] { names = floorWork(path, false); }, runs);
+        const double withRecords = seconds([&] { floorWork(path, true); }, runs);
         const bool ok = imported == n - n / 10 && failed == n / 10 && names == n;
-        std::printf("%9d %10lld %9.4f %9.4f %9.2f %9lld %7s\n", n, qint64(text.size()), import,
-                    floor, import / floor, qint64(imported), ok ? "ok" : "WRONG");
+        std::printf("%9d %10lld %9.4f %9.4f %9.2f %11.4f %9lld %7s\n", n, qint64(text.size()),
+                    import, floor, import / floor, withRecords, qint64(imported),
+                    ok ? "ok" : "WRONG");
         if (n == 100000)
             seconds100k = import;
     }

@@ -321,12 +321,12 @@
             <translation>Die Datei „%1“ konnte nicht geöffnet werden, da sie nicht existiert.</translation>
         </message>
         <message>
-            <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
-            <translation>Die Datei „%1“ konnte nicht geöffnet werden, da Sie nicht die Berechtigung haben, sie anzuzeigen.</translation>
+            <source>“%1” could not be read: permission denied.</source>
+            <translation>„%1“ konnte nicht gelesen werden: Zugriff verweigert.</translation>
         </message>
         <message>
-            <source>The file “%1” couldn’t be opened: %2.</source>
-            <translation>Die Datei „%1“ konnte nicht geöffnet werden: %2.</translation>
+            <source>“%1” could not be read: %2.</source>
+            <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
         </message>
         <message>
             <source>The file “%1” couldn’t be opened because it is a folder.</source>

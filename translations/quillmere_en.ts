@@ -322,12 +322,12 @@
             <translation>The file “%1” couldn’t be opened because there is no such file.</translation>
         </message>
         <message>
-            <source>The file “%1” couldn’t be opened because you don’t have permission to view it.</source>
-            <translation>The file “%1” couldn’t be opened because you don’t have permission to view it.</translation>
+            <source>“%1” could not be read: permission denied.</source>
+            <translation>“%1” could not be read: permission denied.</translation>
         </message>
         <message>
-            <source>The file “%1” couldn’t be opened: %2.</source>
-            <translation>The file “%1” couldn’t be opened: %2.</translation>
+            <source>“%1” could not be read: %2.</source>
+            <translation>“%1” could not be read: %2.</translation>
         </message>
         <message>
             <source>The file “%1” couldn’t be opened because it is a folder.</source>

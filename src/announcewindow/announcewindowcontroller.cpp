@@ -176,25 +176,6 @@ void AnnounceWindowController::updateForcingDisplay(bool force)
     m_announcer.updateView(); // computes the selection and comes back through updated()
 }
 
-void AnnounceWindowController::resolveStyles()
-{
-    AnnounceRowStyles styles;
-    QList<double> lineHeights;
-    for (const RowStyle style :
-         {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard}) {
-        auto& s = styles.styles[size_t(style)];
-        s.font = m_model->styleFont(style);
-        s.color = m_model->styleColor(style);
-        s.metrics = QFontMetricsF(s.font);
-        lineHeights.append(s.metrics.lineSpacing());
-    }
-    m_cell->setStyles(styles);
-    m_rowHeight = std::ceil(AnnounceGeometry::rowHeight(
-        lineHeights, SettingsStore::standard().integerForKey(Keys::AnnounceAddToRowHeight)));
-    const QSize spacing = view()->cellSpacing();
-    view()->verticalHeader()->setDefaultSectionSize(int(m_rowHeight) + spacing.height());
-}
-
 void AnnounceWindowController::updated(const QMEventList& oldList, bool firstCheckToday)
 {
     const bool force = m_forceNext;
@@ -227,82 +208,6 @@ void AnnounceWindowController::drawAttention()
         m_attention.playSound();
 }
 
-QRect AnnounceWindowController::announceScreenRect() const
-{
-    QList<QRectF> screens;
-    for (const QRect& r : m_screens.availableGeometries())
-        screens.append(QRectF(r));
-    const QRect main = m_screens.primaryAvailableGeometry();
-    const QRectF rect = AnnounceGeometry::announceScreenRect(
-        screens, main.isEmpty() ? std::nullopt : std::optional<QRectF>(main),
-        SettingsStore::standard().integerForKey(Keys::AnnounceScreen));
-    return rect.toRect();
-}
-
-QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
-{
-    const QSize decoration = m_window->frameGeometry().size() - m_window->geometry().size();
-    const QSize spacing = view()->cellSpacing();
-    const int rows = m_model->rowCount();
-    const int columns = m_model->columnCount();
-    AnnounceGeometry::TableMeasures table;
-    table.rows = rows;
-    table.rowHeight = m_rowHeight;
-    table.spacing = QSizeF(spacing);
-    table.decoration = QSizeF(decoration);
-    QHeaderView* header = view()->horizontalHeader();
-    std::vector<double> cells(size_t(rows), 0.0);
-    for (int c = 0; c < columns; ++c) {
-        const bool picture = m_model->isImageColumn(c);
-        for (int r = 0; r < rows; ++r) {
-            if (picture) {
-                cells[size_t(r)] = std::ceil(m_rowHeight);
-                continue;
-            }
-            const QModelIndex index = m_model->index(r, c);
-            const auto style = RowStyle(index.data(AnnounceTableModel::StyleRole).toInt());
-            cells[size_t(r)] = m_cell->cellSize(index.data().toString(), style).width();
-        }
-        const double width = AnnounceGeometry::columnWidth(cells);
-        table.columnWidths.push_back(width);
-        header->resizeSection(c, int(width) + spacing.width());
-    }
-    return AnnounceGeometry::windowSize(table);
-}
-
-void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool animate)
-{
-    const QRect main = m_screens.primaryGeometry();
-    const double mainBottom = main.isEmpty() ? 0.0 : double(main.y() + main.height());
-    const QRectF frameF = AnnounceGeometry::cornerFrame(
-        QRectF(announceScreenRect()), mainBottom, size,
-        SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
-    const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
-                      int(std::lround(frameF.width())), int(std::lround(frameF.height())));
-    const QRect current = m_window->frameGeometry();
-    if (frame == current)
-        return;
-    // Qt places the client area; the frame (if a window manager adds one) lies around it.
-    const QRect client(frame.topLeft() + (m_window->geometry().topLeft() - current.topLeft()),
-                       frame.size() - (current.size() - m_window->geometry().size()));
-    if (animate && m_window->isVisible()) {
-        auto* animation = new QPropertyAnimation(m_window.get(), "geometry", this);
-        animation->setDuration(AnimationMs);
-        animation->setEasingCurve(QEasingCurve::InOutQuad);
-        animation->setStartValue(m_window->geometry());
-        animation->setEndValue(client);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-        return;
-    }
-    m_window->setGeometry(client);
-}
-
-void AnnounceWindowController::animateWindowToDefaultCorner()
-{
-    if (m_window->isVisible())
-        positionWindowWithSize(windowSizeAfterResizingColumns(), true);
-}
-
 void AnnounceWindowController::setWindowAlpha()
 {
     m_window->setBackgroundColor(
@@ -317,6 +222,11 @@ void AnnounceWindowController::dockBlink()
 void AnnounceWindowController::dockBang(bool force)
 {
     m_dock->dockBang(force);
+}
+
+void AnnounceWindowController::restoreDockIcon()
+{
+    m_dock->restore();
 }
 
 bool AnnounceWindowController::isBadgeShown() const

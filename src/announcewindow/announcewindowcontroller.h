@@ -23,6 +23,7 @@ class Attention;
 class CenteredTextFieldCell;
 class DockIcon;
 class QMenu;
+class QPropertyAnimation;
 class QWindow;
 class ScreenInfo;
 class Tray;
@@ -62,6 +63,8 @@ public:
     // Blinks the tray icon (after a change of "DockShowTodays").
     void dockBlink();
     void dockBang(bool force);
+    // Back to the application icon, as at termination.
+    void restoreDockIcon();
     bool isBadgeShown() const;
     bool isBlinking() const;
     // Applies "AnnounceLayering": 0 ordinary, 1 above other windows, 2 hidden whenever no
@@ -108,6 +111,7 @@ private:
     AnnounceContextMenu* m_contextMenu = nullptr;
     TrayMenu* m_trayMenu = nullptr;
     DockIcon* m_dock = nullptr;
+    QPointer<QPropertyAnimation> m_animation;
     double m_rowHeight = 0;
     bool m_loaded = false;
     bool m_forceNext = false;

@@ -1,15 +1,9 @@
 #include "announcewindow/attentiondecision.h"
 
-#include <algorithm>
+// The list helpers are header-only; the list window's library need not be linked for them.
+#include "listwindow/arrayhelpers.h"
 
-bool newItemComparedToArray(const QMEventList& list, const QMEventList& other)
-{
-    return std::any_of(list.cbegin(), list.cend(), [&](const QMEventPtr& event) {
-        return std::none_of(other.cbegin(), other.cend(), [&](const QMEventPtr& candidate) {
-            return candidate == event || (candidate && event && event->isEqual(*candidate));
-        });
-    });
-}
+#include <algorithm>
 
 bool shouldDrawAttention(bool force, const QMEventList& oldList, const QMEventList& newList,
                          bool firstCheckToday, const DateComponents& announceDay)

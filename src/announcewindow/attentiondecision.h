@@ -7,8 +7,5 @@
 
 #include "model/qmevent.h"
 
-// True when `list` holds an event (by the events' equality) that `other` does not contain.
-bool newItemComparedToArray(const QMEventList& list, const QMEventList& other);
-
 bool shouldDrawAttention(bool force, const QMEventList& oldList, const QMEventList& newList,
                          bool firstCheckToday, const DateComponents& announceDay);

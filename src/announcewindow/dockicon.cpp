@@ -52,6 +52,13 @@ void DockIcon::blinkDockBang()
     m_blinkTimer.start();
 }
 
+void DockIcon::restore()
+{
+    m_blinkTimer.stop();
+    m_dockIsBlinking = false;
+    setBadge(false);
+}
+
 void DockIcon::blinkStep()
 {
     if (m_blinkCount < BlinkChanges - 1) {

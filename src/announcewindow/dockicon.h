@@ -30,6 +30,8 @@ public:
     void dockBang(bool force);
     // Starts a blink; does nothing while one is running.
     void blinkDockBang();
+    // Sets the application icon, whatever the day; a running blink ends.
+    void restore();
 
 Q_SIGNALS:
     void iconChanged(bool badgeShown);

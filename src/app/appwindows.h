@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QRectF>
 
+class Updater;
+
 class AppWindows : public QObject
 {
     Q_OBJECT
@@ -33,13 +35,12 @@ public:
     // Back to the plain tray icon, without the badge of an event today.
     virtual void restoreDockIcon() = 0;
 
-    virtual void showPreferences() = 0;
+    // The preferences window, made on first use with the updater whose switch it shows.
+    virtual void showPreferences(Updater& updater) = 0;
 
     // The main controller's commands, put into the main menu (with the list window's own) and
     // onto every window whose shortcuts they are.
     virtual void installMainMenu(const MainActions& actions) = 0;
-    // The Clear command of the list window, if there is one yet.
-    virtual QAction* clearAction() = 0;
 
 Q_SIGNALS:
     // Asked for by the announcement window and its tray menu.

@@ -56,6 +56,10 @@ bool CommandLine::parse(const QStringList& arguments)
         m_error = tr("--with-kind goes with --print.");
         return false;
     }
+    if (m_date && !print()) {
+        m_error = tr("--date goes with --print.");
+        return false;
+    }
     if (print() && !files().isEmpty()) {
         m_error = tr("--print takes no files.");
         return false;

@@ -88,6 +88,8 @@ void MainController::openDefaultListFile()
 
 bool MainController::applicationOpenFile(const QString& path)
 {
+    // An edit still open belongs to the list that is about to be left.
+    m_windows->endEditing();
     QMEvents& store = m_application->events();
     if (store.dirty()) {
         ensureDefaultFolder();

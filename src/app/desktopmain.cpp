@@ -2,6 +2,7 @@
 // with its own arguments when there is a display and no headless option; started by hand it
 // behaves the same.
 
+#include "announcewindow/platformoverride.h"
 #include "app/commandline.h"
 #include "app/desktopapplication.h"
 #include "app/printcommand.h"
@@ -9,6 +10,7 @@
 #include "settings/defaults.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -20,6 +22,12 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    // Only X11 lets the announcement place itself; on Wayland go through XWayland when it is
+    // there (the platform must be chosen before the application object exists).
+    if (const QString platform =
+            platformOverrideForSession(QProcessEnvironment::systemEnvironment());
+        !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
     QApplication app(argc, argv);
     CommandLine::setUpApplication();
     CommandLine options;

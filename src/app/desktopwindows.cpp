@@ -1,47 +1,150 @@
 #include "app/desktopwindows.h"
 
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
+#include "announce/announcecontroller.h"
+#include "announcewindow/announceicons.h"
+#include "announcewindow/announcewindowcontroller.h"
+#include "listwindow/allbirthdayscontroller.h"
+#include "platform/desktop/attention.h"
+#include "platform/desktop/screeninfo.h"
+#include "platform/desktop/tray.h"
 
 #include <QGuiApplication>
-#include <QScreen>
+#include <QMainWindow>
+#include <QMenuBar>
 
 DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
 
-DesktopWindows::~DesktopWindows() = default;
+// The windows hold on to the store and the announcer; they go before the application that
+// owns those.
+DesktopWindows::~DesktopWindows()
+{
+    m_announcement.reset();
+    delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+}
 
-void DesktopWindows::showAllBirthdays() {}
+AllBirthdaysController& DesktopWindows::listWindow()
+{
+    const bool made = AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+    AllBirthdaysController& list = AllBirthdaysController::sharedAllBirthdaysController();
+    if (!made && m_hasActions)
+        fillMenuBar(list.window()->menuBar(), list);
+    return list;
+}
 
-void DesktopWindows::addBirthday() {}
+void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
+{
+    const MainActions& a = m_actions;
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->addActions({a.newList, a.open});
+    file->addSeparator();
+    file->addActions({a.save, a.saveCopyAs});
+    file->addSeparator();
+    file->addActions({a.importText, a.exportText});
+    file->addSeparator();
+    file->addAction(list.printAction());
+    file->addSeparator();
+    file->addAction(a.quit);
 
-void DesktopWindows::selectBirthdays(const QMEventList&) {}
+    // The list window's own New Birthday: the window is there already.
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    edit->addActions({list.undoAction(), list.redoAction()});
+    edit->addSeparator();
+    edit->addActions({list.newBirthdayAction(), list.clearAction()});
+
+    QMenu* windows = bar->addMenu(tr("&Window"));
+    windows->addActions({a.showBirthdays, a.showAllBirthdays});
+    windows->addSeparator();
+    windows->addAction(a.preferences);
+
+    QMenu* help = bar->addMenu(tr("&Help"));
+    help->addAction(a.acknowledgments);
+
+    for (QMenu* menu : {file, edit, windows, help})
+        menu->setAccessibleName(menu->title().remove(u'&'));
+    bar->setAccessibleName(tr("Main menu"));
+}
+
+void DesktopWindows::addShortcuts(QWidget* window)
+{
+    const MainActions& a = m_actions;
+    window->addActions({a.open, a.save, a.saveCopyAs, a.quit, a.newBirthday, a.preferences});
+}
+
+void DesktopWindows::installMainMenu(const MainActions& actions)
+{
+    m_actions = actions;
+    m_hasActions = true;
+    if (AllBirthdaysController* list =
+            AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded())
+        fillMenuBar(list->window()->menuBar(), *list);
+    if (m_announcement)
+        addShortcuts(m_announcement->window());
+}
+
+void DesktopWindows::showAllBirthdays()
+{
+    listWindow().showWindow();
+}
+
+void DesktopWindows::addBirthday()
+{
+    listWindow().addBirthday();
+}
+
+void DesktopWindows::selectBirthdays(const QMEventList& events)
+{
+    AllBirthdaysController& list = listWindow();
+    list.selectBirthdays(events, false);
+    list.scrollToSelection();
+}
 
 bool DesktopWindows::endEditing()
 {
-    return true;
+    AllBirthdaysController* list =
+        AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+    return !list || list->endEditing();
 }
 
-void DesktopWindows::createAnnouncement() {}
+void DesktopWindows::createAnnouncement()
+{
+    if (m_announcement)
+        return;
+    m_screens = std::make_unique<SystemScreenInfo>();
+    m_attention = std::make_unique<SystemAttention>();
+    m_tray = std::make_unique<SystemTray>();
+    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceController::announcer(),
+                                                                *m_screens, *m_attention, *m_tray);
+    AnnounceWindowController* a = m_announcement.get();
+    connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
+            &AppWindows::showAllBirthdaysRequested);
+    connect(a, &AnnounceWindowController::showInListRequested, this,
+            &AppWindows::showInListRequested);
+    connect(a, &AnnounceWindowController::preferencesRequested, this,
+            &AppWindows::preferencesRequested);
+    // Through a queued call: the window may be closing, or its tray menu still open.
+    connect(a, &AnnounceWindowController::quitRequested, this, &AppWindows::quitRequested,
+            Qt::QueuedConnection);
+    if (m_hasActions)
+        addShortcuts(a->window());
+}
 
-void DesktopWindows::showBirthdays() {}
+void DesktopWindows::showBirthdays()
+{
+    if (m_announcement)
+        m_announcement->showWindow();
+}
 
 QRectF DesktopWindows::announceScreenRect()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return {};
-    const qint64 index = SettingsStore::standard().integerForKey(Keys::AnnounceScreen);
-    QScreen* screen = index >= 0 && index < screens.size() ? screens.at(index) : screens.first();
-    return QRectF(screen->availableGeometry());
+    return m_announcement ? QRectF(m_announcement->announceScreenRect()) : QRectF();
 }
 
-void DesktopWindows::restoreDockIcon() {}
-
-void DesktopWindows::showPreferences() {}
-
-void DesktopWindows::installMainMenu(const MainActions&) {}
-
-QAction* DesktopWindows::clearAction()
+void DesktopWindows::restoreDockIcon()
 {
-    return nullptr;
+    const QIcon standard = AnnounceIcons::application();
+    if (m_tray)
+        m_tray->setIcon(standard);
+    QGuiApplication::setWindowIcon(standard);
 }
+
+void DesktopWindows::showPreferences(Updater&) {}

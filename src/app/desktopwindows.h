@@ -1,9 +1,19 @@
 #pragma once
 
-// The real windows behind AppWindows: the all-birthdays window, the announcement with its
-// tray icon, and the preferences, each made on first use.
+// The real windows behind AppWindows: the all-birthdays window (which carries the main menu),
+// the announcement with its tray icon, and the preferences, each made on first use.
 
 #include "app/appwindows.h"
+
+#include <memory>
+
+class AllBirthdaysController;
+class AnnounceWindowController;
+class QMenuBar;
+class QWidget;
+class SystemAttention;
+class SystemScreenInfo;
+class SystemTray;
 
 class DesktopWindows final : public AppWindows
 {
@@ -21,7 +31,21 @@ public:
     void showBirthdays() override;
     QRectF announceScreenRect() override;
     void restoreDockIcon() override;
-    void showPreferences() override;
+    void showPreferences(Updater& updater) override;
     void installMainMenu(const MainActions& actions) override;
-    QAction* clearAction() override;
+
+private:
+    // The list window, made (with its menu bar) on first use.
+    AllBirthdaysController& listWindow();
+    void fillMenuBar(QMenuBar* bar, AllBirthdaysController& list);
+    // Puts the application's shortcuts onto a window that has no menu of its own.
+    void addShortcuts(QWidget* window);
+
+    MainActions m_actions;
+    bool m_hasActions = false;
+    // The announcement's seams are held here, so that the tray icon can be put back at the end.
+    std::unique_ptr<SystemScreenInfo> m_screens;
+    std::unique_ptr<SystemAttention> m_attention;
+    std::unique_ptr<SystemTray> m_tray;
+    std::unique_ptr<AnnounceWindowController> m_announcement;
 };

@@ -4,16 +4,19 @@
 #include "app/appwindows.h"
 #include "app/daywatch.h"
 #include "platform/desktop/desktoplauncher.h"
+#include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
+#include "settings/updater.h"
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 AppWindows::~AppWindows() = default;
@@ -25,6 +28,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    m_updater = std::make_unique<Updater>();
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
             &MainController::showAllBirthdays);
@@ -44,6 +48,7 @@ MainController::~MainController()
 {
     m_dayWatch.reset();
     m_windows.reset();
+    m_updater.reset();
     m_application.reset();
 }
 
@@ -66,10 +71,15 @@ void MainController::makeActions()
     a.save = addAction(tr("Save"), QKeySequence::Save, &MainController::menuSave);
     a.saveCopyAs = addAction(tr("Save Copy As…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
                              &MainController::menuSaveCopyAs);
+    a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
+    a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
     a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
     a.quit->setMenuRole(QAction::QuitRole);
     a.newBirthday =
         addAction(tr("New Birthday"), QKeySequence::New, &MainController::menuNewBirthday);
+    // The list window has a New Birthday of its own under the same key; this one is for the
+    // other windows, so it must not reach beyond the window it is put on.
+    a.newBirthday->setShortcutContext(Qt::WindowShortcut);
     a.showBirthdays = addAction(tr("Birthdays"), {}, &MainController::showBirthdays);
     a.showAllBirthdays = addAction(tr("All Birthdays"), {}, &MainController::showAllBirthdays);
     a.preferences = addAction(tr("Preferences…"), QKeySequence(QStringLiteral("Ctrl+,")),
@@ -89,21 +99,17 @@ void MainController::validateMenuItems()
     const bool hasEvents = store.count() > 0;
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
-    if (m_actions.exportText)
-        m_actions.exportText->setEnabled(hasEvents);
+    m_actions.exportText->setEnabled(hasEvents);
 }
 
 void MainController::applicationDidFinishLaunching()
 {
-    if (QAction* clear = m_windows->clearAction())
-        clear->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
     openDefaultListFile();
     m_application->announcer();
     m_windows->createAnnouncement();
     m_dayWatch->start();
-    m_launched = true;
 
     // Every change of the store may change what can be saved or exported.
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
@@ -111,6 +117,23 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+
+    // Told once the windows are up: the settings are the defaults this time.
+    if (!SettingsStore::standard().readProblem().isEmpty())
+        QTimer::singleShot(0, this, &MainController::reportSettingsProblem);
+}
+
+void MainController::reportSettingsProblem()
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    Dialogs::Alert alert;
+    alert.style = Dialogs::AlertStyle::Warning;
+    alert.title = tr("The settings could not be read");
+    alert.message = tr("The settings file “%1” %2. Quillmere uses its default settings for now. "
+                       "The file is left as it is until you change a setting; then it is kept "
+                       "beside the new one.")
+                        .arg(settings.fileName(), settings.readProblem());
+    Dialogs::shared().runAlert(alert);
 }
 
 bool MainController::applicationShouldHandleReopen()
@@ -126,7 +149,7 @@ void MainController::showAllBirthdays()
 
 void MainController::showPreferences()
 {
-    m_windows->showPreferences();
+    m_windows->showPreferences(*m_updater);
 }
 
 void MainController::showBirthdays()

@@ -16,6 +16,7 @@
 
 class AppWindows;
 class DayWatch;
+class Updater;
 
 class MainController : public QObject
 {
@@ -30,9 +31,12 @@ public:
     AppWindows& windows() { return *m_windows; }
     DayWatch& dayWatch() { return *m_dayWatch; }
     const MainActions& actions() const { return m_actions; }
+    // The switch for automatic update checks, handed to the preferences window.
+    Updater& updaterController() { return *m_updater; }
 
-    // Start-up, in the order of the application's life: the Clear shortcut, the defaults, the
-    // current list file, the announcer, the remembered day and screen, the day watch.
+    // Start-up, in this order: the defaults, the main menu (the list window's Clear carries
+    // Backspace itself), the current list file, the announcer and its window, the remembered
+    // day and screen, the day watch.
     void applicationDidFinishLaunching();
     // The user started the application again: "ApplicationReopen". Always false: nothing more
     // is to be done about it.
@@ -68,6 +72,10 @@ public:
     void menuOpen();
     void menuSave();
     void menuSaveCopyAs();
+    // Text import and export.
+    void menuImport();
+    void menuExport();
+    void importFileAtPath(const QString& path);
 
     // Show commands.
     void showAllBirthdays();
@@ -87,6 +95,7 @@ Q_SIGNALS:
 
 private:
     void makeActions();
+    void reportSettingsProblem();
     QAction* addAction(const QString& text, const QKeySequence& shortcut,
                        void (MainController::*command)());
     // The steps New and Open share; false when the user chose to stay.
@@ -101,9 +110,9 @@ private:
     std::unique_ptr<Application> m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
+    std::unique_ptr<Updater> m_updater;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
-    bool m_launched = false;
     bool m_terminating = false;
     bool m_terminated = false;
 };

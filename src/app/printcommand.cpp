@@ -9,7 +9,11 @@
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,14 +35,25 @@ QString oneLine(const QString& value)
     return s;
 }
 
-// The list file as start-up finds it: the remembered file, else the default path.
-QString currentListFile()
+bool isMissing(const QString& path)
 {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// The list file as start-up finds it: the remembered file, else the default path. A remembered
+// file that is gone is said (not an error: the default takes its place).
+QString currentListFile(const std::function<void(const QString&)>& note)
+{
+    const QString fallback = BirthdayListLocation::defaultPath();
     const QByteArray bookmark = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
     if (!bookmark.isEmpty())
-        if (const auto path = BirthdayListLocation::pathFromBookmarkData(bookmark, nullptr))
-            return *path;
-    return BirthdayListLocation::defaultPath();
+        if (const auto path = BirthdayListLocation::pathFromBookmarkData(bookmark, nullptr)) {
+            if (!isMissing(*path) || *path == fallback)
+                return *path;
+            note(tr("the birthday list '%1' was not found; using '%2'").arg(*path, fallback));
+        }
+    return fallback;
 }
 
 bool readListFile(QMEvents& store, const QString& path, QMError* error)
@@ -101,14 +116,21 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     };
 
     SettingsStore& settings = SettingsStore::standard();
+    if (!settings.readProblem().isEmpty())
+        complain(tr("the settings file '%1' %2; using the defaults")
+                     .arg(settings.fileName(), settings.readProblem()));
     const bool withAddressBook = !settings.boolForKey(Keys::IgnoreAddressBook);
     // The same list as start-up makes (the file's birthdays, then the address book's events),
     // but the file first: its parse is freed before the address book is read, which keeps the
     // peak memory down.
     QMEvents store(false);
-    const QString path = currentListFile();
+    const QString path = currentListFile([&](const QString& message) {
+        std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
+    });
     bool opened = false;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    // Only a list that is not there at all is quiet (a first run); a folder that cannot be
+    // looked into is as unreadable as the file.
+    if (!isMissing(path)) {
         QMError error;
         opened = readListFile(store, path, &error);
         if (!opened)

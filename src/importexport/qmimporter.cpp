@@ -4,8 +4,6 @@
 #include "platform/filereading.h"
 #include "platform/logging.h"
 
-#include <QFileInfo>
-
 namespace {
 
 bool isNewline(char16_t c)
@@ -30,7 +28,7 @@ QMImporter QMImporter::fromFile(const QString& path, const QLocale& locale,
     QMImporter importer(locale);
     QString text;
     {
-        // The bytes go as soon as they are text: a large file is held once, not twice.
+        // The bytes are dropped as soon as they are text, before the lines are read.
         const auto data = FileReading::readRegularFile(path, FileLimit, &importer.m_error);
         if (!data) {
             qCWarning(lcApp).noquote()

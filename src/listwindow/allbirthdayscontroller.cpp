@@ -37,14 +37,10 @@ const QString FrameName = QStringLiteral("All Birthdays");
 
 AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 {
-    if (!g_shared) {
+    // Kept until the process ends; whoever ends the application may delete it before the
+    // application object goes (the destructor forgets the instance).
+    if (!g_shared)
         g_shared = new AllBirthdaysController;
-        // Widgets must go before the application object does.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            delete g_shared;
-            g_shared = nullptr;
-        });
-    }
     return *g_shared;
 }
 
@@ -111,15 +107,24 @@ void AllBirthdaysController::buildWindow()
     m_table->setItemDelegate(m_delegate);
     m_table->setShouldEdit([this](const QModelIndex& index) { return shouldEditIndex(index); });
     QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(ListColumn::Name, QHeaderView::Stretch);
-    for (int column = ListColumn::Date; column < ListColumn::Count; ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    fitColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this,
             &AllBirthdaysController::didClickTableColumn);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AllBirthdaysController::selectionDidChange);
     connect(m_delegate, &BirthdayDelegate::keyPressed, this, &AllBirthdaysController::editorKey);
     connect(m_delegate, &BirthdayDelegate::dateRefused, this, &AllBirthdaysController::beep);
+    // A re-sort put off while the user typed comes once the edit is over, also when it was
+    // cancelled; later, so that the view has finished closing the editor.
+    connect(
+        m_delegate, &BirthdayDelegate::editingEnded, this,
+        [this] {
+            if (!isEditing())
+                updateOrderAndSelection();
+        },
+        Qt::QueuedConnection);
 
     m_stats = new QLabel;
     m_stats->setObjectName(QStringLiteral("stats"));
@@ -144,6 +149,30 @@ void AllBirthdaysController::buildWindow()
     m_window->statusBar()->addWidget(m_problems, 1);
     m_window->statusBar()->setSizeGripEnabled(false);
     m_window->restoreFrame();
+}
+
+// Widths from the texts a column can hold, not from its rows: sizing to the contents would look
+// at rows on every change of the sort indicator, which with many rows costs more than the sort.
+void AllBirthdaysController::fitColumnWidths()
+{
+    const QFontMetrics metrics(m_table->font());
+    const int padding = 3 * metrics.averageCharWidth();
+    const BirthdateFormatter& formatter = m_model->formatter();
+    const QString samples[ListColumn::Count] = {
+        QString(),
+        formatter.stringForDateComponents(DateComponents(2000, 12, 28, Calendar::gregorian())),
+        QStringLiteral("in 365 days"),
+        QStringLiteral("000"),
+        QString(),
+        QString(),
+        QString()};
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int column = ListColumn::Date; column < ListColumn::Count; ++column) {
+        // The header's own hint holds the title and room for the sort indicator.
+        const int width = std::max({metrics.horizontalAdvance(samples[column]) + padding,
+                                    header->sectionSizeHint(column), metrics.height() * 2});
+        header->resizeSection(column, width);
+    }
 }
 
 void AllBirthdaysController::buildActions()
@@ -179,6 +208,7 @@ void AllBirthdaysController::retranslate()
     m_stats->setAccessibleName(tr("Statistics"));
     m_problems->setAccessibleName(tr("Address book problems"));
     Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, ListColumn::Count - 1);
+    fitColumnWidths();
     validateActions();
     updateStats();
     updateProblems();
@@ -262,7 +292,12 @@ void AllBirthdaysController::updateBirthdays()
     const QMEventList events = QMEvents::sharedEvents().events();
     const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder());
     abortEditing();
-    m_model->setBirthdays(sorted);
+    // The store replaces its list on every change of its members, so the same list is the
+    // same events.
+    const bool sameEvents = events.constData() == m_sortedStoreEvents.constData() &&
+                            events.size() == m_sortedStoreEvents.size() &&
+                            m_model->rowCount() == events.size();
+    m_model->setBirthdays(sorted, sameEvents);
     m_sortedStoreEvents = events;
     m_changedBirthday.reset();
     m_needsFullUpdate = false;
@@ -277,7 +312,9 @@ bool AllBirthdaysController::resortChangedBirthday()
         events.constData() != m_sortedStoreEvents.constData() ||
         events.size() != m_sortedStoreEvents.size())
         return false;
-    const int row = m_model->rowOfBirthday(m_changedBirthday);
+    const int row = m_model->birthdayAtRow(m_changedRow) == m_changedBirthday
+                        ? m_changedRow
+                        : m_model->rowOfBirthday(m_changedBirthday);
     if (row < 0 || m_model->birthdayAtRow(row) != m_changedBirthday)
         return false;
     abortEditing();
@@ -307,7 +344,6 @@ bool AllBirthdaysController::resortChangedBirthday()
     }
     m_model->moveBirthday(row, target);
     m_changedBirthday.reset();
-    updateStats();
     m_tableViewNeedsUpdate = false;
     return true;
 }
@@ -317,10 +353,12 @@ void AllBirthdaysController::updateOrderAndSelection()
     if (m_updatingOrderAndSelectionLock || !m_tableViewNeedsUpdate)
         return;
     m_updatingOrderAndSelectionLock = true;
-    const QMEventList selected = selectedBirthdays();
-    if (!resortChangedBirthday())
+    // A single moved row carries its selection along; only a new order needs it set again.
+    if (!resortChangedBirthday()) {
+        const QMEventList selected = selectedBirthdays();
         updateBirthdays();
-    selectBirthdays(selected, false);
+        selectBirthdays(selected, false);
+    }
     m_updatingOrderAndSelectionLock = false;
 }
 
@@ -344,27 +382,57 @@ void AllBirthdaysController::localeChanged()
 {
     m_model->setFormatter(std::make_unique<BirthdateFormatter>());
     m_model->refreshAll();
+    fitColumnWidths();
     updateStats();
+}
+
+std::optional<qint64> AllBirthdaysController::countedAge(const QMEvent& event,
+                                                         const DateComponents& today)
+{
+    if (event.type() != BirthdayType || event.noYear())
+        return std::nullopt;
+    return event.ageAt(today);
 }
 
 void AllBirthdaysController::updateStats()
 {
     const QMEventList events = QMEvents::sharedEvents().events();
     const DateComponents today = QMEvent::currentDateComponents();
-    qint64 sum = 0;
-    qint64 counted = 0;
+    m_ageSum = 0;
+    m_agesCounted = 0;
     for (const QMEventPtr& event : events) {
-        if (event->type() == BirthdayType && !event->noYear()) {
-            sum += event->ageAt(today);
-            ++counted;
+        if (const std::optional<qint64> age = countedAge(*event, today)) {
+            m_ageSum += *age;
+            ++m_agesCounted;
         }
     }
-    const float average = counted ? float(sum) / float(counted) : 0.0f;
-    const int count = int(events.size());
+    m_statsDay = today;
+    m_statsEventCount = int(events.size());
+    showStats();
+}
+
+void AllBirthdaysController::showStats()
+{
+    const float average = m_agesCounted ? float(m_ageSum) / float(m_agesCounted) : 0.0f;
+    const int count = m_statsEventCount;
     m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
                          .arg(count)
                          .arg(QLocale().toString(double(average), 'f', 1)));
     m_window->setWindowTitle(tr("%n events", nullptr, count));
+}
+
+// One event's age changed: the sums follow without a walk over all events.
+void AllBirthdaysController::updateStatsForChange(const std::optional<qint64>& before,
+                                                  const std::optional<qint64>& after,
+                                                  const DateComponents& today)
+{
+    if (!(today == m_statsDay) || m_statsEventCount != QMEvents::sharedEvents().count()) {
+        updateStats();
+        return;
+    }
+    m_ageSum += after.value_or(0) - before.value_or(0);
+    m_agesCounted += (after ? 1 : 0) - (before ? 1 : 0);
+    showStats();
 }
 
 QString AllBirthdaysController::statsText() const
@@ -530,6 +598,8 @@ bool AllBirthdaysController::setObjectValue(int row, int column, const QVariant&
     const QMEventPtr event = m_model->birthdayAtRow(row);
     if (!event)
         return false;
+    const DateComponents today = QMEvent::currentDateComponents();
+    const std::optional<qint64> ageBefore = countedAge(*event, today);
     switch (column) {
     case ListColumn::Name: {
         auto* birthday = dynamic_cast<Birthday*>(event.get());
@@ -554,22 +624,22 @@ bool AllBirthdaysController::setObjectValue(int row, int column, const QVariant&
     }
     NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this);
     m_model->refreshRow(row);
+    updateStatsForChange(ageBefore, countedAge(*event, today), today);
     const qint64 key = sortKey();
     if ((column == ListColumn::Active && key != ListColumn::Active) ||
-        (column == ListColumn::Locked && key != ListColumn::Locked)) {
-        updateStats();
+        (column == ListColumn::Locked && key != ListColumn::Locked))
         return true;
-    }
-    if (!m_tableViewNeedsUpdate || m_changedBirthday == event)
+    if (!m_tableViewNeedsUpdate || m_changedBirthday == event) {
         m_changedBirthday = event;
-    else
+        m_changedRow = row;
+    } else {
         m_needsFullUpdate = true;
+    }
     m_tableViewNeedsUpdate = true;
     if (m_tableWillContinueEditing)
         m_tableWillContinueEditing = false;
     else
         updateOrderAndSelection();
-    updateStats();
     return true;
 }
 

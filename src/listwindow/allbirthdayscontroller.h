@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AllBirthdaysModel;
 class AllBirthdaysTable;
@@ -99,10 +100,16 @@ private:
     void buildWindow();
     void buildActions();
     void retranslate();
+    void fitColumnWidths();
     void updateBirthdays();
     void updateOrderAndSelection();
     bool resortChangedBirthday();
     void updateStats();
+    void updateStatsForChange(const std::optional<qint64>& before,
+                              const std::optional<qint64>& after, const DateComponents& today);
+    void showStats();
+    // The age an event adds to the average: birthdays with a year only.
+    static std::optional<qint64> countedAge(const QMEvent& event, const DateComponents& today);
     void updateProblems();
     void setHighlightedTableColumn(int column);
     void validateActions();
@@ -141,7 +148,13 @@ private:
     // What the pending re-sort is about: one event this window changed, when nothing else
     // changed since the list was last sorted; then only that row moves.
     QMEventPtr m_changedBirthday;
+    int m_changedRow = -1;
     bool m_needsFullUpdate = true;
     QMEventList m_sortedStoreEvents;
     int m_highlightedColumn = -1;
+    // The statistics' sums, kept so that one edit does not walk every event.
+    qint64 m_ageSum = 0;
+    qint64 m_agesCounted = 0;
+    int m_statsEventCount = 0;
+    DateComponents m_statsDay;
 };

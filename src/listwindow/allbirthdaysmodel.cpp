@@ -215,10 +215,15 @@ void AllBirthdaysModel::moveBirthday(int from, int to)
     refreshRow(to);
 }
 
-void AllBirthdaysModel::setBirthdays(const QMEventList& birthdays)
+void AllBirthdaysModel::setBirthdays(const QMEventList& birthdays, bool sameEvents)
 {
-    if (birthdays.constData() != m_birthdays.constData() || birthdays.size() != m_birthdays.size())
-        applyOrder(birthdays);
+    if (birthdays.constData() != m_birthdays.constData() ||
+        birthdays.size() != m_birthdays.size()) {
+        if (sameEvents && birthdays.size() == m_birthdays.size())
+            applyPermutation(birthdays);
+        else
+            applyOrder(birthdays);
+    }
     refreshAll();
 }
 
@@ -273,6 +278,11 @@ void AllBirthdaysModel::applyOrder(const QMEventList& birthdays)
         endInsertRows();
     }
 
+    applyPermutation(birthdays);
+}
+
+void AllBirthdaysModel::applyPermutation(const QMEventList& birthdays)
+{
     if (std::equal(birthdays.cbegin(), birthdays.cend(), m_birthdays.cbegin(), m_birthdays.cend()))
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -26,8 +26,9 @@ public:
     ~AllBirthdaysModel() override;
 
     const QMEventList& birthdays() const { return m_birthdays; }
-    // Shows the list in its order, changing only what differs.
-    void setBirthdays(const QMEventList& birthdays);
+    // Shows the list in its order, changing only what differs. `sameEvents`: the caller knows
+    // the list holds exactly the events shown, in another order.
+    void setBirthdays(const QMEventList& birthdays, bool sameEvents = false);
     // Moves one row to another place (all other rows keep their order) and refreshes it.
     void moveBirthday(int from, int to);
     // Every cell may show something else now (a new day, a setting).
@@ -58,6 +59,7 @@ private:
     QVariant displayValue(const QMEvent& event, int column) const;
     QVariant storeLocationValue(const QMEvent& event, int role) const;
     void applyOrder(const QMEventList& birthdays);
+    void applyPermutation(const QMEventList& birthdays);
     const QHash<const QMEvent*, int>& rowIndex() const;
 
     QMEventList m_birthdays;

@@ -77,11 +77,14 @@ void BirthdayDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 void BirthdayDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
-    if (editor == m_editor.data()) {
+    const bool ours = editor == m_editor.data();
+    if (ours) {
         m_editor.clear();
         m_editedIndex = QPersistentModelIndex();
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+    if (ours)
+        Q_EMIT const_cast<BirthdayDelegate*>(this)->editingEnded();
 }
 
 bool BirthdayDelegate::eventFilter(QObject* object, QEvent* event)

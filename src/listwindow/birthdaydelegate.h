@@ -47,6 +47,8 @@ Q_SIGNALS:
     void keyPressed(BirthdayDelegate::Key key);
     // Text typed into a date cell could not be read when the editor wrote it.
     void dateRefused();
+    // The editor is gone, whether its text was taken or dropped.
+    void editingEnded();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace ListColumn {
 
@@ -44,6 +46,13 @@ inline bool isSortKey(qint64 key)
 }
 
 } // namespace ListColumn
+
+class ReferenceDay;
+
+// What the comparator of a column other than the name compares, taken once from one event:
+// comparing two keys gives the comparator's answer for the two events.
+std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int column,
+                                                       const ReferenceDay& today);
 
 // The displayed order: the store's events sorted by the key's comparator (the store's own order
 // for any other key), reversed for a sort order of 1. Stable, so equal events keep the store's

@@ -38,7 +38,8 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
     add(middleName);
     if (!lastFirst)
         add(lastName);
-    return parts.join(u' ');
+    // No parts is the empty text, not nothing: a template around the name still shows.
+    return parts.isEmpty() ? QStringLiteral("") : parts.join(u' ');
 }
 
 QString QMAddressBookEvent::name() const
@@ -58,7 +59,7 @@ QString QMAddressBookEvent::name() const
                                     person->valueForProperty(kABFirstNameProperty).toString(),
                                     person->valueForProperty(kABMiddleNameProperty).toString(),
                                     person->valueForProperty(kABLastNameProperty).toString())
-                              : QString();
+                              : QStringLiteral("");
     }
     return *m_cachedName;
 }

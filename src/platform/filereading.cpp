@@ -25,20 +25,21 @@ QMError errnoError(int err, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     switch (err) {
-    case ENOENT:
     case ENOTDIR:
+        return readError(
+            CocoaError::FileReadNoSuchFile, path,
+            tr("“%1” could not be read: a part of its path is a file, not a folder.").arg(name));
+    case ENOENT:
         return readError(
             CocoaError::FileReadNoSuchFile, path,
             tr("The file “%1” couldn’t be opened because there is no such file.").arg(name));
     case EACCES:
     case EPERM:
-        return readError(
-            CocoaError::FileReadNoPermission, path,
-            tr("The file “%1” couldn’t be opened because you don’t have permission to view it.")
-                .arg(name));
+        return readError(CocoaError::FileReadNoPermission, path,
+                         tr("“%1” could not be read: permission denied.").arg(name));
     default:
         return readError(CocoaError::FileReadUnknown, path,
-                         tr("The file “%1” couldn’t be opened: %2.")
+                         tr("“%1” could not be read: %2.")
                              .arg(name, QString::fromLocal8Bit(std::strerror(err))));
     }
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -54,7 +55,8 @@ QString Localization::install(const QLocale& locale)
     uninstall();
     translations().clear();
     QLocale::setDefault(locale);
-    QString language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
+    const QString wanted = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
+    QString language = wanted;
     auto tables = loadTables(language);
     if (tables.empty()) {
         language = QStringLiteral("en");
@@ -64,6 +66,11 @@ QString Localization::install(const QLocale& locale)
             return {};
         }
     }
+    // Qt's own texts (the options of --help, the buttons of dialogs) in the same language.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(QStringLiteral("qtbase_") + wanted,
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        tables.push_back(std::move(qt));
     for (const auto& t : tables)
         QCoreApplication::installTranslator(t.get());
     installed() = std::move(tables);

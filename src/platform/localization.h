@@ -10,8 +10,9 @@
 class Localization
 {
 public:
-    // Installs the table for the locale's language (replacing the one installed before) and
-    // makes the locale the default. Needs a QCoreApplication. Returns the language loaded.
+    // Installs the tables for the locale's language and Qt's own table for it (replacing the
+    // ones installed before) and makes the locale the default. Needs a QCoreApplication. Returns
+    // the language loaded.
     static QString install(const QLocale& locale = QLocale::system());
     static void uninstall();
 

@@ -1,9 +1,18 @@
 #include "platform/settingsstore.h"
 
+#include "platform/clock.h"
 #include "platform/logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::unique_ptr<SettingsStore>& standardSlot()
@@ -11,11 +20,116 @@ std::unique_ptr<SettingsStore>& standardSlot()
     static std::unique_ptr<SettingsStore> store;
     return store;
 }
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SettingsStore", text);
+}
+
+// Why the file at the path cannot serve as the settings file; empty when it can or when
+// there is none.
+QString unreadableReason(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return errno == EACCES
+                   ? tr("could not be read: permission denied")
+                   : tr("could not be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (S_ISDIR(st.st_mode))
+        return tr("is a folder, not a file");
+    if (!S_ISREG(st.st_mode))
+        return tr("is not a regular file");
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == EACCES
+                   ? tr("could not be read: permission denied")
+                   : tr("could not be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return tr("could not be read: %1").arg(file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return tr("could not be read: %1").arg(file.errorString());
+    // The INI reader takes almost anything as some key; text it would mangle is no settings
+    // file of ours.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        return tr("is not a settings file (damaged, or another kind of file)");
+    QSettings probe(path, QSettings::IniFormat);
+    if (probe.status() != QSettings::NoError)
+        return tr("is not a settings file (damaged, or another kind of file)");
+    return {};
+}
+
+// Routine bookkeeping that does not count as the user changing a setting.
+bool isRoutineKey(const QString& key)
+{
+    return key == QLatin1String("LastLaunch");
+}
+
+// A name beside the file, not yet taken: Quillmere.conf.unreadable-20240314-093000.
+QString backupPathFor(const QString& path)
+{
+    const QString stamp =
+        Clock::now().toTimeZone(Clock::localTimeZone()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = base + QStringLiteral("-%1").arg(n);
+    return candidate;
+}
 } // namespace
 
 SettingsStore::SettingsStore(const QString& iniPath, QObject* parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    : QObject(parent), m_path(iniPath), m_readProblem(unreadableReason(iniPath))
 {
+    if (m_readProblem.isEmpty()) {
+        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+        return;
+    }
+    qCWarning(lcPlatform).noquote()
+        << QStringLiteral("SettingsStore: the settings file '%1' %2; working on the defaults, "
+                          "the file is left alone")
+               .arg(iniPath, m_readProblem);
+    // QSettings writes its file by itself, so the values live in memory only.
+    m_memory.emplace();
+}
+
+QVariant SettingsStore::storedValue(const QString& key) const
+{
+    return m_settings ? m_settings->value(key) : m_memory->value(key);
+}
+
+bool SettingsStore::takeOverUnreadableFile(const QString& key)
+{
+    if (!m_memory || isRoutineKey(key))
+        return true;
+    const QString backup = backupPathFor(m_path);
+    // Only when the file is still there as it was found: a rename keeps every byte of it.
+    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink()) {
+        if (!QFile::rename(m_path, backup)) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("SettingsStore: could not keep the unreadable settings file "
+                                  "'%1' as '%2'; the change stays in memory")
+                       .arg(m_path, backup);
+            return false;
+        }
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("SettingsStore: kept the unreadable settings file '%1' as '%2'")
+                   .arg(m_path, backup);
+    }
+    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    for (auto it = m_memory->cbegin(); it != m_memory->cend(); ++it)
+        m_settings->setValue(it.key(), it.value());
+    m_memory.reset();
+    return true;
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -44,7 +158,7 @@ std::unique_ptr<SettingsStore> SettingsStore::installStandard(std::unique_ptr<Se
 
 QString SettingsStore::fileName() const
 {
-    return m_settings->fileName();
+    return m_path;
 }
 
 void SettingsStore::registerDefaults(const QVariantMap& defaults)
@@ -56,7 +170,7 @@ void SettingsStore::registerDefaults(const QVariantMap& defaults)
 QVariant SettingsStore::objectForKey(const QString& key) const
 {
     ++m_reads;
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = storedValue(key);
     if (stored.isValid())
         return stored;
     return m_defaults.value(key);
@@ -65,7 +179,7 @@ QVariant SettingsStore::objectForKey(const QString& key) const
 bool SettingsStore::hasStoredValue(const QString& key) const
 {
     ++m_reads;
-    return m_settings->contains(key);
+    return m_settings ? m_settings->contains(key) : m_memory->contains(key);
 }
 
 QVariant SettingsStore::encodeForStorage(const QVariant& value) const
@@ -85,25 +199,33 @@ void SettingsStore::setObject(const QVariant& value, const QString& key)
         return;
     }
     const QVariant encoded = encodeForStorage(value);
-    const QVariant before = m_settings->value(key);
-    m_settings->setValue(key, encoded);
-    const QVariant after = m_settings->value(key);
+    takeOverUnreadableFile(key);
+    const QVariant before = storedValue(key);
+    if (m_settings)
+        m_settings->setValue(key, encoded);
+    else
+        m_memory->insert(key, encoded);
+    const QVariant after = storedValue(key);
     if (!before.isValid() || before != after)
         Q_EMIT valueChanged(key);
 }
 
 void SettingsStore::removeObject(const QString& key)
 {
-    if (!m_settings->contains(key))
+    if (!(m_settings ? m_settings->contains(key) : m_memory->contains(key)))
         return;
-    m_settings->remove(key);
+    takeOverUnreadableFile(key);
+    if (m_settings)
+        m_settings->remove(key);
+    else
+        m_memory->remove(key);
     Q_EMIT valueChanged(key);
 }
 
-qint64 SettingsStore::toInteger(const QVariant& value)
+std::optional<qint64> SettingsStore::parseInteger(const QVariant& value)
 {
     if (!value.isValid())
-        return 0;
+        return std::nullopt;
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
     if (value.metaType().id() == QMetaType::QString) {
@@ -117,24 +239,41 @@ qint64 SettingsStore::toInteger(const QVariant& value)
         if (ok)
             return n;
         const double d = s.toDouble(&ok);
-        return ok ? qint64(d) : 0;
+        return ok ? std::optional<qint64>(qint64(d)) : std::nullopt;
     }
-    return value.toLongLong();
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<bool> SettingsStore::parseBool(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString s = value.toString().trimmed();
+        for (const char* yes : {"true", "yes", "on"})
+            if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+                return true;
+        for (const char* no : {"false", "no", "off"})
+            if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+                return false;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok ? std::optional<bool>(d != 0.0) : std::nullopt;
+    }
+    if (value.metaType().id() == QMetaType::Double)
+        return value.toDouble() != 0.0;
+    const std::optional<qint64> n = parseInteger(value);
+    return n ? std::optional<bool>(*n != 0) : std::nullopt;
+}
+
+qint64 SettingsStore::toInteger(const QVariant& value)
+{
+    return parseInteger(value).value_or(0);
 }
 
 bool SettingsStore::toBool(const QVariant& value)
 {
-    if (value.metaType().id() == QMetaType::QString) {
-        const QString s = value.toString().trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0.0;
-    }
-    if (value.metaType().id() == QMetaType::Double)
-        return value.toDouble() != 0.0;
-    return toInteger(value) != 0;
+    return parseBool(value).value_or(false);
 }
 
 QDateTime SettingsStore::toDate(const QVariant& value)
@@ -146,14 +285,31 @@ QDateTime SettingsStore::toDate(const QVariant& value)
     return {};
 }
 
+QVariant SettingsStore::checkedValue(const QString& key, bool (*fits)(const QVariant&)) const
+{
+    ++m_reads;
+    const QVariant stored = storedValue(key);
+    if (!stored.isValid() || fits(stored))
+        return stored.isValid() ? stored : m_defaults.value(key);
+    if (!m_loggedKeys.contains(key)) {
+        m_loggedKeys.insert(key);
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("SettingsStore: the value '%1' of \"%2\" is not of its kind; "
+                              "using its default")
+                   .arg(stored.toString(), key);
+    }
+    return m_defaults.value(key);
+}
+
 qint64 SettingsStore::integerForKey(const QString& key) const
 {
-    return toInteger(objectForKey(key));
+    return toInteger(
+        checkedValue(key, [](const QVariant& v) { return parseInteger(v).has_value(); }));
 }
 
 bool SettingsStore::boolForKey(const QString& key) const
 {
-    return toBool(objectForKey(key));
+    return toBool(checkedValue(key, [](const QVariant& v) { return parseBool(v).has_value(); }));
 }
 
 QString SettingsStore::stringForKey(const QString& key) const
@@ -184,6 +340,9 @@ QStringList SettingsStore::stringArrayForKey(const QString& key) const
 
 bool SettingsStore::synchronize()
 {
+    // While the file is unreadable there is nothing of ours to write to it.
+    if (!m_settings)
+        return true;
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {
         qCWarning(lcPlatform) << "SettingsStore::synchronize: could not write" << fileName();

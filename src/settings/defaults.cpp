@@ -64,5 +64,8 @@ void Defaults::registerDefaults(SettingsStore& store)
          QStringList{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                      QStringLiteral("/contacts")}},
         {Keys::AddressBookEditor, QString()},
+        // Years that address-book dates write for "no year" without saying so: Apple's, and
+        // the one khard tells its users to write in vCard 3.0.
+        {Keys::NoYearPlaceholderYears, QStringList{QStringLiteral("1604"), QStringLiteral("1900")}},
     });
 }

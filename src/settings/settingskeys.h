@@ -36,4 +36,5 @@ inline const QString IgnoreAddressBook = QStringLiteral("IgnoreAddressBook");
 inline const QString BirthdayListAlias = QStringLiteral("BirthdayListAlias");
 inline const QString AddressBookLocations = QStringLiteral("AddressBookLocations");
 inline const QString AddressBookEditor = QStringLiteral("AddressBookEditor");
+inline const QString NoYearPlaceholderYears = QStringLiteral("NoYearPlaceholderYears");
 } // namespace Keys

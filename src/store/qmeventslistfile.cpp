@@ -58,6 +58,22 @@ QString backupPathFor(const QString& path)
     return candidate;
 }
 
+// What the user is told about a file that was read but not understood; the domain and the
+// code stay those of the failure, which callers and the format update rely on.
+QString unreadableDescription(const QString& path, const QByteArray& data)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (data.isEmpty())
+        return QMEvents::tr("“%1” is empty.").arg(name);
+    // A keyed archive of a list of records we do not know: a later version's list.
+    QMError keyed;
+    if (!ListFileCoding::decodeKeyed(data, &keyed) &&
+        keyed.detail.startsWith(QLatin1String("value of class")))
+        return QMEvents::tr("“%1” was written by a newer version of Quillmere.").arg(name);
+    return QMEvents::tr("“%1” is not a birthday list (damaged, or another kind of file).")
+        .arg(name);
+}
+
 // A copy that is complete or not there at all.
 bool copyWhole(const QString& from, const QString& to)
 {
@@ -111,6 +127,10 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
         return failed(readError);
     }
 
+    auto notUnderstood = [&](QMError e) {
+        e.localizedDescription = unreadableDescription(path, *data);
+        return failed(std::move(e));
+    };
     std::optional<ListFileCoding::Decoded> decoded;
     if (usingDeprecatedUnarchiver) {
         QString reason;
@@ -122,7 +142,8 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
                        .arg(path);
             qCWarning(lcStore).noquote()
                 << QStringLiteral("QMEvents::openFilename: older form: %1").arg(reason);
-            return failed(QMError::bare(ErrorDomain::Events, EventsError::OlderFormUnreadable));
+            return notUnderstood(
+                QMError::bare(ErrorDomain::Events, EventsError::OlderFormUnreadable));
         }
     } else {
         QMError decodeError;
@@ -132,7 +153,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
                 << QStringLiteral("QMEvents::openFilename: Failed to unarchive events from '%1' "
                                   "using NSKeyedUnarchiver: %2")
                        .arg(path, decodeError.toString());
-            return failed(decodeError);
+            return notUnderstood(decodeError);
         }
     }
     if (!decoded->rootIsList) {
@@ -140,7 +161,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
             << QStringLiteral("QMEvents::openFilename: Unarchived events from '%1' are not of "
                               "class NSArray")
                    .arg(path);
-        return failed(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
+        return notUnderstood(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
     }
 
     QMEventList events;

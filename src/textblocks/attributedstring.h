@@ -25,6 +25,12 @@ public:
     void replace(qsizetype position, qsizetype length, const QString& text,
                  const QTextCharFormat& format = QTextCharFormat());
 
+    // Replaces every occurrence of `needle`, searched from the left and going on after each
+    // one, by `text` in `format`, in one pass: what repeated replace() calls would give, in
+    // time linear in the text.
+    void replaceAll(const QString& needle, const QString& text,
+                    const QTextCharFormat& format = QTextCharFormat());
+
     // The format at one character; empty outside every range.
     QTextCharFormat formatAt(qsizetype position) const;
 

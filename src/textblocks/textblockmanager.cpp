@@ -170,12 +170,9 @@ TextBlockManager::attributedDescriptionForString(const QString& string, bool rev
         const QTextCharFormat format = reverse ? QTextCharFormat() : tokenFormat;
         // The search goes on after each replacement instead of from the start again: the same
         // occurrences are replaced, and a translated token holding its own placeholder cannot
-        // make the conversion run for ever.
-        qsizetype found = result.string().indexOf(needle);
-        while (found >= 0) {
-            result.replace(found, needle.size(), replacement, format);
-            found = result.string().indexOf(needle, found + replacement.size());
-        }
+        // make the conversion run for ever. All at once, so that a long template takes time
+        // in proportion to its length.
+        result.replaceAll(needle, replacement, format);
     }
     return result;
 }

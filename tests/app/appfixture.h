@@ -26,7 +26,6 @@ class RecordingWindows final : public AppWindows
 public:
     QStringList calls;
     QRectF screen{0, 0, 1280, 1000};
-    QAction clear{QStringLiteral("Clear")};
     QMEventList selected;
     const MainActions* menu = nullptr;
 
@@ -46,13 +45,17 @@ public:
     void showBirthdays() override { calls.append(QStringLiteral("showBirthdays")); }
     QRectF announceScreenRect() override { return screen; }
     void restoreDockIcon() override { calls.append(QStringLiteral("restoreDockIcon")); }
-    void showPreferences() override { calls.append(QStringLiteral("showPreferences")); }
+    void showPreferences(Updater& updater) override
+    {
+        calls.append(QStringLiteral("showPreferences"));
+        this->updater = &updater;
+    }
+    Updater* updater = nullptr;
     void installMainMenu(const MainActions& actions) override
     {
         calls.append(QStringLiteral("installMainMenu"));
         menu = &actions;
     }
-    QAction* clearAction() override { return &clear; }
 
     int count(const QString& call) const { return int(calls.count(call)); }
 };

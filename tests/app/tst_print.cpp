@@ -6,6 +6,7 @@
 #include "app/printcommand.h"
 #include "model/birthday.h"
 #include "platform/addressbook/vcardaddressbook.h"
+#include "platform/archive/keyedarchiver.h"
 #include "platform/clock.h"
 #include "platform/localization.h"
 #include "platform/settingsstore.h"
@@ -14,6 +15,7 @@
 #include "store/addressbookeventsource.h"
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
+#include "testenvironment.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,8 +72,28 @@ class TestPrint : public QObject
     QString listPath() const { return data() + QStringLiteral("/Quillmere/Quillmere.birthdays"); }
     QString vdir() const { return data() + QStringLiteral("/contacts"); }
 
+    bool m_permissionsApply = false;
+
+    void writeFile(const QString& path, const QByteArray& bytes, int mode = 0644)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+    }
+
+    void writeSettings(const QVariantMap& values)
+    {
+        SettingsStore settings(settingsPath());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            settings.setObject(it.value(), it.key());
+        QVERIFY(settings.synchronize());
+    }
+
     // The program as a user runs it: over ssh or from cron, no display of any kind.
-    Run runProgram(const QStringList& arguments)
+    Run runProgram(const QStringList& arguments, const QString& language = QStringLiteral("en_US"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,8 +102,8 @@ class TestPrint : public QObject
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
         env.insert(QStringLiteral("XDG_DATA_HOME"), data());
         env.insert(QStringLiteral("HOME"), m_root->path());
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("LANG"), language + QStringLiteral(".UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), language + QStringLiteral(".UTF-8"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QM_QUILLMERE_BINARY), arguments);
         if (!p.waitForFinished(60000))
@@ -119,6 +142,7 @@ class TestPrint : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        m_permissionsApply = dropPermissionOverride();
         Localization::install(QLocale(QStringLiteral("en_US")));
         Clock::setFixedNow(QDateTime(Today, QTime(10, 0), Clock::localTimeZone()));
     }
@@ -232,12 +256,271 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(settingsPath()));
     }
 
+    // Every list-file failure names the file and says what happened, in the user's language;
+    // the address book is printed all the same and nothing is written.
+    void unreadableListFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        const char* damagedEn =
+            "“Quillmere.birthdays” is not a birthday list (damaged, or another kind of file).";
+        const char* damagedDe = "„Quillmere.birthdays“ ist keine Geburtstagsliste (beschädigt oder "
+                                "eine andere Art von Datei).";
+        QTest::newRow("damaged") << "damaged"
+                                 << "en_US" << damagedEn;
+        QTest::newRow("damaged, German") << "damaged"
+                                         << "de_DE" << damagedDe;
+        QTest::newRow("empty") << "empty"
+                               << "en_US"
+                               << "“Quillmere.birthdays” is empty.";
+        QTest::newRow("empty, German") << "empty"
+                                       << "de_DE"
+                                       << "„Quillmere.birthdays“ ist leer.";
+        QTest::newRow("newer version")
+            << "newer"
+            << "en_US"
+            << "“Quillmere.birthdays” was written by a newer version of Quillmere.";
+        QTest::newRow("newer version, German")
+            << "newer"
+            << "de_DE"
+            << "„Quillmere.birthdays“ wurde von einer neueren Version von Quillmere geschrieben.";
+        QTest::newRow("no permission")
+            << "unreadable"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: permission denied.";
+        QTest::newRow("no permission, German")
+            << "unreadable"
+            << "de_DE"
+            << "„Quillmere.birthdays“ konnte nicht gelesen werden: Zugriff verweigert.";
+        QTest::newRow("folder cannot be looked into")
+            << "folder"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: permission denied.";
+        QTest::newRow("a file where the folder should be")
+            << "notdir"
+            << "en_US"
+            << "“Quillmere.birthdays” could not be read: a part of its path is a file, not a "
+               "folder.";
+        QTest::newRow("a folder where the file should be")
+            << "isdir"
+            << "en_US"
+            << "The file “Quillmere.birthdays” couldn’t be opened because it is a folder.";
+    }
+
+    void unreadableListFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        if ((kind == "unreadable" || kind == "folder") && !m_permissionsApply)
+            QSKIP("only root is available and its override of permissions could not be given up");
+        const QString folder = QFileInfo(listPath()).path();
+        if (kind == "damaged")
+            writeFile(listPath(), "bplist00 this is not a birthday list");
+        else if (kind == "empty")
+            writeFile(listPath(), QByteArray());
+        else if (kind == "newer")
+            writeFile(listPath(),
+                      KeyedArchiver::archivedRootList(
+                          QStringLiteral("QuillmereEvent"), 1, [](qsizetype, KeyedEncoder& e) {
+                              e.encodeObject(QStringLiteral("Ann"), QStringLiteral("name"));
+                          }));
+        else if (kind == "notdir") {
+            QVERIFY(QDir(folder).removeRecursively());
+            writeFile(folder, "a file named like the folder");
+        } else if (kind == "isdir") {
+            QVERIFY(QFile::remove(listPath()));
+            QVERIFY(QDir().mkpath(listPath()));
+        }
+        const QMap<QString, QString> before = snapshot(m_root->path());
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(listPath()).constData(), 0);
+        else if (kind == "folder")
+            ::chmod(QFile::encodeName(folder).constData(), 0);
+        const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, language);
+        if (kind == "folder")
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(listPath()).constData(), 0644);
+        QCOMPARE(run.status, 1);
+        const QString lead =
+            language == "de_DE"
+                ? QString("quillmere: kann die Geburtstagsliste „" + listPath() + "“ nicht lesen: ")
+                : QString("quillmere: cannot read the birthday list '" + listPath() + "': ");
+        QCOMPARE(run.err, lead + reason + "\n");
+        QCOMPARE(run.out.count(u'\n'), 2); // Ann Lee's two dates
+        QCOMPARE(snapshot(m_root->path()), before);
+    }
+
+    // An address-book folder that cannot be listed is named like an unreadable card; one that
+    // is not there is a first run and says nothing.
+    void unreadableAddressBookLocations()
+    {
+        if (!m_permissionsApply)
+            QSKIP("only root is available and its override of permissions could not be given up");
+        const QString missing = m_root->filePath("not-synced-yet");
+        writeSettings({{Keys::AddressBookLocations, QStringList{vdir(), missing}}});
+        ::chmod(QFile::encodeName(vdir()).constData(), 0);
+        const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
+        ::chmod(QFile::encodeName(vdir()).constData(), 0755);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, "quillmere: cannot read the address book: '" + vdir() +
+                              "': could not be listed: Permission denied\n");
+        QVERIFY(!run.out.contains(QStringLiteral("Ann Lee")));
+        QVERIFY(run.out.contains(QStringLiteral("Bob")));
+
+        const Run fine = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
+        QCOMPARE(fine.status, 0);
+        QCOMPARE(fine.err, QString());
+    }
+
+    // A remembered list that is gone is said, once, and the default list is used; no error.
+    void aRememberedListThatIsGone()
+    {
+        const QString gone = m_root->filePath("elsewhere/Old.birthdays");
+        writeSettings({{Keys::BirthdayListAlias, gone.toUtf8()}});
+        const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, "quillmere: the birthday list '" + gone + "' was not found; using '" +
+                              listPath() + "'\n");
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).size(), 7);
+        const Run german = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, "de_DE");
+        QCOMPARE(german.status, 0);
+        QCOMPARE(german.err, "quillmere: die Geburtstagsliste „" + gone +
+                                 "“ wurde nicht gefunden; verwendet wird „" + listPath() + "“\n");
+    }
+
+    // A settings file that cannot be used is reported and left exactly as it is; the rows
+    // follow the defaults.
+    void anUnusableSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("garbage") << "garbage"
+                                 << "en_US"
+                                 << "is not a settings file (damaged, or another kind of file)";
+        QTest::newRow("garbage, German")
+            << "garbage"
+            << "de_DE"
+            << "ist keine Einstellungsdatei (beschädigt oder eine andere Art von Datei)";
+        QTest::newRow("a folder") << "folder"
+                                  << "en_US"
+                                  << "is a folder, not a file";
+        QTest::newRow("no permission") << "unreadable"
+                                       << "en_US"
+                                       << "could not be read: permission denied";
+        QTest::newRow("no permission, German") << "unreadable"
+                                               << "de_DE"
+                                               << "konnte nicht gelesen werden: Zugriff verweigert";
+    }
+
+    void anUnusableSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        if (kind == "unreadable" && !m_permissionsApply)
+            QSKIP("only root is available and its override of permissions could not be given up");
+        if (kind == "garbage") {
+            writeFile(settingsPath(), QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+        } else if (kind == "folder") {
+            QVERIFY(QFile::remove(settingsPath()));
+            QVERIFY(QDir().mkpath(settingsPath() + "/inside"));
+        }
+        const QMap<QString, QString> before = snapshot(m_root->path());
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(settingsPath()).constData(), 0);
+        const Run run = runProgram({"--print", "--date", Today.toString(Qt::ISODate)}, language);
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(settingsPath()).constData(), 0644);
+        QCOMPARE(run.status, 1);
+        const QString lead =
+            language == "de_DE"
+                ? QString("quillmere: die Einstellungsdatei „" + settingsPath() + "“ ")
+                : QString("quillmere: the settings file '" + settingsPath() + "' ");
+        const QString tail =
+            language == "de_DE" ? "; es gelten die Voreinstellungen\n" : "; using the defaults\n";
+        QCOMPARE(run.err, lead + reason + tail);
+        // The default columns ("%n", "%N") and the default list file.
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).first(),
+                 QString::fromUtf8(language == "de_DE" ? "Ann Lee\theute" : "Ann Lee\ttoday"));
+        QCOMPARE(snapshot(m_root->path()), before);
+    }
+
+    // Address-book dates in the dialects of khard, iOS exports and Android, and a card
+    // without any name, from real files through the real program.
+    void addressBookDialects()
+    {
+        const QString android = QStringLiteral(
+            "/work/shared/vcards/android-vcard/v21_x_android_custom_after_photo.vcf");
+        QStringList locations{vdir()};
+        if (QFileInfo::exists(android))
+            locations << android;
+        QFile::remove(listPath());
+        QFile::remove(vdir() + "/ann.vcf");
+        writeSettings({{Keys::AnnounceColumns, QStringList{"Name: %n", "%N", "%Y"}},
+                       {Keys::AddressBookLocations, locations}});
+        auto card = [&](const QByteArray& file, const QByteArrayList& lines) {
+            writeFile(vdir() + "/" + QString::fromLatin1(file),
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file + "\r\n" + lines.join("\r\n") +
+                          "\r\nEND:VCARD\r\n");
+        };
+        card("khard.vcf", {"N:Khard;Kim;;;", "FN:Kim Khard", "BDAY:1900-07-09"});
+        card("ios.vcf", {"N:Bare;Bo;;;", "BDAY:1604-07-11"});
+        card("zero.vcf", {"N:Zero;Zoe;;;", "BDAY:0000-07-12"});
+        card("real.vcf", {"N:Real;Ray;;;", "BDAY;X-APPLE-OMIT-YEAR=1604:1900-07-13"});
+        card("nameless.vcf", {"BDAY:1990-07-14"});
+        card("droid.vcf",
+             {"N:Droid;Andy;;;",
+              "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1985-07-15;3;;;;;;;;;;;;;",
+              "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;--07-16;0;Name "
+              "day;;;;;;;;;;;;"});
+        const QMap<QString, QString> before = snapshot(m_root->path());
+        const Run run = runProgram({"--print", "--date", "2024-07-08"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QStringList expected{"Name: Kim Khard\ttomorrow\t "};
+        if (QFileInfo::exists(android))
+            expected << "Name: Roid Ando (Anniversary)\tin 2 days\t1999";
+        expected << "Name: Bo Bare\tin 3 days\t "
+                 << "Name: Zoe Zero\tin 4 days\t "
+                 << "Name: Ray Real\tin 5 days\t1900"
+                 << "Name: \tin 6 days\t1990"
+                 << "Name: Andy Droid\tin 7 days\t1985"
+                 << "Name: Andy Droid (Name day)\tin 8 days\t ";
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+        QCOMPARE(snapshot(m_root->path()), before);
+
+        // Without the placeholder setting's 1900, khard's date has a year again.
+        writeSettings({{Keys::NoYearPlaceholderYears, QStringList{"1604"}}});
+        const Run strict = runProgram({"--print", "--date", "2024-07-08"});
+        QVERIFY2(strict.out.startsWith("Name: Kim Khard\ttomorrow\t1900\n"),
+                 qPrintable(strict.out));
+    }
+
+    // Qt's own texts of the options are in the user's language too.
+    void helpIsTranslated()
+    {
+        const Run run = runProgram({"--help"}, "de_DE");
+        QCOMPARE(run.status, 0);
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Optionen:")) &&
+                run.out.contains(QStringLiteral("Zeigt Hilfe zu den Kommandozeilenoptionen an.")),
+            qPrintable(run.out));
+        const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
+        QCOMPARE(refused.status, 2);
+        QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print.\n\nAufruf:")));
+    }
+
     void badOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("unknown option") << QStringList{"--print", "--bogus"};
         QTest::newRow("not a date") << QStringList{"--print", "--date", "2024-02-30"};
         QTest::newRow("kind without print") << QStringList{"--with-kind"};
+        QTest::newRow("date without print") << QStringList{"--date", "2024-03-14"};
         QTest::newRow("files with print") << QStringList{"--print", "some.birthdays"};
     }
 

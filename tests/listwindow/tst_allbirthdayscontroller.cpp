@@ -4,12 +4,15 @@
 
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindowfixture.h"
+#include "platform/localization.h"
 #include "settings/settingskeys.h"
 #include "store/birthdaylistlocation.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void tabAndBacktabMoveWithinTheRow();
     void returnCommitsAndResorts();
     void altReturnBeeps();
+    void clickingAnotherRowCommits();
     void unreadableDateBlocksAddingSortingAndClosing();
     void addThenUndoAndRedo();
     void removeThreeThenUndoAndRedo();
@@ -88,6 +92,7 @@ private Q_SLOTS:
     void closingCommitsAndSavesSilently();
     void showsAddressBookProblemsUntilTheyClear();
     void focusChangesArePosted();
+    void followsLocaleAndLanguage();
 };
 
 void TestAllBirthdaysController::modelPassesTheTesterThroughEveryChange()
@@ -289,6 +294,24 @@ void TestAllBirthdaysController::altReturnBeeps()
     QCOMPARE(editor(c, 1, ListColumn::Name), name);
 }
 
+void TestAllBirthdaysController::clickingAnotherRowCommits()
+{
+    ListWindowWorld world(threeBirthdays());
+    AllBirthdaysController& c = world.make();
+    c.showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c.window()));
+    const QMEventPtr anna = c.birthdayAtRow(0);
+    QLineEdit* name = startEdit(c, 0, ListColumn::Name);
+    name->setFocus();
+    retype(name, QStringLiteral("Zoe"));
+    QTableView* table = c.table();
+    const QRect other = table->visualRect(table->model()->index(1, ListColumn::When));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, other.center());
+    QCOMPARE(anna->name(), QStringLiteral("Zoe"));
+    QTRY_VERIFY(!c.isEditing());
+    QCOMPARE(names(c), (QStringList{"Bert", "Carla", "Zoe"}));
+}
+
 void TestAllBirthdaysController::unreadableDateBlocksAddingSortingAndClosing()
 {
     ListWindowWorld world(threeBirthdays());
@@ -397,6 +420,22 @@ void TestAllBirthdaysController::clearRefusesAddressBookEvents()
     QCOMPARE(c.undoManager()->count(), 0);
     QVERIFY(c.printAction()->isEnabled());
     QVERIFY(c.newBirthdayAction()->isEnabled());
+
+    // Each source shows its own picture.
+    QAbstractItemModel* model = c.table()->model();
+    auto picture = [&](int row) {
+        return model->index(row, ListColumn::StoreLocation)
+            .data(Qt::DecorationRole)
+            .value<QIcon>()
+            .pixmap(16, 16)
+            .toImage();
+    };
+    const QImage listFile = picture(0);
+    const QImage person = picture(names(c).indexOf(QStringLiteral("Dora")));
+    QVERIFY(!listFile.isNull() && !person.isNull());
+    QVERIFY(listFile != person);
+    QCOMPARE(model->index(0, ListColumn::StoreLocation).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Birthday list"));
 }
 
 void TestAllBirthdaysController::editingAnAddressBookNameOpensThePerson()
@@ -450,6 +489,16 @@ void TestAllBirthdaysController::ownNotificationIsIgnoredAndEditsDeferOthers()
     QCOMPARE(editor(c, 0, ListColumn::Name), name);
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(c.birthdayAtRow(0), carla);
+
+    // An edit given up with Escape lets the put-off re-sort run as well.
+    name = startEdit(c, 1, ListColumn::Name);
+    const QMEventPtr last = c.birthdayAtRow(2);
+    static_cast<Birthday&>(*last).setName(QStringLiteral("Aaaa"));
+    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+    QCOMPARE(c.birthdayAtRow(2), last);
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(!c.isEditing());
+    QTRY_COMPARE(c.birthdayAtRow(0), last);
 }
 
 void TestAllBirthdaysController::closingCommitsAndSavesSilently()
@@ -501,6 +550,31 @@ void TestAllBirthdaysController::focusChangesArePosted()
     name->setFocus();
     QTRY_VERIFY(!posts.isEmpty());
     QCOMPARE(posts.last().value(0).value<Notification>().sender.data(), name);
+}
+
+void TestAllBirthdaysController::followsLocaleAndLanguage()
+{
+    ListWindowWorld world(threeBirthdays());
+    AllBirthdaysController& c = world.make();
+    QAbstractItemModel* model = c.table()->model();
+    QCOMPARE(model->index(0, ListColumn::Date).data().toString(), QStringLiteral("12/24/1995"));
+    QCOMPARE(model->index(1, ListColumn::Date).data().toString(), QStringLiteral("07/01"));
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    Localization::install(QLocale(QStringLiteral("de_DE")));
+    c.localeChanged();
+    QCOMPARE(model->index(0, ListColumn::Date).data().toString(), QStringLiteral("24.12.1995"));
+    QCOMPARE(model->index(1, ListColumn::Date).data().toString(), QStringLiteral("01.07."));
+    QCOMPARE(model->headerData(ListColumn::Date, Qt::Horizontal).toString(),
+             QStringLiteral("Datum"));
+    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 Ereignisse"));
+    QTRY_COMPARE(c.clearAction()->text(), QStringLiteral("Löschen"));
+    QVERIFY(c.statsText().startsWith(QStringLiteral("Anzahl der Ereignisse: 3")));
+    Localization::uninstall();
+    QLocale::setDefault(previous);
+    c.localeChanged();
+    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 events"));
 }
 
 QTEST_MAIN(TestAllBirthdaysController)

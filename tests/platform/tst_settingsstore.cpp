@@ -1,9 +1,12 @@
+#include "platform/clock.h"
 #include "platform/settingsstore.h"
+#include "testenvironment.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestSettingsStore : public QObject
 {
@@ -131,6 +134,133 @@ private Q_SLOTS:
         // After removal the registered default shows through again.
         QCOMPARE(store.boolForKey(QStringLiteral("IgnoreAddressBook")), false);
         QVERIFY(!store.hasStoredValue(QStringLiteral("IgnoreAddressBook")));
+    }
+
+    void booleansAndIntegersHoldingText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("asBool");
+        QTest::addColumn<qint64>("asInteger");
+        QTest::addColumn<bool>("logged");
+        // Registered defaults below: true for the boolean, 10 for the integer.
+        QTest::newRow("yes") << "yes" << true << qint64(10) << true;
+        QTest::newRow("NO") << "NO" << false << qint64(10) << true;
+        QTest::newRow("On") << "On" << true << qint64(10) << true;
+        QTest::newRow("off") << "off" << false << qint64(10) << true;
+        QTest::newRow("true") << "true" << true << qint64(1) << false;
+        QTest::newRow("0") << "0" << false << qint64(0) << false;
+        QTest::newRow("7") << "7" << true << qint64(7) << false;
+        QTest::newRow("text") << "plenty" << true << qint64(10) << true;
+    }
+
+    // A value of the wrong kind reads as the registered default and is logged once.
+    void booleansAndIntegersHoldingText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, asBool);
+        QFETCH(qint64, asInteger);
+        QFETCH(bool, logged);
+        const QString path = freshPath();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nFlag=" + stored.toUtf8() + "\nDays=" + stored.toUtf8() + "\n");
+        }
+        SettingsStore store(path);
+        store.registerDefaults({{QStringLiteral("Flag"), 1}, {QStringLiteral("Days"), 10}});
+        LogCapture log;
+        QCOMPARE(store.boolForKey(QStringLiteral("Flag")), asBool);
+        QCOMPARE(store.integerForKey(QStringLiteral("Days")), asInteger);
+        QCOMPARE(store.integerForKey(QStringLiteral("Days")), asInteger);
+        QCOMPARE(store.boolForKey(QStringLiteral("Flag")), asBool);
+        const QStringList lines = log.lines().filter(QStringLiteral("using its default"));
+        if (!logged) {
+            QVERIFY(lines.isEmpty());
+        } else {
+            QVERIFY(lines.filter(QStringLiteral("\"Days\"")).size() == 1);
+            QVERIFY(lines.filter(QStringLiteral("'") + stored + QStringLiteral("'")).size() >= 1);
+        }
+    }
+
+    // A file that is there but cannot be used is never written over: the store works on the
+    // defaults, and only a change the user makes moves the file aside, keeping every byte.
+    void anUnusableFileIsKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("not UTF-8") << "latin1";
+        QTest::newRow("no permission") << "unreadable";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void anUnusableFileIsKept()
+    {
+        QFETCH(QString, kind);
+        if (kind == "unreadable" && !dropPermissionOverride())
+            QSKIP("only root is available and its override of permissions could not be given up");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
+        QByteArray original = QByteArray("\x00\x01\x02garbage\xff", 11);
+        if (kind == "latin1")
+            original = "[General]\nAnnounceDays=3\nName=J\xf6rg\n";
+        if (kind == "unreadable")
+            original = "[General]\nAnnounceDays=3\n";
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+            f.close();
+            if (kind == "unreadable")
+                ::chmod(QFile::encodeName(path).constData(), 0);
+        }
+        ScopedClock clock(QDateTime(QDate(2024, 3, 14), QTime(9, 30, 0), QTimeZone::utc()));
+        {
+            LogCapture log;
+            SettingsStore store(path);
+            store.registerDefaults({{QStringLiteral("AnnounceDays"), 10}});
+            QVERIFY(!store.readProblem().isEmpty());
+            QVERIFY(log.contains(path));
+            QCOMPARE(store.integerForKey(QStringLiteral("AnnounceDays")), 10);
+            // Bookkeeping stays in memory; the file is not touched.
+            store.setDate(Clock::now(), QStringLiteral("LastLaunch"));
+            QCOMPARE(store.dateForKey(QStringLiteral("LastLaunch")), Clock::now());
+            QVERIFY(store.synchronize());
+        }
+        ::chmod(QFile::encodeName(path).constData(), kind == "folder" ? 0755 : 0644);
+        if (kind == "folder") {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), original);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+        // The user changes a setting: the file is kept beside, a fresh one written.
+        if (kind == "unreadable")
+            ::chmod(QFile::encodeName(path).constData(), 0);
+        {
+            SettingsStore store(path);
+            store.registerDefaults({{QStringLiteral("AnnounceDays"), 10}});
+            store.setDate(Clock::now(), QStringLiteral("LastLaunch"));
+            store.setInteger(5, QStringLiteral("AnnounceDays"));
+            QVERIFY(store.synchronize());
+        }
+        const QString kept = path + QStringLiteral(".unreadable-20240314-093000");
+        ::chmod(QFile::encodeName(kept).constData(), kind == "folder" ? 0755 : 0644);
+        if (kind == "folder") {
+            QVERIFY(QFileInfo(kept + QStringLiteral("/inside")).isDir());
+        } else {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), original);
+        }
+        SettingsStore again(path);
+        QVERIFY(again.readProblem().isEmpty());
+        QCOMPARE(again.integerForKey(QStringLiteral("AnnounceDays")), 5);
+        QCOMPARE(again.dateForKey(QStringLiteral("LastLaunch")), Clock::now());
     }
 
     void unwritableFileReportsFailure()

@@ -55,10 +55,11 @@ private Q_SLOTS:
                          {QStringLiteral("Don't Save"), Dialogs::ButtonRole::Destructive},
                          {QStringLiteral("Cancel"), Dialogs::ButtonRole::Cancel}};
         QString shownText;
-        QAbstractButton* shownDefault = nullptr;
+        // Read while the box is there: its buttons go with it when runAlert returns.
+        QString shownDefault;
         whenShown<QMessageBox>([&](QMessageBox* box) {
             shownText = box->text() + u'|' + box->informativeText();
-            shownDefault = box->defaultButton();
+            shownDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
             if (click.isEmpty()) {
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
@@ -69,7 +70,7 @@ private Q_SLOTS:
         });
         QCOMPARE(dialogs.runAlert(alert), expected);
         QCOMPARE(shownText, alert.title + u'|' + alert.message);
-        QVERIFY(shownDefault && shownDefault->text() == QLatin1String("Save"));
+        QCOMPARE(shownDefault, QStringLiteral("Save"));
     }
 
     void criticalAlertWithItsSingleButton()

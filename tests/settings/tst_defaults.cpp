@@ -38,8 +38,8 @@ private Q_SLOTS:
         ScopedClock clock(start);
         ScopedSettings settings;
         const QStringList keys = settings.store().registeredDefaults().keys();
-        // The table's 28 keys, and the two of the vCard address book.
-        QCOMPARE(keys.size(), 30);
+        // The table's 28 keys, and the three of the vCard address book.
+        QCOMPARE(keys.size(), 31);
         QVERIFY(!keys.contains(Keys::BirthdayListAlias));
         QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
                  QStringList{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share") +

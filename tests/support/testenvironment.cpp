@@ -5,6 +5,12 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 ScopedSettings::ScopedSettings(bool registerDefaults)
 {
     auto store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Quillmere.conf")));
@@ -96,4 +102,39 @@ bool LogCapture::contains(const QString& text) const
 void LogCapture::clear()
 {
     captured().clear();
+}
+
+bool dropPermissionOverride()
+{
+    if (::geteuid() != 0)
+        return true;
+    const int caps[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+    // The bounding set is what programs started from here can have again.
+    for (const int cap : caps)
+        ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int cap : caps) {
+        const quint32 bit = quint32(1) << (cap % 32);
+        data[cap / 32].effective &= ~bit;
+        data[cap / 32].permitted &= ~bit;
+        data[cap / 32].inheritable &= ~bit;
+    }
+    if (::syscall(SYS_capset, &header, data) != 0)
+        return false;
+    // Proof, not hope: a file without any permission must not open now.
+    QTemporaryDir dir;
+    const QByteArray probe = QFile::encodeName(dir.filePath(QStringLiteral("probe")));
+    const int created = ::open(probe.constData(), O_CREAT | O_WRONLY, 0);
+    if (created < 0)
+        return false;
+    ::close(created);
+    const int fd = ::open(probe.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }

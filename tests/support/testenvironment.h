@@ -51,3 +51,8 @@ public:
     bool contains(const QString& text) const;
     void clear();
 };
+
+// Makes file permissions count for this process and the programs it starts, as they do for
+// a user: root's override of them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) is given up for good.
+// True when permissions now apply; a test of an unreadable file skips otherwise.
+bool dropPermissionOverride();

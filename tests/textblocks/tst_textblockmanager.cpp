@@ -398,6 +398,79 @@ private Q_SLOTS:
         s.writeTo(document);
         QCOMPARE(document.toPlainText(), expected);
     }
+
+    // Replacing every occurrence at once gives what replacing them one by one gives, formats
+    // of earlier replacements included (cut where an occurrence runs into them).
+    void replaceAllIsReplaceOneByOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("longer") << "x%ny%n%nz"
+                                << "%n"
+                                << "<Name>";
+        QTest::newRow("shorter") << "<Name> and <Name><Name>"
+                                 << "<Name>"
+                                 << "%n";
+        QTest::newRow("empty") << "a%nb%n"
+                               << "%n"
+                               << "";
+        QTest::newRow("runs into formats") << "aBBBBBa"
+                                           << "BB"
+                                           << "c";
+        QTest::newRow("overlapping needles") << "aaaaa"
+                                             << "aa"
+                                             << "b";
+        QTest::newRow("none") << "plain"
+                              << "%n"
+                              << "<Name>";
+    }
+    void replaceAllIsReplaceOneByOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(QString, replacement);
+        QTextCharFormat earlier, later;
+        earlier.setForeground(Qt::red);
+        later.setForeground(Qt::blue);
+        for (const QTextCharFormat& format : {QTextCharFormat(), later}) {
+            AttributedString one(text);
+            // An earlier format over the middle of the text, as an earlier block leaves it.
+            one.replace(1, 3, text.mid(1, 3), earlier);
+            AttributedString all = one;
+            for (qsizetype at = one.string().indexOf(needle); at >= 0;
+                 at = one.string().indexOf(needle, at + replacement.size()))
+                one.replace(at, needle.size(), replacement, format);
+            all.replaceAll(needle, replacement, format);
+            QCOMPARE(all.string(), one.string());
+            QCOMPARE(all.formats().size(), one.formats().size());
+            for (qsizetype i = 0; i < one.formats().size(); ++i) {
+                QCOMPARE(all.formats().at(i).start, one.formats().at(i).start);
+                QCOMPARE(all.formats().at(i).length, one.formats().at(i).length);
+                QCOMPARE(all.formats().at(i).format, one.formats().at(i).format);
+            }
+        }
+    }
+
+    // A template of a megabyte with thousands of placeholders: expanded, shown as tokens and
+    // read back in time proportional to its length (each replacement copied the whole text).
+    void aTemplateOfAMegabyte()
+    {
+        QString text;
+        qsizetype units = 0;
+        const QString filler(200, u'~');
+        for (; text.size() < 1024 * 1024; ++units)
+            text += QStringLiteral("%n is %t on %A, %e. %B %Y; ") + filler;
+        const TextBlockManager& m = TextBlockManager::sharedTextBlockManager();
+        const auto event = TestEvent::create(QStringLiteral("Ada"), DateComponents(1977, 5, 10));
+        const TextBlockValue value =
+            m.processString(text, *event, referenceDay(2024, 5, 1), QLocale(QLocale::English));
+        QVERIFY(isText(value));
+        QVERIFY(std::get<QString>(value).startsWith(QStringLiteral("Ada is ")));
+        const AttributedString tokens = m.attributedDescriptionForString(text, false);
+        QCOMPARE(tokens.formats().size(), 6 * units);
+        QCOMPARE(m.attributedDescriptionForString(tokens.string(), true).string(), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextBlockManager)

@@ -3,6 +3,7 @@
 #include "platform/addressbook/vcardaddressbook.h"
 #include "platform/datecomponents.h"
 #include "platform/settingsstore.h"
+#include "platform/vcard/vcarddate.h"
 #include "settings/settingskeys.h"
 
 namespace {
@@ -22,6 +23,17 @@ AddressBook& AddressBook::sharedAddressBook()
     auto& slot = sharedSlot();
     if (!slot) {
         SettingsStore& settings = SettingsStore::standard();
+        // Read once, before the first card: the years only count where a card is read again.
+        if (settings.objectForKey(Keys::NoYearPlaceholderYears).isValid()) {
+            QList<qint64> years;
+            for (const QString& y : settings.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
+                bool ok = false;
+                const qint64 year = y.trimmed().toLongLong(&ok);
+                if (ok)
+                    years.append(year);
+            }
+            VCardDates::setPlaceholderYears(years);
+        }
         auto book = std::make_unique<VCardAddressBook>(
             settings.stringArrayForKey(Keys::AddressBookLocations));
         VCardAddressBook* vcards = book.get();

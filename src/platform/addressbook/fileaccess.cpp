@@ -41,6 +41,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int fd() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -64,11 +70,17 @@ std::optional<FileStamp> stamp(int fd)
     return fromStat(st);
 }
 
-ReadResult read(const QString& path, qint64 maximumSize)
+ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen)
 {
     ReadResult r;
+    // The type is known before anything is opened: opening a device can have effects of its own.
+    struct stat first;
+    if (::stat(QFile::encodeName(path).constData(), &first) == 0 && !S_ISREG(first.st_mode)) {
+        r.error = QStringLiteral("is not a regular file");
+        return r;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const Descriptor file(path);
+        Descriptor file(path);
         if (file.fd() < 0) {
             r.errorNumber = errno;
             r.error = QStringLiteral("could not be opened: %1").arg(errorText(r.errorNumber));
@@ -112,6 +124,11 @@ ReadResult read(const QString& path, qint64 maximumSize)
         bytes.truncate(got);
         r.bytes = std::move(bytes);
         r.stamp = *after;
+        if (keepOpen)
+            r.openFile = std::shared_ptr<const int>(new int(file.release()), [](const int* fd) {
+                ::close(*fd);
+                delete fd;
+            });
         return r;
     }
     r.error = QStringLiteral("kept changing while it was read");

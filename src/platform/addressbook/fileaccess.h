@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct ReadResult
     FileStamp stamp;
     QString error; // empty when the read succeeded
     int errorNumber = 0;
+    // With keepOpen, the file stays open while this (or a copy) lives: its inode cannot be
+    // given to another file meanwhile, so a later stamp with the same inode is this file.
+    std::shared_ptr<const int> openFile;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -43,7 +47,7 @@ struct ReadResult
 std::optional<FileStamp> stamp(const QString& path);
 // The stamp of an open file.
 std::optional<FileStamp> stamp(int fd);
-ReadResult read(const QString& path, qint64 maximumSize);
+ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen = false);
 // Bytes of a range, provided the file still has the expected stamp; nullopt otherwise.
 std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,
                                     qint64 length);

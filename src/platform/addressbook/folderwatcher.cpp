@@ -42,8 +42,8 @@ FolderWatcher::~FolderWatcher()
 
 void FolderWatcher::setFolders(const QStringList& folders)
 {
-    if (folders == m_folders)
-        return;
+    // Compared with what is watched, not with the last list: a folder that was removed and
+    // made again lost its watch though the list stays the same.
     m_folders = folders;
     if (m_fallback) {
         if (!m_fallback->directories().isEmpty())
@@ -71,7 +71,9 @@ void FolderWatcher::setFolders(const QStringList& folders)
                 << QStringLiteral("FolderWatcher: could not watch '%1'").arg(folder);
             continue;
         }
-        m_watches.insert(wd, folder);
+        // A folder reached by two paths (a link) gets one descriptor; keep the first name.
+        if (!m_watches.contains(wd))
+            m_watches.insert(wd, folder);
     }
 }
 
@@ -95,11 +97,19 @@ void FolderWatcher::readEvents()
             if (it == m_watches.constEnd())
                 continue;
             if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-                note(*it, true);
+                // The watch is gone with the folder (or follows it elsewhere): forget it, so
+                // that the next setFolders() watches whatever is at that path then.
+                const QString folder = *it;
+                if (event->mask & IN_MOVE_SELF)
+                    ::inotify_rm_watch(m_fd, event->wd);
+                m_watches.remove(event->wd);
+                note(folder, true);
                 continue;
             }
             if (event->len > 0)
                 note(*it + u'/' + QFile::decodeName(event->name), false);
+            else if (event->mask & IN_ATTRIB) // the folder's own mode: it may take writes now
+                note(*it, false);
         }
     }
 }

@@ -32,6 +32,7 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
             [this](const QSet<QString>& paths, bool everything) { reload(paths, everything); });
     rescanAll();
     rebuildPeople();
+    m_reportedProblems = readProblems() + writeProblems();
 }
 
 VCardAddressBook::~VCardAddressBook() = default;
@@ -165,6 +166,9 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
         c.index = i;
         c.writable = card.isWritable();
         c.version = card.version;
+        for (const VCardOtherDate& d : contact.otherDates)
+            if (d.readOnly)
+                c.readOnlyDates.insert(d.identifier);
         if (contact.photoLine >= 0) {
             c.photoBegin = card.lines.at(contact.photoLine).begin;
             c.photoEnd = card.lines.at(contact.photoLine).end;
@@ -276,10 +280,33 @@ void VCardAddressBook::remember(const FileRecord& file)
 
 QStringList VCardAddressBook::readProblems() const
 {
+    // Locations and folders first: one of them may explain many missing files.
     QStringList problems;
+    for (auto it = m_layout.problems.cbegin(); it != m_layout.problems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     for (auto it = m_readProblems.cbegin(); it != m_readProblems.cend(); ++it)
         problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     return problems;
+}
+
+QStringList VCardAddressBook::writeProblems() const
+{
+    QStringList problems;
+    for (auto it = m_writeProblems.cbegin(); it != m_writeProblems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    for (auto it = m_refusals.cbegin(); it != m_refusals.cend(); ++it)
+        if (!m_writeProblems.contains(it.key()))
+            problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    return problems;
+}
+
+void VCardAddressBook::reportProblems()
+{
+    QStringList now = readProblems() + writeProblems();
+    if (now == m_reportedProblems)
+        return;
+    m_reportedProblems = std::move(now);
+    Q_EMIT problemsChanged();
 }
 
 void VCardAddressBook::forget(const FileRecord& file)
@@ -303,6 +330,10 @@ bool VCardAddressBook::rescanAll()
     const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
     for (auto it = m_readProblems.begin(); it != m_readProblems.end();)
         it = present.contains(it.key()) ? std::next(it) : m_readProblems.erase(it);
+    for (auto it = m_writeProblems.begin(); it != m_writeProblems.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_writeProblems.erase(it);
+    for (auto it = m_refusals.begin(); it != m_refusals.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_refusals.erase(it);
     for (auto it = m_files.begin(); it != m_files.end();) {
         const QString path = it->second.path;
         if (present.contains(path) && keyFor(path) == it->first) {
@@ -351,14 +382,17 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
                     changed = true;
                     changedFiles.push_back(std::move(before));
                 }
-            } else if (m_layout.rootFolders.contains(folder) && info.isDir() &&
-                       VCardSources::isCollectionFolderName(info.fileName())) {
-                changed = rescanAll() || changed; // a new collection
+            } else if ((m_layout.rootFolders.contains(folder) && info.isDir() &&
+                        VCardSources::isCollectionFolderName(info.fileName())) ||
+                       m_layout.mayCreateLocation(path)) {
+                changed = rescanAll() || changed; // a new collection, or a location appeared
                 inPlace = false;
                 break;
             }
         }
     }
+    pruneRefusals();
+    reportProblems();
     if (!changed)
         return false;
     for (const CardsBefore& before : changedFiles)

@@ -11,11 +11,14 @@
 // new file is synced, then the old one is checked once more (size, modification time in ns,
 // inode) and swapped with it; if another program replaced it meanwhile (even between that
 // check and the swap), the change is applied again to what the file holds now, a few times
-// at most; if that cannot be done, it is logged and dropped. A card with parse errors,
-// a read-only file or a read-only folder is never written: setValue refuses the change and
-// logs why.
+// at most; if that cannot be done, it is logged, dropped and reported. A card with parse
+// errors, a read-only file or a read-only folder is never written: setValue refuses the
+// change, logs why and reports it. A file that could not be written keeps its changes pending
+// (the people keep showing them), so that the next save tries again. What could not be
+// written is reported by writeProblems() until a later save of that file succeeds.
 //
-// Reading again: the folders are watched; after a quiet period of about 300 ms only the files
+// Reading again: the folders are watched (and the nearest existing parent of a location that
+// does not exist yet); after a quiet period of about 300 ms only the files
 // named by the events are read again, and changedExternally() follows only when their content
 // really differs from what was last read or written by this book.
 
@@ -55,6 +58,7 @@ public:
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
     QStringList readProblems() const override;
+    QStringList writeProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
     // Returns whether something changed (then changedExternally() has been emitted).
@@ -79,6 +83,8 @@ private:
         qsizetype photoBegin = -1;
         qsizetype photoEnd = -1;
         QSet<QString> pending; // properties changed since the last save
+        // Other dates that are read, never written (Android's).
+        QSet<QString> readOnlyDates;
     };
     struct FileRecord
     {
@@ -135,7 +141,10 @@ private:
     // The card's position among the cards of the file holding its UID; -1 when it is gone.
     static int locateCard(const QList<int>& positions, const CardRecord& card);
     // Applies the unsaved changes of the file's cards to the file as it is now read.
-    bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor);
+    // Applies the pending changes to the editor; what cannot be applied is logged and its
+    // reason added to dropped.
+    bool applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
+                      QStringList* dropped);
 
     QStringList m_locations;
     VCardLayout m_layout;
@@ -148,4 +157,16 @@ private:
     FolderWatcher* m_watcher = nullptr;
     // Files that could not be read (or held no card) when last read, with the reason.
     QMap<QString, QString> m_readProblems;
+    // Files whose changes could not be written at their last save, with the reason.
+    QMap<QString, QString> m_writeProblems;
+    // Files that refused a change (read-only, unusable card), until they can take one again;
+    // noted by the const checks, hence mutable.
+    mutable QMap<QString, QString> m_refusals;
+    // Both lists as last reported, to tell when problemsChanged() is due.
+    QStringList m_reportedProblems;
+    // Emits problemsChanged() if readProblems() or writeProblems() differ from the last time.
+    void reportProblems();
+    void noteRefusal(const QString& path, const QString& why) const;
+    // Forgets the refusals of files that can be written now.
+    void pruneRefusals();
 };

@@ -20,6 +20,31 @@ void logWarning(const QString& text)
 
 } // namespace
 
+void VCardAddressBook::noteRefusal(const QString& path, const QString& why) const
+{
+    if (path.isEmpty() || m_refusals.value(path) == why)
+        return;
+    m_refusals.insert(path, why);
+    // Only the report changes, not the book: tell its readers at once.
+    const_cast<VCardAddressBook*>(this)->reportProblems();
+}
+
+void VCardAddressBook::pruneRefusals()
+{
+    auto stillRefuses = [this](const QString& path) {
+        if (!FileAccess::writeProblem(path).isEmpty())
+            return true;
+        const auto key = m_keyOfPath.constFind(path);
+        if (key == m_keyOfPath.constEnd())
+            return false;
+        const QList<CardRecord>& cards = m_files.at(*key).cards;
+        return std::any_of(cards.begin(), cards.end(),
+                           [](const CardRecord& c) { return !c.writable; });
+    };
+    for (auto it = m_refusals.begin(); it != m_refusals.end();)
+        it = stillRefuses(it.key()) ? std::next(it) : m_refusals.erase(it);
+}
+
 bool VCardAddressBook::refuse(const ABPerson& person, QString* why) const
 {
     const Ref ref = find(person.uniqueId());
@@ -32,22 +57,57 @@ bool VCardAddressBook::refuse(const ABPerson& person, QString* why) const
     return !why->isEmpty();
 }
 
+namespace {
+
+// Why the new other dates change one that is read only; empty if they do not.
+QString readOnlyDateChange(const QSet<QString>& readOnly, const QVariant& before,
+                           const QVariant& after)
+{
+    if (readOnly.isEmpty())
+        return {};
+    const ABMultiValue now = before.value<ABMultiValue>();
+    const ABMultiValue next = after.value<ABMultiValue>();
+    for (qsizetype i = 0; i < next.count(); ++i) {
+        const QString id = next.identifierAtIndex(i);
+        const qsizetype j = now.indexForIdentifier(id);
+        if (readOnly.contains(id) && (j < 0 || !(now.valueAtIndex(j).value<DateComponents>() ==
+                                                 next.valueAtIndex(i).value<DateComponents>())))
+            return QStringLiteral("Android's contact events are read, not written");
+    }
+    return {};
+}
+
+} // namespace
+
 bool VCardAddressBook::acceptsValue(const ABPerson& person, const QVariant& value,
                                     const QString& property) const
 {
     QString why;
-    if (!refuse(person, &why) && VCardPersons::canStore(person.values(), value, property, &why))
+    const bool refused = refuse(person, &why);
+    if (!refused && property == kABOtherDateComponentsProperty)
+        why = readOnlyDateChange(find(person.uniqueId()).record()->readOnlyDates,
+                                 person.valueForProperty(property), value);
+    if (!refused && why.isEmpty() && VCardPersons::canStore(person.values(), value, property, &why))
         return true;
     logWarning(QStringLiteral("VCardAddressBook: cannot change %1 of '%2' (%3): %4")
                    .arg(property, person.uniqueId(), fileForPerson(person.uniqueId()), why));
+    // A file that cannot be written is the user's to mend; a value the card cannot hold is
+    // the caller's and stays in the log.
+    if (refused)
+        noteRefusal(fileForPerson(person.uniqueId()),
+                    QStringLiteral("a change was not stored: %1").arg(why));
     return false;
 }
 
 bool VCardAddressBook::acceptsRemoval(const ABPerson& person, const QString& property) const
 {
     QString why;
-    if (!refuse(person, &why) && VCardPersons::canRemove(property))
+    const bool refused = refuse(person, &why);
+    if (!refused && VCardPersons::canRemove(property))
         return true;
+    if (refused)
+        noteRefusal(fileForPerson(person.uniqueId()),
+                    QStringLiteral("a change was not stored: %1").arg(why));
     if (why.isEmpty())
         why = QStringLiteral("the property cannot be removed here");
     logWarning(QStringLiteral("VCardAddressBook: cannot remove %1 of '%2' (%3): %4")
@@ -88,6 +148,7 @@ bool VCardAddressBook::save()
             ok = saveFile(file, &outside) && ok;
     }
     rebuildPeople();
+    reportProblems();
     // Another program had changed a file we wrote to: tell once we are out of this call.
     if (outside)
         QTimer::singleShot(0, this, &VCardAddressBook::changedExternally);
@@ -113,39 +174,52 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         file = std::move(fresh);
         remember(file);
     };
+    // Nothing was written: the changes stay pending (the people keep showing them) and are
+    // tried again at the next save.
     auto notWritten = [&](const QString& why) {
         logWarning(
             QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, why));
+        m_writeProblems.insert(file.path, QStringLiteral("changes not written: %1").arg(why));
         return false;
+    };
+    // The file as it is now; what could not be applied to it is gone, and that is said until
+    // a later save of the file goes through.
+    auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
+                    const QStringList& dropped, bool applied) {
+        refreshFrom(bytes, parsed, stamp);
+        if (dropped.isEmpty())
+            m_writeProblems.remove(file.path);
+        else
+            m_writeProblems.insert(
+                file.path,
+                QStringLiteral("a change was dropped: %1").arg(dropped.join(QStringLiteral("; "))));
+        return applied;
     };
     constexpr int Attempts = 5;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize);
-        if (!r.ok()) {
-            logWarning(QStringLiteral("VCardAddressBook::save: '%1' %2; not written")
-                           .arg(file.path, r.error));
-            return false;
-        }
+        // Held open until the replace, so that no other file can come to have its stamp.
+        const FileAccess::ReadResult r = FileAccess::read(target, MaximumFileSize, true);
+        if (!r.ok())
+            return notWritten(r.error);
         const bool outside =
             !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
-        const bool applied = applyPending(file, parsed, editor);
+        QStringList dropped;
+        const bool applied = applyPending(file, parsed, editor, &dropped);
         *changedOutside = *changedOutside || outside;
-        if (!editor.hasChanges()) {
-            refreshFrom(r.bytes, parsed, r.stamp);
-            return applied;
-        }
-        if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty()) {
-            refreshFrom(r.bytes, parsed, r.stamp);
+        if (!editor.hasChanges())
+            return done(r.bytes, parsed, r.stamp, dropped, applied);
+        if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty())
             return notWritten(problem);
-        }
         const QByteArray bytes = editor.result();
         const VCardFile rewritten = VCardFile::parse(bytes);
         if (QString why; !editor.verify(rewritten, &why)) {
-            refreshFrom(r.bytes, parsed, r.stamp);
-            return notWritten(
-                QStringLiteral("the rewrite would change what it must keep (%1)").arg(why));
+            // Trying again cannot help: the change cannot be written without harming the card.
+            why = QStringLiteral("the rewrite would change what it must keep (%1)").arg(why);
+            logWarning(
+                QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, why));
+            return done(r.bytes, parsed, r.stamp, dropped << why, false);
         }
         // The new file is complete and on the disk before the old one is looked at for the
         // last time, so that the look and the replace are as close as they can be.
@@ -154,9 +228,10 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         const std::optional<FileStamp> ours =
             written ? FileAccess::stamp(out.handle()) : std::nullopt;
         if (!written || !ours) {
-            refreshFrom(r.bytes, parsed, r.stamp);
-            return notWritten(written ? QStringLiteral("the new file cannot be examined")
-                                      : out.errorString());
+            const QString why =
+                written ? QStringLiteral("the new file cannot be examined") : out.errorString();
+            out.cancel();
+            return notWritten(why);
         }
         if (const std::optional<FileStamp> now = FileAccess::stamp(target);
             !now || !(*now == r.stamp)) {
@@ -164,10 +239,8 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             continue; // changed meanwhile: read and change it again
         }
         bool swapped = false;
-        if (!out.commitKeepingDisplaced(&swapped)) {
-            refreshFrom(r.bytes, parsed, r.stamp);
+        if (!out.commitKeepingDisplaced(&swapped))
             return notWritten(out.errorString());
-        }
         // Another program may still have replaced the file between that look and the swap;
         // its version is then the one displaced. Put it back and apply the change to it.
         if (swapped) {
@@ -189,15 +262,13 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             }
             out.discardDisplaced();
         }
-        refreshFrom(bytes, rewritten, *ours);
-        return applied;
+        return done(bytes, rewritten, *ours, dropped, applied);
     }
-    logWarning(
-        QStringLiteral("VCardAddressBook::save: '%1' kept changing; not written").arg(file.path));
-    return false;
+    return notWritten(QStringLiteral("it kept changing while it was written"));
 }
 
-bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor)
+bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,
+                                    QStringList* dropped)
 {
     // Where each UID stands in the file, found once for all changed cards.
     QHash<QString, QList<int>> positions;
@@ -222,9 +293,11 @@ bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, V
         } else {
             applied = false;
         }
-        if (!why.isEmpty())
+        if (!why.isEmpty()) {
             logWarning(QStringLiteral("VCardAddressBook::save: change of '%1' in '%2' dropped: %3")
                            .arg(c.person->uniqueId(), file.path, why));
+            dropped->append(why);
+        }
     }
     return applied;
 }

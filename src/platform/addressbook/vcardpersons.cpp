@@ -1,8 +1,7 @@
 #include "platform/addressbook/vcardpersons.h"
 
-#include "platform/addressbook/addressbook.h"
-
 #include "platform/addressbook/abmultivalue.h"
+#include "platform/addressbook/addressbook.h"
 #include "platform/vcard/vcardcontacteditor.h"
 
 namespace VCardPersons {
@@ -108,8 +107,7 @@ ABValues valuesFor(const VCardContact& c)
     return v;
 }
 
-bool canStore(const ABValues& current, const QVariant& value, const QString& property,
-              QString* why)
+bool canStore(const ABValues& current, const QVariant& value, const QString& property, QString* why)
 {
     if (property == kABBirthdayComponentsProperty) {
         if (isDate(value) && VCardDates::isWritable(value.value<DateComponents>()))

@@ -1,11 +1,15 @@
 #include "platform/addressbook/vcardsources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -14,7 +18,18 @@ struct Entries
 {
     QStringList files;
     QStringList folders;
+    int error = 0; // errno when the folder could not be listed
 };
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VCardSources", text);
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // One pass over a folder with the types readdir gives, so that large folders cost no stat each.
 Entries entriesOf(const QString& folder)
@@ -22,9 +37,17 @@ Entries entriesOf(const QString& folder)
     Entries e;
     const QByteArray encoded = QFile::encodeName(folder);
     DIR* dir = ::opendir(encoded.constData());
-    if (!dir)
+    if (!dir) {
+        e.error = errno;
         return e;
-    while (const dirent* entry = ::readdir(dir)) {
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            e.error = errno; // 0 at the end, set when the listing broke off
+            break;
+        }
         const QString name = QFile::decodeName(entry->d_name);
         if (name.startsWith(u'.'))
             continue;
@@ -44,6 +67,23 @@ Entries entriesOf(const QString& folder)
     return e;
 }
 
+// The closest folder above a path that does not exist, or empty when there is none.
+QString nearestExistingParent(const QString& path)
+{
+    QString parent = path;
+    for (;;) {
+        const QString up = QFileInfo(parent).absolutePath();
+        if (up == parent)
+            return {};
+        parent = up;
+        struct stat st;
+        if (::stat(QFile::encodeName(parent).constData(), &st) == 0)
+            return S_ISDIR(st.st_mode) ? parent : QString();
+        if (errno != ENOENT)
+            return {};
+    }
+}
+
 } // namespace
 
 QStringList VCardLayout::watchFolders() const
@@ -57,7 +97,18 @@ QStringList VCardLayout::watchFolders() const
         if (!folders.contains(parent))
             folders.append(parent);
     }
+    for (const QString& f : awaitedFolders)
+        if (!folders.contains(f))
+            folders.append(f);
     return folders;
+}
+
+bool VCardLayout::mayCreateLocation(const QString& path) const
+{
+    for (const QString& location : missingLocations)
+        if (location == path || location.startsWith(path + u'/'))
+            return true;
+    return false;
 }
 
 namespace VCardSources {
@@ -104,43 +155,70 @@ VCardLayout scan(const QStringList& locations)
             layout.files.append(path);
         }
     };
+    // Folders by (device, inode): a link back up the tree is not followed round and round.
+    QSet<std::pair<quint64, quint64>> visited;
+    std::function<void(const QString&, int, int)> walk = [&](const QString& folder, int index,
+                                                             int depth) {
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 ||
+            visited.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+            return;
+        visited.insert({quint64(st.st_dev), quint64(st.st_ino)});
+        const Entries entries = entriesOf(folder);
+        if (entries.error != 0)
+            layout.problems.insert(folder,
+                                   tr("could not be listed: %1").arg(errorText(entries.error)));
+        if (!layout.cardFolders.contains(folder))
+            layout.cardFolders.append(folder);
+        if (!layout.locationOf.contains(folder))
+            layout.locationOf.insert(folder, index);
+        for (const QString& name : entries.files)
+            if (isCardFileName(name))
+                addFile(folder + u'/' + name);
+        if (depth >= MaximumDepth)
+            return;
+        if (!layout.rootFolders.contains(folder))
+            layout.rootFolders.append(folder);
+        for (const QString& sub : entries.folders)
+            if (isCollectionFolderName(sub))
+                walk(folder + u'/' + sub, index, depth + 1);
+    };
     for (int index = 0; index < locations.size(); ++index) {
         const QString& location = locations.at(index);
         if (location.trimmed().isEmpty())
             continue;
         const QString path =
             QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(expandHome(location)));
-        const QFileInfo info(path);
-        if (info.isFile()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            const int error = errno;
+            if (error == ENOENT && !QFileInfo(path).isSymLink()) {
+                // A first run, or a sync that has not happened yet: wait for it quietly.
+                layout.missingLocations.append(path);
+                const QString parent = nearestExistingParent(path);
+                if (!parent.isEmpty() && !layout.awaitedFolders.contains(parent))
+                    layout.awaitedFolders.append(parent);
+            } else if (error == ENOTDIR) {
+                layout.problems.insert(path, tr("a part of the path is a file, not a folder"));
+            } else if (error == ENOENT) {
+                layout.problems.insert(path, tr("is a link to something that does not exist"));
+            } else {
+                layout.problems.insert(path, tr("could not be opened: %1").arg(errorText(error)));
+            }
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) {
             layout.singleFiles.append(path);
             if (!layout.locationOf.contains(path))
                 layout.locationOf.insert(path, index);
             addFile(path);
             continue;
         }
-        if (!info.isDir())
+        if (!S_ISDIR(st.st_mode)) {
+            layout.problems.insert(path, tr("is neither a folder nor a vCard file"));
             continue;
-        if (!layout.rootFolders.contains(path))
-            layout.rootFolders.append(path);
-        if (!layout.cardFolders.contains(path))
-            layout.cardFolders.append(path);
-        if (!layout.locationOf.contains(path))
-            layout.locationOf.insert(path, index);
-        const Entries entries = entriesOf(path);
-        for (const QString& name : entries.files)
-            if (isCardFileName(name))
-                addFile(path + u'/' + name);
-        for (const QString& sub : entries.folders) {
-            if (!isCollectionFolderName(sub))
-                continue;
-            const QString folder = path + u'/' + sub;
-            if (!layout.cardFolders.contains(folder))
-                layout.cardFolders.append(folder);
-            if (!layout.locationOf.contains(folder))
-                layout.locationOf.insert(folder, index);
-            for (const QString& file : cardFilesIn(folder))
-                addFile(file);
         }
+        walk(path, index, 0);
     }
     return layout;
 }

@@ -22,10 +22,12 @@ int log2Of(int bytes)
     return bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
 }
 
+// Text that goes into a one-byte string. NUL goes into the two-byte form, which readers take
+// with its length; a one-byte string is a C string to some of them and would end there.
 bool isAscii(const QString& s)
 {
     for (const QChar c : s)
-        if (c.unicode() >= 0x80)
+        if (c.unicode() >= 0x80 || c.unicode() == 0)
             return false;
     return true;
 }

@@ -193,7 +193,7 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
     };
 
     QHash<QByteArray, QString> groupLabels;
-    QList<int> dateLines, emailLines;
+    QList<int> dateLines, emailLines, androidLines;
     int nLine = -1, sortStringLine = -1;
     for (int i = 0; i < card.lines.size(); ++i) {
         const VCardLine& line = card.lines.at(i);
@@ -255,6 +255,8 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
                 c.extensions.append({name, text(line), i});
         } else if (isOtherDate(line)) {
             dateLines.append(i);
+        } else if (line.isNamed("X-ANDROID-CUSTOM")) {
+            androidLines.append(i);
         }
     }
 
@@ -339,6 +341,42 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
         e.date = *date;
         e.line = i;
         e.identifier = identify(upper(line.name), e.label, raw, params, &e.hasPropId);
+        c.otherDates.append(e);
+    }
+
+    for (const int i : std::as_const(androidLines)) {
+        const VCardLine& line = card.lines.at(i);
+        const QList<VCardParameter> params = line.parameters(v);
+        const QStringList parts =
+            VCardText::splitEscaped(decodedText(file, card, line, params), u';');
+        if (parts.size() < 3 ||
+            parts.first().trimmed() != QLatin1String("vnd.android.cursor.item/contact_event"))
+            continue;
+        const std::optional<VCardDate> date =
+            VCardDates::parse(VCardText::unescape(parts.at(1), v).trimmed().toUtf8(), {});
+        if (!date)
+            continue;
+        const QString type = parts.at(2).trimmed();
+        const QString label =
+            parts.size() > 3 ? VCardText::unescape(parts.at(3), v).trimmed() : QString();
+        VCardOtherDate e;
+        if (type == QLatin1String("3")) {
+            // A BDAY line says it better; the event stands in only where there is none.
+            if (!c.birthday)
+                c.birthday = date;
+            continue;
+        }
+        if (type == QLatin1String("1"))
+            e.label = VCardLabels::Anniversary;
+        else if (type == QLatin1String("0") && !label.isEmpty())
+            e.label = label;
+        else
+            e.label = VCardLabels::Other;
+        e.date = *date;
+        e.line = i;
+        e.readOnly = true;
+        e.identifier =
+            identify("X-ANDROID-CUSTOM", e.label, file.rawValue(line), params, &e.hasPropId);
         c.otherDates.append(e);
     }
 

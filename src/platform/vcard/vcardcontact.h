@@ -2,7 +2,9 @@
 
 // What a card says about a person, read from its lines: identifier, names and their phonetic
 // forms, nickname, birthday, other dates with labels, e-mail addresses with labels and the
-// primary one, where the picture is, and the X-QUILLMERE- extension values. The picture itself
+// primary one, where the picture is, and the X-QUILLMERE- extension values. Android's contact
+// events count as other dates (type 1 anniversary, 2 other, 0 custom with its label) and type 3
+// as the birthday when the card has no BDAY. The picture itself
 // is decoded only when asked for (pictureData).
 //
 // Entry identifiers of other dates and e-mail addresses. An entry's identifier is its
@@ -38,6 +40,9 @@ struct VCardOtherDate
     int line = -1;      // index in VCard::lines
     QList<int> mirrors; // further lines that state the same date (tools write both spellings)
     bool hasPropId = false;
+    // Android's contact events (X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;DATE;
+    // TYPE;LABEL;…) are read, never rewritten: their line holds more than the date.
+    bool readOnly = false;
 };
 
 struct VCardEmail

@@ -22,7 +22,7 @@ bool VCardContactEditor::writeDate(int line, const DateComponents& date,
     m_editor.removeParameter(m_card, line, "VALUE", {"text", "date-time"});
     if (text.appleParameter)
         m_editor.setParameter(m_card, line, "X-APPLE-OMIT-YEAR",
-                              QByteArray::number(VCardDates::AppleNoYear));
+                              QByteArray::number(text.placeholderYear));
     else
         m_editor.removeParameter(m_card, line, "X-APPLE-OMIT-YEAR");
     return true;
@@ -46,7 +46,9 @@ bool VCardContactEditor::setBirthday(const std::optional<DateComponents>& date)
     if (m_contact.birthdayLine >= 0)
         return writeDate(m_contact.birthdayLine, *date, precedent);
     const VCardDateText text = VCardDates::format(*date, precedent, card().version);
-    const QByteArray head = text.appleParameter ? "BDAY;X-APPLE-OMIT-YEAR=1604" : "BDAY";
+    const QByteArray head =
+        text.appleParameter ? "BDAY;X-APPLE-OMIT-YEAR=" + QByteArray::number(text.placeholderYear)
+                            : QByteArray("BDAY");
     return m_editor.appendLine(m_card, head, text.value);
 }
 
@@ -57,6 +59,8 @@ bool VCardContactEditor::setOtherDate(const QString& identifier, const DateCompo
     for (const VCardOtherDate& e : std::as_const(m_contact.otherDates)) {
         if (e.identifier != identifier)
             continue;
+        if (e.readOnly)
+            return false;
         writeDate(e.line, date, e.date);
         for (const int mirror : e.mirrors) {
             const VCardLine& line = card().lines.at(mirror);
@@ -77,7 +81,8 @@ bool VCardContactEditor::ensurePropId(const QString& identifier)
     for (const VCardOtherDate& e : std::as_const(m_contact.otherDates)) {
         if (e.identifier != identifier)
             continue;
-        if (e.hasPropId)
+        // A read-only entry is never rewritten, so its derived identifier cannot change.
+        if (e.hasPropId || e.readOnly)
             return true;
         return m_editor.setParameter(m_card, e.line, "PROP-ID", identifier.toLatin1());
     }

@@ -30,7 +30,23 @@ QByteArray number(qint64 v, int width)
     return QByteArray::number(v).rightJustified(width, '0');
 }
 
+QList<qint64>& placeholders()
+{
+    static QList<qint64> years{AppleNoYear, 1900};
+    return years;
+}
+
 } // namespace
+
+void setPlaceholderYears(const QList<qint64>& years)
+{
+    placeholders() = years;
+}
+
+QList<qint64> placeholderYears()
+{
+    return placeholders();
+}
 
 std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>& parameters)
 {
@@ -67,10 +83,12 @@ std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>
     } else {
         return std::nullopt;
     }
+    // With the parameter, only the year it names stands for none: it says which one is meant.
     if (year != DateComponents::Undefined &&
-        (year == appleYear || (!appleYear && year == AppleNoYear))) {
+        (year == appleYear || (!appleYear && (year == 0 || placeholders().contains(year))))) {
         d.noYearForm = VCardNoYearForm::Apple;
         d.appleParameter = appleYear.has_value();
+        d.placeholderYear = year;
         year = DateComponents::Undefined;
     }
     if (!validDay(year, m, day))
@@ -107,11 +125,12 @@ VCardDateText format(const DateComponents& date, const std::optional<VCardDate>&
         out.value = "--" + monthDay;
         return out;
     }
-    out.value = number(AppleNoYear, 4) + sep + monthDay;
-    // Keep the card's habit: iOS writes the bare year, the Mac adds the parameter.
-    out.appleParameter = precedent && precedent->noYearForm == VCardNoYearForm::Apple
-                             ? precedent->appleParameter
-                             : true;
+    // Keep the card's habit: its own placeholder year; iOS writes the bare year, the Mac adds
+    // the parameter.
+    const bool ownHabit = precedent && precedent->noYearForm == VCardNoYearForm::Apple;
+    out.placeholderYear = ownHabit ? precedent->placeholderYear : AppleNoYear;
+    out.value = number(out.placeholderYear, 4) + sep + monthDay;
+    out.appleParameter = ownHabit ? precedent->appleParameter : true;
     return out;
 }
 

@@ -115,8 +115,23 @@ private:
     void addProblem(QStringList& problems, qsizetype offset, const QString& what) const;
     void readNested(qsizetype& pos, VCardLine& agent, VCard& card);
 
+    // Problems come in file order: counting on from the last one keeps a file full of broken
+    // cards linear.
+    qsizetype lineNumberAt(qsizetype offset) const
+    {
+        if (offset < m_countedTo) {
+            m_countedTo = 0;
+            m_linesBefore = 0;
+        }
+        m_linesBefore += std::count(m_d + m_countedTo, m_d + offset, '\n');
+        m_countedTo = offset;
+        return m_linesBefore + 1;
+    }
+
     const char* m_d;
     qsizetype m_size;
+    mutable qsizetype m_countedTo = 0;
+    mutable qsizetype m_linesBefore = 0;
 };
 
 // The value on the first physical line: what BEGIN, END and AGENT are told apart by, even when
@@ -221,8 +236,7 @@ void Parser::addProblem(QStringList& problems, qsizetype offset, const QString& 
         problems.append(QStringLiteral("more problems follow"));
         return;
     }
-    const qsizetype lineNumber = std::count(m_d, m_d + offset, '\n') + 1;
-    problems.append(QStringLiteral("line %1: %2").arg(lineNumber).arg(what));
+    problems.append(QStringLiteral("line %1: %2").arg(lineNumberAt(offset)).arg(what));
 }
 
 void Parser::checkLine(VCard& card, const VCardLine& line)

@@ -41,8 +41,9 @@ class TestVCardAddressBook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Folders of cards, folders of collections and single files, in a stable order; what
-    // vdir tools leave beside the cards is left alone, a missing location is skipped quietly.
+    // Folders of cards, folders of collections (nested too) and single files, in a stable
+    // order; what vdir tools leave beside the cards is left alone, a missing location is
+    // skipped quietly.
     void locationsAndVdirRules()
     {
         VdirFixture dir;
@@ -65,7 +66,7 @@ private Q_SLOTS:
         VCardAddressBook book({dir.path("root"), QStringLiteral("~/export.vcf"),
                                dir.path("missing"), dir.path("root/work")});
         qputenv("HOME", home);
-        QCOMPARE(lastNames(book), (QStringList{"A", "B", "C", "I", "H", "K", "L"}));
+        QCOMPARE(lastNames(book), (QStringList{"A", "B", "C", "I", "J", "H", "K", "L"}));
         QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(u'\n')));
         QCOMPARE(book.fileForPerson(QStringLiteral("k")), dir.path("home/export.vcf"));
         QCOMPARE(book.recordForUniqueId(QStringLiteral("h"))
@@ -225,25 +226,44 @@ private Q_SLOTS:
         ::chmod(QFile::encodeName(dir.path("book")).constData(), mode_t(folderMode));
         const ABPersonPtr a = book.recordForUniqueId(QStringLiteral("a"));
         LogCapture log;
+        QSignalSpy problems(&book, &AddressBook::problemsChanged);
         QVERIFY(!a->setValue(qint64(1), Active));
         QVERIFY(log.contains(QStringLiteral("read-only")));
+        // The refusal is reported, not only logged.
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(book.writeProblems().size(), 1);
+        QVERIFY2(book.writeProblems().first().startsWith("'" + path + "': ") &&
+                     book.writeProblems().first().contains(QStringLiteral("read-only")),
+                 qPrintable(book.writeProblems().join(u'\n')));
         QVERIFY(book.save());
         QCOMPARE(dir.read("book/a.vcf"), original);
         QVERIFY(!a->values().contains(Active));
         ::chmod(QFile::encodeName(dir.path("book")).constData(), 0755);
-
-        // Made read-only between the change and the save: save fails, says why, and the
-        // person shows what the file holds.
         ::chmod(QFile::encodeName(path).constData(), 0644);
+        book.reload({path}, false); // as the watcher does on the change of the mode
+        QVERIFY(book.writeProblems().isEmpty());
+
+        // Made read-only between the change and the save: save fails, says why, and keeps
+        // the change pending, shown by the person, until a later save writes it.
         QVERIFY(a->setValue(qint64(0), Active));
         ::chmod(QFile::encodeName(dir.path("book")).constData(), mode_t(folderMode));
         ::chmod(QFile::encodeName(path).constData(), mode_t(fileMode));
         log.clear();
+        problems.clear();
         QVERIFY(!book.save());
         QVERIFY(log.contains(QStringLiteral("not written")));
         QCOMPARE(dir.read("book/a.vcf"), original);
-        QVERIFY(!book.recordForUniqueId(QStringLiteral("a"))->values().contains(Active));
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(book.writeProblems().size(), 1);
+        QVERIFY(book.hasUnsavedChanges());
+        QCOMPARE(book.recordForUniqueId(QStringLiteral("a"))->valueForProperty(Active), QVariant(qint64(0)));
         ::chmod(QFile::encodeName(dir.path("book")).constData(), 0755);
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+        QVERIFY(book.save());
+        QVERIFY(dir.read("book/a.vcf").contains("X-QUILLMERE-ACTIVE:0"));
+        QVERIFY(book.writeProblems().isEmpty());
+        QCOMPARE(problems.count(), 2);
+        QVERIFY(!book.hasUnsavedChanges());
     }
 
     // Bad input is logged and skipped; whatever could be read stays read-only; nothing is

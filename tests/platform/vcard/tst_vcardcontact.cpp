@@ -71,6 +71,12 @@ private Q_SLOTS:
             << QByteArray("BDAY:1604-04-15") << "--04-15 extended apple";
         QTest::newRow("parameter, but a real year")
             << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1990-04-15") << "1990-04-15 extended";
+        QTest::newRow("khard's placeholder 1900")
+            << QByteArray("BDAY:1900-04-15") << "--04-15 extended apple";
+        QTest::newRow("year 0000") << QByteArray("BDAY:00000415") << "--04-15 basic apple";
+        QTest::newRow("parameter names another year: 1900 is real")
+            << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1900-04-15") << "1900-04-15 extended";
+        QTest::newRow("1901 is a year") << QByteArray("BDAY:1901-04-15") << "1901-04-15 extended";
         QTest::newRow("text value") << QByteArray("BDAY;VALUE=text:circa 1800") << "none";
         QTest::newRow("no day") << QByteArray("BDAY:1996-04") << "none";
         QTest::newRow("no month") << QByteArray("BDAY:---15") << "none";
@@ -167,6 +173,18 @@ private Q_SLOTS:
             << QByteArrayList{"item4.X-ANNIVERSARY:1999-09-09", "item4.X-ABLabel:Wedding",
                               "ITEM5.X-ABDATE:--0101", "item5.X-ABLABEL:New year"}
             << "Wedding=1999-09-09,New year=--01-01";
+        QTest::newRow("Android's contact events")
+            << QByteArrayList{
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1999-07-10;1;;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;2001-02-03;2;;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;--05-06;0;Name day;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:vnd.android.cursor.item/"
+                   "contact_event;2005-06-07;0;=C3=9Cbergabe;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1900-08-09;0;;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;soon;1;;;;;;;;;;;;;",
+                   "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;1999-07-10;1;;;;;;;;;;;;;"}
+            << "_$!<Anniversary>!$_=1999-07-10,_$!<Other>!$_=2001-02-03,Name day=--05-06,"
+               "Übergabe=2005-06-07,_$!<Other>!$_=--08-09";
         QTest::newRow("not other dates")
             << QByteArrayList{"DEATHDATE:19990101", "ANNIVERSARY;VALUE=text:our day",
                               "X-ABDATE:soon"}
@@ -184,6 +202,23 @@ private Q_SLOTS:
                 d.label + u'=' + d.date.date.toString() +
                 (d.mirrors.isEmpty() ? QString() : QStringLiteral("+%1").arg(d.mirrors.size())));
         QCOMPARE(dates.join(u','), expected);
+    }
+
+    // Android's birthday event stands in for a missing BDAY, never for one that is there.
+    void androidBirthday()
+    {
+        const QByteArray event =
+            "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1985-07-15;3;;;;;;;;;;;;;";
+        VCardFile file = cardOf("2.1", {"N:Droid;Andy;;;", event});
+        VCardContact c = VCardContact::read(file, file.cards().first());
+        QVERIFY(c.birthday);
+        QCOMPARE(c.birthday->date.toString(), QStringLiteral("1985-07-15"));
+        QCOMPARE(c.birthdayLine, -1);
+        QVERIFY(c.otherDates.isEmpty());
+        file = cardOf("2.1", {"N:Droid;Andy;;;", event, "BDAY:1985-07-16"});
+        c = VCardContact::read(file, file.cards().first());
+        QCOMPARE(c.birthday->date.toString(), QStringLiteral("1985-07-16"));
+        QVERIFY(c.otherDates.isEmpty());
     }
 
     void entryIdentifiersAreStable()

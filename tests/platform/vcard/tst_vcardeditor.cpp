@@ -48,6 +48,15 @@ private Q_SLOTS:
         QTest::newRow("iOS: bare 1604 stays bare")
             << QByteArray("3.0") << QByteArray("BDAY:1604-10-06") << day(NoYear, 10, 7)
             << QByteArray("BDAY:1604-10-07");
+        QTest::newRow("khard: placeholder 1900 stays 1900")
+            << QByteArray("3.0") << QByteArray("BDAY:1900-10-06") << day(NoYear, 10, 7)
+            << QByteArray("BDAY:1900-10-07");
+        QTest::newRow("khard: 1900 gets a year")
+            << QByteArray("3.0") << QByteArray("BDAY:1900-10-06") << day(1971, 10, 6)
+            << QByteArray("BDAY:1971-10-06");
+        QTest::newRow("year 0000 stays 0000, basic")
+            << QByteArray("4.0") << QByteArray("BDAY:00001006") << day(NoYear, 11, 7)
+            << QByteArray("BDAY:00001107");
         QTest::newRow("Google: --MMDD in 3.0") << QByteArray("3.0") << QByteArray("BDAY:--0206")
                                                << day(NoYear, 2, 7) << QByteArray("BDAY:--0207");
         QTest::newRow("--MM-DD gets a year, extended")
@@ -151,6 +160,27 @@ private Q_SLOTS:
         QCOMPARE(after.otherDates.at(1).identifier, mirrored);
         QVERIFY(after.otherDates.at(0).hasPropId && after.otherDates.at(1).hasPropId);
         QVERIFY(!after.otherDates.at(1).date.date.hasYear());
+    }
+
+    // Android's event lines hold more than a date: their date is never rewritten, but their
+    // flags can be kept by identifier all the same.
+    void androidEventsAreReadOnly()
+    {
+        const VCardFile file = VCardFile::parse(
+            card("2.1", {"N:Droid;Andy;;;",
+                         "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1999-07-10;1;;;;;;;;;;;;;"}));
+        VCardEditor editor(file);
+        VCardContactEditor contact(editor, 0);
+        QCOMPARE(contact.contact().otherDates.size(), 1);
+        const QString id = contact.contact().otherDates.first().identifier;
+        QVERIFY(!contact.setOtherDate(id, day(1999, 7, 11)));
+        QVERIFY(contact.ensurePropId(id));
+        QVERIFY(!editor.hasChanges());
+        QVERIFY(contact.setExtensionList("X-QUILLMERE-LOCKED-DATES", {id}));
+        const VCardFile again = VCardFile::parse(editor.result());
+        QVERIFY(editor.result().contains(
+            "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;1999-07-10;1;;;;;;;;;;;;;\r\n"));
+        QCOMPARE(VCardContact::read(again, again.cards().first()).otherDates.first().identifier, id);
     }
 
     void extensionsReplaceRemoveAndFold()

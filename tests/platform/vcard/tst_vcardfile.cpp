@@ -297,6 +297,19 @@ private Q_SLOTS:
         QCOMPARE(VCardText::unfold(folded.chopped(2), false), line);
         QCOMPARE(VCardText::fold(line, "\n", VCardVersion::V21), line + '\n');
     }
+
+    // A large file of broken cards: each problem gets its line number without counting the
+    // file again from its start (which took hours for a few megabytes).
+    void manyBrokenCardsAreReadInOnePass()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 50000; ++i)
+            bytes += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xff\xfe;;;;\r\nEND:VCARD\r\n";
+        const VCardFile file = VCardFile::parse(bytes);
+        QCOMPARE(file.cards().size(), 50000);
+        QCOMPARE(file.cards().last().problems,
+                 QStringList{QStringLiteral("line 199999: text is not valid UTF-8")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVCardFile)

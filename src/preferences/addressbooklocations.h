@@ -1,0 +1,53 @@
+#pragma once
+
+// The list of address-book locations ("AddressBookLocations": folders of vCard files and
+// single .vcf files) with Add Folder…, Add File… and Remove. Every change is stored at once,
+// which makes the address book read its locations again; a location that could not be read is
+// marked in the list with the address book's reason.
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+class AddressBookLocations : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks for a folder or a file to add; an empty text when the user cancelled.
+    using Chooser = std::function<QString(QWidget* parent)>;
+
+    explicit AddressBookLocations(QWidget* parent = nullptr);
+
+    QListWidget* list() const { return m_list; }
+    QPushButton* addFolderButton() const { return m_addFolder; }
+    QPushButton* addFileButton() const { return m_addFile; }
+    QPushButton* removeButton() const { return m_remove; }
+
+    // Tests answer the panels themselves.
+    void setFolderChooser(Chooser chooser) { m_chooseFolder = std::move(chooser); }
+    void setFileChooser(Chooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // Shows the stored locations with the address book's problems.
+    void fill();
+    void addLocation(const QString& path);
+    void removeSelected();
+
+    // The address book's problems ("'path': reason") that concern a location: about the
+    // location itself or about something inside it.
+    static QStringList problemsForLocation(const QString& location, const QStringList& problems);
+
+private:
+    void store(const QStringList& locations);
+    void updateButtons();
+
+    QListWidget* m_list;
+    QPushButton* m_addFolder;
+    QPushButton* m_addFile;
+    QPushButton* m_remove;
+    Chooser m_chooseFolder;
+    Chooser m_chooseFile;
+};

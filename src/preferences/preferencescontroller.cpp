@@ -1,0 +1,374 @@
+#include "preferences/preferencescontroller.h"
+
+#include "platform/desktop/autostart.h"
+#include "platform/dialogs.h"
+#include "platform/logging.h"
+#include "platform/notificationcenter.h"
+#include "platform/settingsstore.h"
+#include "preferences/addressbooklocations.h"
+#include "preferences/announcepreview.h"
+#include "preferences/columneditor.h"
+#include "preferences/fontfields.h"
+#include "preferences/qmcolorwell.h"
+#include "settings/archiving.h"
+#include "settings/settingskeys.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+// What follows a check box's change besides storing it.
+enum class Then
+{
+    Nothing,
+    Notify,
+    DockBlink,
+};
+
+struct CheckBoxSetting
+{
+    QCheckBox* PreferencesUi::*box;
+    const QString* key;
+    Then then;
+};
+
+// In the order in which they are filled.
+const CheckBoxSetting checkBoxSettings[] = {
+    {&PreferencesUi::announceInitialShow, &Keys::AnnounceInitialShow, Then::Nothing},
+    {&PreferencesUi::dockShowTodays, &Keys::DockShowTodays, Then::DockBlink},
+    {&PreferencesUi::announceCloseQuits, &Keys::AnnounceCloseQuits, Then::Nothing},
+    {&PreferencesUi::announceMissed, &Keys::AnnounceShowMissed, Then::Notify},
+    {&PreferencesUi::februarian, &Keys::Februarian, Then::Notify},
+    {&PreferencesUi::announceBounceDockIcon, &Keys::AnnounceBounceDockIcon, Then::Nothing},
+    {&PreferencesUi::announceDontShowIfEmpty, &Keys::AnnounceDontShowIfEmpty, Then::Nothing},
+    {&PreferencesUi::nickname, &Keys::UseNickname, Then::Notify},
+    {&PreferencesUi::announcePlaySound, &Keys::AnnouncePlaySound, Then::Nothing},
+    // The event store follows this key by itself.
+    {&PreferencesUi::ignoreAddressBook, &Keys::IgnoreAddressBook, Then::Nothing},
+};
+
+struct ColorWellSetting
+{
+    QMColorWell* PreferencesUi::*well;
+    const QString* key;
+};
+
+// In the order in which they are filled.
+const ColorWellSetting colorWellSettings[] = {
+    {&PreferencesUi::styleStandardColor, &Keys::StyleStandardColor},
+    {&PreferencesUi::styleTodayColor, &Keys::StyleTodayColor},
+    {&PreferencesUi::styleMissedColor, &Keys::StyleMissedColor},
+    {&PreferencesUi::styleLockedColor, &Keys::StyleLockedColor},
+    {&PreferencesUi::styleBackgroundColor, &Keys::StyleBackgroundColor},
+};
+
+// A check box counts as on only when fully checked; the mixed state is off.
+bool isOn(const QCheckBox* box)
+{
+    return box->checkState() == Qt::Checked;
+}
+
+SettingsStore& settings()
+{
+    return SettingsStore::standard();
+}
+
+} // namespace
+
+const QString PreferencesController::FrameKey = QStringLiteral("Preferences");
+
+PreferencesController::PreferencesController(Updater* updater, QObject* parent)
+    : QObject(parent), m_updater(updater), m_autostart(std::make_unique<Autostart>())
+{
+    Q_ASSERT_X(updater, "PreferencesController",
+               "Invalid parameter not satisfying: updaterController");
+}
+
+PreferencesController::~PreferencesController() = default;
+
+void PreferencesController::setUpdaterController(Updater* updater)
+{
+    Q_ASSERT_X(updater, "setUpdaterController",
+               "Invalid parameter not satisfying: updaterController");
+    m_updater = updater;
+}
+
+void PreferencesController::setAutostart(std::unique_ptr<Autostart> autostart)
+{
+    m_autostart = std::move(autostart);
+    if (m_window) {
+        const QSignalBlocker blocker(m_ui.startAtLogin);
+        m_ui.startAtLogin->setChecked(m_autostart->isEnabled());
+    }
+}
+
+void PreferencesController::showWindow()
+{
+    if (!m_window)
+        awakeFromNib();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void PreferencesController::awakeFromNib()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->setWindowTitle(tr("Preferences"));
+    m_window->setObjectName(QStringLiteral("Preferences"));
+    m_window->setAccessibleName(tr("Preferences"));
+    m_ui = buildPreferencesWindow(m_window.get());
+    m_window->installEventFilter(this);
+    auto* close = new QShortcut(QKeySequence::Close, m_window.get());
+    connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
+    const QByteArray frame = settings().dataForKey(FrameKey);
+    if (frame.isEmpty() || !m_window->restoreGeometry(frame))
+        m_window->resize(m_window->sizeHint());
+
+    m_ui.columns->setNumberOfColumns();
+    fillInDefaults();
+    m_ui.columns->updateAnnounceColumnWidths();
+    connectControls();
+}
+
+void PreferencesController::fillInDefaults()
+{
+    m_filling = true;
+    m_ui.announceDays->setValue(int(settings().integerForKey(Keys::AnnounceDays)));
+    m_ui.announceAddToRowHeight->setValue(
+        int(settings().integerForKey(Keys::AnnounceAddToRowHeight)));
+
+    const qint64 corner = settings().integerForKey(Keys::AnnounceCorner);
+    m_ui.corner->button(0)->setChecked(false);
+    m_ui.corner->button(corner >= 0 && corner <= 2 ? int(corner) : 3)->setChecked(true);
+
+    for (const CheckBoxSetting& s : checkBoxSettings)
+        (m_ui.*s.box)->setChecked(settings().boolForKey(*s.key));
+    m_ui.automaticallyCheckForUpdate->setChecked(m_updater->automaticallyChecksForUpdates());
+    if (QAbstractButton* layer =
+            m_ui.layering->button(int(settings().integerForKey(Keys::AnnounceLayering))))
+        layer->setChecked(true);
+    for (const ColorWellSetting& s : colorWellSettings)
+        (m_ui.*s.well)->setColor(Archiving::colorForKey(*s.key).value_or(QColor(Qt::black)));
+    setFontFields();
+
+    fillScreens();
+    m_ui.addressBookEditor->setText(settings().stringForKey(Keys::AddressBookEditor));
+    m_ui.startAtLogin->setChecked(m_autostart->isEnabled());
+    m_filling = false;
+}
+
+void PreferencesController::setFontFields()
+{
+    const std::pair<QLineEdit*, const QString*> fields[] = {
+        {m_ui.styleStandardFont, &Keys::StyleStandardFont},
+        {m_ui.styleTodayFont, &Keys::StyleTodayFont},
+        {m_ui.styleMissedFont, &Keys::StyleMissedFont},
+        {m_ui.styleLockedFont, &Keys::StyleLockedFont},
+    };
+    for (const auto& [field, key] : fields) {
+        const std::optional<FontDescription> font = Archiving::fontForKey(*key);
+        field->setText(font ? FontFields::fieldText(*font) : QString());
+    }
+}
+
+void PreferencesController::notify()
+{
+    NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, this);
+}
+
+void PreferencesController::connectControls()
+{
+    connect(m_ui.announceDays, &QSpinBox::valueChanged, this,
+            [this] { announceDaysAction(m_ui.announceDays); });
+    connect(m_ui.corner, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            cornerAction();
+    });
+    connect(m_ui.announceScreen, &QComboBox::currentIndexChanged, this,
+            &PreferencesController::announceScreenAction);
+    for (const CheckBoxSetting& s : checkBoxSettings) {
+        QCheckBox* box = m_ui.*s.box;
+        connect(box, &QCheckBox::stateChanged, this, [this, box] { checkBoxAction(box); });
+    }
+    connect(m_ui.layering, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            changeAnnounceWindowLayeringAction();
+    });
+    connect(m_ui.announceAddToRowHeight, &QSlider::valueChanged, this,
+            &PreferencesController::announceAddToRowHeightAction);
+    for (const ColorWellSetting& s : colorWellSettings) {
+        QMColorWell* well = m_ui.*s.well;
+        if (well == m_ui.styleBackgroundColor)
+            connect(well, &QMColorWell::colorChanged, this,
+                    [this, well] { backgroundColorChangedAction(well); });
+        else
+            connect(well, &QMColorWell::colorChanged, this,
+                    [this, well] { styleColorChangedAction(well); });
+    }
+    for (QPushButton* button : {m_ui.styleStandardFontButton, m_ui.styleTodayFontButton,
+                                m_ui.styleLockedFontButton, m_ui.styleMissedFontButton})
+        connect(button, &QPushButton::clicked, this, [this, button] { fontChangeAction(button); });
+    connect(m_ui.automaticallyCheckForUpdate, &QCheckBox::stateChanged, this,
+            &PreferencesController::automaticallyCheckForUpdateAction);
+    connect(m_ui.startAtLogin, &QCheckBox::stateChanged, this,
+            &PreferencesController::startAtLoginAction);
+    connect(m_ui.addressBookEditor, &QLineEdit::textChanged, this,
+            &PreferencesController::addressBookEditorAction);
+    connect(m_ui.columns, &ColumnEditor::columnsChanged, this, &PreferencesController::notify);
+    // The list of screens follows the screens that come and go.
+    auto refillScreens = [this] {
+        m_filling = true;
+        fillScreens();
+        m_filling = false;
+    };
+    connect(qApp, &QGuiApplication::screenAdded, this, refillScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, refillScreens);
+    connect(m_ui.announceAddToRowHeight, &QSlider::valueChanged, m_ui.preview, [this] {
+        m_ui.announceAddToRowHeight->setToolTip(
+            QString::number(m_ui.announceAddToRowHeight->value()));
+    });
+}
+
+void PreferencesController::announceDaysAction(QObject* sender)
+{
+    if (m_filling)
+        return;
+    if (!m_window || sender != m_ui.announceDays) {
+        Dialogs::shared().beep();
+        qCWarning(lcPreferences).noquote()
+            << "Function: setAnnounceDays called from unknown sender!";
+        return;
+    }
+    settings().setInteger(m_ui.announceDays->value(), Keys::AnnounceDays);
+    notify();
+}
+
+void PreferencesController::cornerAction()
+{
+    if (m_filling)
+        return;
+    settings().setInteger(std::max(m_ui.corner->checkedId(), 0), Keys::AnnounceCorner);
+    Q_EMIT cornerChanged();
+}
+
+void PreferencesController::checkBoxAction(QObject* sender)
+{
+    if (m_filling)
+        return;
+    for (const CheckBoxSetting& s : checkBoxSettings) {
+        QCheckBox* box = m_ui.*s.box;
+        if (box != sender)
+            continue;
+        settings().setBool(isOn(box), *s.key);
+        if (s.then == Then::Notify)
+            notify();
+        else if (s.then == Then::DockBlink)
+            Q_EMIT dockShowTodaysChanged();
+        return;
+    }
+}
+
+void PreferencesController::changeAnnounceWindowLayeringAction()
+{
+    if (m_filling)
+        return;
+    settings().setInteger(std::max(m_ui.layering->checkedId(), 0), Keys::AnnounceLayering);
+    notify();
+}
+
+void PreferencesController::announceAddToRowHeightAction()
+{
+    if (m_filling)
+        return;
+    settings().setInteger(m_ui.announceAddToRowHeight->value(), Keys::AnnounceAddToRowHeight);
+    notify();
+}
+
+void PreferencesController::styleColorChangedAction(QObject* sender)
+{
+    if (m_filling || !m_window)
+        return;
+    for (const ColorWellSetting& s : colorWellSettings) {
+        QMColorWell* well = m_ui.*s.well;
+        if (well != sender)
+            continue;
+        Archiving::archiveObject(well->color(), *s.key);
+        notify();
+        return;
+    }
+}
+
+void PreferencesController::backgroundColorChangedAction(QObject* sender)
+{
+    auto* well = qobject_cast<QMColorWell*>(sender);
+    if (m_filling || !well)
+        return;
+    Archiving::archiveObject(well->color(), Keys::StyleBackgroundColor);
+    NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, this);
+}
+
+void PreferencesController::fontChangeAction(QObject* sender)
+{
+    if (!m_window)
+        return;
+    if (sender == m_ui.styleMissedFontButton)
+        m_fontKey = Keys::StyleMissedFont;
+    else if (sender == m_ui.styleLockedFontButton)
+        m_fontKey = Keys::StyleLockedFont;
+    else if (sender == m_ui.styleTodayFontButton)
+        m_fontKey = Keys::StyleTodayFont;
+    else
+        m_fontKey = Keys::StyleStandardFont;
+
+    if (!m_fontPanel) {
+        m_fontPanel = new QFontDialog(m_window.get());
+        m_fontPanel->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        m_fontPanel->setWindowTitle(tr("Fonts"));
+        connect(m_fontPanel, &QFontDialog::currentFontChanged, this,
+                &PreferencesController::changeFont);
+    }
+    {
+        const QSignalBlocker blocker(m_fontPanel);
+        m_fontPanel->setCurrentFont(FontFields::fontFromDescription(
+            Archiving::fontForKey(*m_fontKey).value_or(FontDescription())));
+    }
+    m_fontPanel->show();
+    m_fontPanel->raise();
+}
+
+void PreferencesController::changeFont(const QFont& font)
+{
+    if (!m_fontKey || !m_window || !m_window->isVisible())
+        return;
+    Archiving::archiveObject(FontFields::descriptionFromFont(font), *m_fontKey);
+    setFontFields();
+    notify();
+}
+
+bool PreferencesController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        windowWillClose();
+    return QObject::eventFilter(watched, event);
+}
+
+void PreferencesController::windowWillClose()
+{
+    settings().setObject(m_window->saveGeometry(), FrameKey);
+    if (!settings().synchronize())
+        qCWarning(lcPreferences) << "Could not write the settings to" << settings().fileName();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The preferences window: every control writes its setting the moment it changes and then
+// announces it, mostly with "PrefsChangedNotification" (the background colour with
+// "WindowAlphaNotification"). What only the announcement window can do goes out as signals the
+// application connects. Created once with the updater and kept; the window is built when it is
+// first shown, and its frame is kept under "Preferences".
+
+#include "preferences/preferenceswindow.h"
+#include "settings/updater.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Autostart;
+#include <QFontDialog>
+class QWidget;
+
+class PreferencesController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The settings key of the window's frame.
+    static const QString FrameKey;
+
+    // The updater must be given; none is a programming error.
+    explicit PreferencesController(Updater* updater, QObject* parent = nullptr);
+    explicit PreferencesController(Updater& updater, QObject* parent = nullptr)
+        : PreferencesController(&updater, parent)
+    {
+    }
+    ~PreferencesController() override;
+
+    Updater* updaterController() const { return m_updater; }
+    void setUpdaterController(Updater* updater);
+    // Where "Start at login" writes; the user's autostart folder unless replaced (tests).
+    void setAutostart(std::unique_ptr<Autostart> autostart);
+
+    // Builds the window on first use, then shows it and brings it to the front.
+    void showWindow();
+    // None before the first showWindow().
+    QWidget* window() const { return m_window.get(); }
+    const PreferencesUi& ui() const { return m_ui; }
+
+    // Puts every setting into its control.
+    void fillInDefaults();
+    void setFontFields();
+    // Posts "PrefsChangedNotification".
+    void notify();
+
+    // The actions whose sender matters.
+    void announceDaysAction(QObject* sender);
+    void styleColorChangedAction(QObject* sender);
+    void fontChangeAction(QObject* sender);
+    // The font panel's choice for the font last chosen; ignored while no font button was used
+    // or the window is hidden.
+    void changeFont(const QFont& font);
+    // The key of the font the font panel edits; none until a font button was used.
+    std::optional<QString> defaultKeyForFontToChange() const { return m_fontKey; }
+    QFontDialog* fontPanel() const { return m_fontPanel; }
+
+Q_SIGNALS:
+    // "AnnounceCorner" or "AnnounceScreen" changed: a shown announcement moves there.
+    void cornerChanged();
+    // "DockShowTodays" changed: the tray icon blinks.
+    void dockShowTodaysChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void awakeFromNib();
+    void connectControls();
+    void fillScreens();
+    void checkBoxAction(QObject* sender);
+    void cornerAction();
+    void announceScreenAction();
+    void changeAnnounceWindowLayeringAction();
+    void announceAddToRowHeightAction();
+    void backgroundColorChangedAction(QObject* sender);
+    void automaticallyCheckForUpdateAction();
+    void startAtLoginAction();
+    void addressBookEditorAction();
+    void showProblem(const QString& text);
+    void windowWillClose();
+
+    Updater* m_updater = nullptr;
+    std::unique_ptr<Autostart> m_autostart;
+    std::unique_ptr<QWidget> m_window;
+    PreferencesUi m_ui;
+    QPointer<QFontDialog> m_fontPanel;
+    std::optional<QString> m_fontKey;
+    // Set while the controls are being filled, when their changes are not the user's.
+    bool m_filling = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+// The controls of the preferences window and their layout, in the groups Announcement,
+// Window, Style, Dates, Address book and General. Building wires nothing: the controller
+// fills the controls and connects them.
+
+#include <QList>
+
+class AddressBookLocations;
+class AnnouncePreview;
+class ColumnEditor;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMColorWell;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QWidget;
+class QString;
+
+struct PreferencesUi
+{
+    QSpinBox* announceDays = nullptr;
+    QButtonGroup* corner = nullptr; // ids 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    QComboBox* announceScreen = nullptr;
+    ColumnEditor* columns = nullptr;
+    AnnouncePreview* preview = nullptr;
+
+    QCheckBox* announceInitialShow = nullptr;
+    QCheckBox* announceCloseQuits = nullptr;
+    QCheckBox* announceDontShowIfEmpty = nullptr;
+    QCheckBox* announceMissed = nullptr;
+    QCheckBox* announceBounceDockIcon = nullptr;
+    QCheckBox* announcePlaySound = nullptr;
+    QCheckBox* dockShowTodays = nullptr;
+    QButtonGroup* layering = nullptr; // ids 0, 1, 2
+    QSlider* announceAddToRowHeight = nullptr;
+
+    QMColorWell* styleStandardColor = nullptr;
+    QMColorWell* styleTodayColor = nullptr;
+    QMColorWell* styleLockedColor = nullptr;
+    QMColorWell* styleMissedColor = nullptr;
+    QMColorWell* styleBackgroundColor = nullptr;
+    QLineEdit* styleStandardFont = nullptr;
+    QLineEdit* styleTodayFont = nullptr;
+    QLineEdit* styleLockedFont = nullptr;
+    QLineEdit* styleMissedFont = nullptr;
+    QPushButton* styleStandardFontButton = nullptr;
+    QPushButton* styleTodayFontButton = nullptr;
+    QPushButton* styleLockedFontButton = nullptr;
+    QPushButton* styleMissedFontButton = nullptr;
+
+    QCheckBox* februarian = nullptr;
+    QCheckBox* nickname = nullptr;
+
+    QCheckBox* ignoreAddressBook = nullptr;
+    AddressBookLocations* addressBookLocations = nullptr;
+    QLineEdit* addressBookEditor = nullptr;
+
+    QCheckBox* startAtLogin = nullptr;
+    QCheckBox* automaticallyCheckForUpdate = nullptr;
+    // Says what went wrong with the last change that could not be made.
+    QLabel* problem = nullptr;
+};
+
+// Builds the controls into the window. Every control carries an accessible name and, where it
+// stands for a setting, the setting's key as its object name.
+PreferencesUi buildPreferencesWindow(QWidget* window);

@@ -1,0 +1,96 @@
+// The list of address-book locations in the preferences window, against the real address book.
+
+#include "platform/addressbook/addressbook.h"
+#include "platform/localization.h"
+#include "preferences/addressbooklocations.h"
+#include "preferences/preferencescontroller.h"
+#include "scripteddialogs.h"
+#include "settings/settingskeys.h"
+#include "settings/updater.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAddressBookLocations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Localization::install(QLocale(QStringLiteral("en_US"))); }
+
+    void addressBookLocationsWithTheirProblems()
+    {
+        ScopedSettings settings;
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cards")));
+        QFile bad(dir.filePath(QStringLiteral("bad.vcf")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("hello\n");
+        bad.close();
+        settings.store().setObject(QStringList(), Keys::AddressBookLocations);
+        // The real address book, made from the settings on first use.
+        auto previous = AddressBook::installSharedAddressBook(nullptr);
+        {
+            Updater updater;
+            PreferencesController controller(updater);
+            controller.showWindow();
+            AddressBookLocations& locations = *controller.ui().addressBookLocations;
+            QString answer;
+            locations.setFolderChooser([&](QWidget*) { return answer; });
+            locations.setFileChooser([&](QWidget*) { return answer; });
+
+            answer = dir.filePath(QStringLiteral("cards"));
+            locations.addFolderButton()->click();
+            answer = dir.filePath(QStringLiteral("bad.vcf"));
+            locations.addFileButton()->click();
+            locations.addFileButton()->click(); // once is enough
+            answer.clear();                     // cancelled
+            locations.addFolderButton()->click();
+            const QStringList both{dir.filePath(QStringLiteral("cards")),
+                                   dir.filePath(QStringLiteral("bad.vcf"))};
+            QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations), both);
+            QCOMPARE(locations.list()->count(), 2);
+            QCOMPARE(locations.list()->item(0)->text(), both.at(0));
+            QVERIFY2(locations.list()->item(1)->text().contains(QLatin1String("holds no vCard")),
+                     qPrintable(locations.list()->item(1)->text()));
+            QVERIFY(!locations.list()->item(1)->icon().isNull());
+
+            QVERIFY(!locations.removeButton()->isEnabled());
+            locations.list()->item(1)->setSelected(true);
+            locations.removeButton()->click();
+            QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
+                     QStringList{both.at(0)});
+            QVERIFY(AddressBook::sharedAddressBook().readProblems().isEmpty());
+            QCOMPARE(locations.list()->count(), 1);
+        }
+        AddressBook::installSharedAddressBook(std::move(previous));
+    }
+
+    void problemsBelongToTheirLocation_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("the location") << "'/home/a/contacts': not readable" << true;
+        QTest::newRow("inside it") << "'/home/a/contacts/x/1.vcf': holds no vCard" << true;
+        QTest::newRow("a neighbour") << "'/home/a/contacts2/1.vcf': holds no vCard" << false;
+        QTest::newRow("no path") << "something else" << false;
+    }
+
+    void problemsBelongToTheirLocation()
+    {
+        QFETCH(QString, problem);
+        QFETCH(bool, mine);
+        QCOMPARE(
+            AddressBookLocations::problemsForLocation(QStringLiteral("/home/a/contacts"), {problem})
+                .size(),
+            mine ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestAddressBookLocations)
+#include "tst_addressbooklocations.moc"

@@ -1,0 +1,178 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>DesktopWindows</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>Hauptmenü</translation>
+    </message>
+</context>
+<context>
+    <name>MainController</name>
+    <message>
+        <source>The settings could not be read</source>
+        <translation>Die Einstellungen konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The settings file “%1” %2. Quillmere uses its default settings for now. The file is left as it is until you change a setting; then it is kept beside the new one.</source>
+        <translation>Die Einstellungsdatei „%1“: %2. Quillmere verwendet vorerst die Standardeinstellungen. Die Datei bleibt unverändert, bis Sie eine Einstellung ändern; dann wird sie neben der neuen aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Öffnen …</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Save Copy As…</source>
+        <translation>Kopie sichern unter …</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>New Birthday</source>
+        <translation>Neuer Geburtstag</translation>
+    </message>
+    <message>
+        <source>Birthdays</source>
+        <translation>Geburtstage</translation>
+    </message>
+    <message>
+        <source>All Birthdays</source>
+        <translation>Alle Geburtstage</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Danksagungen</translation>
+    </message>
+    <message>
+        <source>List of birthdays could not be saved</source>
+        <translation>Die Geburtstagsliste konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>Maybe the file is locked or the volume it is stored on is write-protected. If you quit now all changes will be lost.</source>
+        <translation>Vielleicht ist die Datei geschützt oder das Laufwerk, auf dem sie liegt, schreibgeschützt. Wenn Sie jetzt beenden, gehen alle Änderungen verloren.</translation>
+    </message>
+    <message>
+        <source>Save to new location</source>
+        <translation>An neuem Ort sichern</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Quit</source>
+        <translation>Nicht beenden</translation>
+    </message>
+    <message>
+        <source>File could not be saved</source>
+        <translation>Datei konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>An unknown error occured. The birthday list could not be saved.</source>
+        <translation>Ein unbekannter Fehler ist aufgetreten. Die Geburtstagsliste konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Birthday List File Needs Update</source>
+        <translation>Geburtstagsliste muss aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>The birthday list file format has changed in this version of Quillmere. Your current birthday list file will be automatically updated to the new format now.
+
+Please do not run older versions of Quillmere anymore, because they would permanently delete the contents of your birthday list file.
+
+Do you want to make a backup copy of your current birthday list file before continuing?</source>
+        <translation>Das Format der Geburtstagsliste hat sich in dieser Version von Quillmere geändert. Ihre aktuelle Geburtstagsliste wird jetzt automatisch in das neue Format umgewandelt.
+
+Bitte verwenden Sie keine älteren Versionen von Quillmere mehr, denn sie würden den Inhalt Ihrer Geburtstagsliste unwiderruflich löschen.
+
+Möchten Sie vorher eine Sicherungskopie Ihrer aktuellen Geburtstagsliste anlegen?</translation>
+    </message>
+    <message>
+        <source>Make Backup Copy and Continue</source>
+        <translation>Sicherungskopie anlegen und fortfahren</translation>
+    </message>
+    <message>
+        <source>Continue Without Backup</source>
+        <translation>Ohne Sicherungskopie fortfahren</translation>
+    </message>
+    <message>
+        <source>Could Not Make Backup Copy</source>
+        <translation>Sicherungskopie konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>There was an error while trying to make a backup copy of your birthday list file. Do you want to quit Quillmere now in order to manually make a backup?
+
+If you continue, your birthday list file will be updated without making a backup.</source>
+        <translation>Beim Anlegen einer Sicherungskopie Ihrer Geburtstagsliste ist ein Fehler aufgetreten. Möchten Sie Quillmere jetzt beenden, um selbst eine Sicherungskopie anzulegen?
+
+Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt.</translation>
+    </message>
+    <message>
+        <source>Quit and Show Birthday List File in the File Manager</source>
+        <translation>Beenden und Geburtstagsliste im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Birthday lists (%1)</source>
+        <translation>Geburtstagslisten (%1)</translation>
+    </message>
+    <message>
+        <source>Quillmere.birthdays</source>
+        <translation>Quillmere.birthdays</translation>
+    </message>
+    <message>
+        <source>Importing birthdays…</source>
+        <translation>Geburtstage werden importiert …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Import progress</source>
+        <translation>Fortschritt des Imports</translation>
+    </message>
+</context>
+</TS>
