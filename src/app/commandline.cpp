@@ -67,6 +67,21 @@ bool CommandLine::parse(const QStringList& arguments)
     return true;
 }
 
+std::optional<int> CommandLine::parseAndAnswer(const QStringList& arguments)
+{
+    if (!parse(arguments))
+        return usage(error());
+    if (help()) {
+        std::fputs(qPrintable(helpText()), stdout);
+        return 0;
+    }
+    if (version()) {
+        std::printf("Quillmere %s\n", QM_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int CommandLine::usage(const QString& error) const
 {
     std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(helpText()));

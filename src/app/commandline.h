@@ -19,6 +19,9 @@ public:
     QString helpText() const { return m_parser.helpText(); }
     // Prints the error and the help to standard error; the status for bad options.
     int usage(const QString& error) const;
+    // Reads the arguments and answers what needs no mode of its own: bad options (usage),
+    // --help and --version. The exit status when answered; nothing when a mode is to run.
+    std::optional<int> parseAndAnswer(const QStringList& arguments);
 
     bool help() const { return m_parser.isSet(m_help); }
     bool version() const { return m_parser.isSet(m_version); }

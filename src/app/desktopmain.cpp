@@ -31,16 +31,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CommandLine::setUpApplication();
     CommandLine options;
-    if (!options.parse(QCoreApplication::arguments()))
-        return options.usage(options.error());
-    if (options.help()) {
-        std::fputs(qPrintable(options.helpText()), stdout);
-        return 0;
-    }
-    if (options.version()) {
-        std::printf("Quillmere %s\n", QM_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> status = options.parseAndAnswer(QCoreApplication::arguments()))
+        return *status;
     if (options.print()) {
         installSystemLogHandler();
         Defaults::registerDefaults();

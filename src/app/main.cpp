@@ -57,16 +57,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     CommandLine::setUpApplication();
     CommandLine options;
-    if (!options.parse(QCoreApplication::arguments()))
-        return options.usage(options.error());
-    if (options.help()) {
-        std::fputs(qPrintable(options.helpText()), stdout);
-        return 0;
-    }
-    if (options.version()) {
-        std::printf("Quillmere %s\n", QM_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> status = options.parseAndAnswer(QCoreApplication::arguments()))
+        return *status;
     if (!options.print()) {
         std::fputs(qPrintable(QCoreApplication::translate(
                        "main",

@@ -6,6 +6,7 @@
 // converts). It relies on PlistCheck::isSafeToParse having accepted the data: every object
 // reachable from the top is then well formed and within the data.
 
+#include "platform/archive/bigendian.h"
 #include "platform/archive/plistaccess.h"
 
 #include <QByteArray>
@@ -54,25 +55,7 @@ private:
         uchar marker;
     };
 
-    static quint64 sized(const uchar* p, int bytes)
-    {
-        switch (bytes) {
-        case 1:
-            return p[0];
-        case 2:
-            return qFromBigEndian<quint16>(p);
-        case 4:
-            return qFromBigEndian<quint32>(p);
-        case 8:
-            return qFromBigEndian<quint64>(p);
-        default: {
-            quint64 v = 0;
-            for (int i = 0; i < bytes; ++i)
-                v = (v << 8) | p[i];
-            return v;
-        }
-        }
-    }
+    static quint64 sized(const uchar* p, int bytes) { return readBigEndian(p, bytes); }
     const uchar* at(Node node) const
     {
         return m_data + sized(m_table + quint64(node) * quint64(m_offsetBytes), m_offsetBytes);

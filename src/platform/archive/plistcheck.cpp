@@ -1,5 +1,7 @@
 #include "platform/archive/plistcheck.h"
 
+#include "platform/archive/bigendian.h"
+
 #include <QtEndian>
 #include <cstring>
 #include <vector>
@@ -22,26 +24,7 @@ struct Binary
         return false;
     }
 
-    quint64 readSized(quint64 at, int bytes) const
-    {
-        const unsigned char* p = data + at;
-        switch (bytes) {
-        case 1:
-            return p[0];
-        case 2:
-            return qFromBigEndian<quint16>(p);
-        case 4:
-            return qFromBigEndian<quint32>(p);
-        case 8:
-            return qFromBigEndian<quint64>(p);
-        default: {
-            quint64 v = 0;
-            for (int i = 0; i < bytes; ++i)
-                v = (v << 8) | p[i];
-            return v;
-        }
-        }
-    }
+    quint64 readSized(quint64 at, int bytes) const { return readBigEndian(data + at, bytes); }
 
     // The children of object i: *first is the position of its first reference, *refs their
     // number; *weight what libplist builds for the object itself, in nodes (a text or data
