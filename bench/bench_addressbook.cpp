@@ -7,11 +7,11 @@
 //   bench_addressbook [--no-khard] [card counts...]
 
 #include "benchsupport.h"
+#include "platform/addressbook/vcardaddressbook.h"
+#include "platform/settingsstore.h"
+#include "settings/defaults.h"
 #include "store/addressbookeventsource.h"
 #include "store/qmevents.h"
-#include "platform/addressbook/vcardaddressbook.h"
-#include "settings/defaults.h"
-#include "platform/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,18 +21,11 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
-
-
-
-
-
-
 
 struct Load
 {
@@ -60,7 +53,6 @@ Load loadAndList(VCardAddressBook** out, const QString& dir)
     return {t.nsecsElapsed() / 1e6, events};
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,11 +66,12 @@ int main(int argc, char** argv)
     if (counts.isEmpty())
         counts = {1000, 10000};
     QTemporaryDir root;
-    SettingsStore::installStandard(std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
+    SettingsStore::installStandard(
+        std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
     Defaults::registerDefaults();
 
-    std::printf("%-8s %10s %10s %7s %11s %10s %10s %10s %11s\n", "cards", "floor ms", "load ms", "ratio",
-                "reload ms", "rss +MB", "peak MB", "events", "khard ms");
+    std::printf("%-8s %10s %10s %7s %11s %10s %10s %10s %11s\n", "cards", "floor ms", "load ms",
+                "ratio", "reload ms", "rss +MB", "peak MB", "events", "khard ms");
     for (const int count : std::as_const(counts)) {
         const QString dir = BenchSupport::makeVdir(root.path(), count);
         qint64 lines = 0;
@@ -88,7 +81,6 @@ int main(int argc, char** argv)
             floor = std::min(floor, BenchSupport::vdirFloorMs(dir, &lines));
         malloc_trim(0);
         const double before = BenchSupport::rssMb();
-
 
         double best = 1e9;
         VCardAddressBook* book = nullptr;
@@ -104,7 +96,6 @@ int main(int argc, char** argv)
         malloc_trim(0);
         const double held = BenchSupport::rssMb() - before;
 
-
         const QString one = dir + QStringLiteral("/card-000007.vcf");
         QFile f(one);
         f.open(QIODevice::WriteOnly);
@@ -116,16 +107,18 @@ int main(int argc, char** argv)
         const double reload = t.nsecsElapsed() / 1e6;
 
         const double khard = withKhard ? BenchSupport::khardBirthdaysMs(root.path(), dir) : -1;
-        std::printf("%-8d %10.1f %10.1f %7.2f %11.2f %10.1f %10.1f %10lld %11.0f%s\n", count, floor, best,
-                    best / floor, reload, held, BenchSupport::peakMb(), qlonglong(events.size()), khard,
-                    changed ? "" : "  (reload saw no change!)");
+        std::printf("%-8d %10.1f %10.1f %7.2f %11.2f %10.1f %10.1f %10lld %11.0f%s\n", count, floor,
+                    best, best / floor, reload, held, BenchSupport::peakMb(),
+                    qlonglong(events.size()), khard, changed ? "" : "  (reload saw no change!)");
         std::fflush(stdout);
         events.clear();
         AddressBook::installSharedAddressBook(nullptr);
     }
-    std::printf("floor: open and read every file line by line (QFile::readLine), best of 3, warm cache\n"
-                "load: VCardAddressBook over the vdir, then every event made and its name, date and flag read\n"
-                "reload: one file rewritten, VCardAddressBook::reload of that path\n"
-                "rss: held by the loaded book and its events, above the run before loading\n");
+    std::printf(
+        "floor: open and read every file line by line (QFile::readLine), best of 3, warm cache\n"
+        "load: VCardAddressBook over the vdir, then every event made and its name, date and flag "
+        "read\n"
+        "reload: one file rewritten, VCardAddressBook::reload of that path\n"
+        "rss: held by the loaded book and its events, above the run before loading\n");
     return 0;
 }

@@ -23,11 +23,12 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 
 namespace {
+
+using BenchSupport::bestMs;
 
 QMEventList birthdays(int count)
 {
@@ -36,23 +37,12 @@ QMEventList birthdays(int count)
     list.reserve(count);
     for (int i = 0; i < count; ++i) {
         const qint64 year = i % 17 == 0 ? DateComponents::Undefined : 1930 + random.bounded(90);
-        list.append(Birthday::birthdayWithName(QStringLiteral("Person %1").arg(i),
-                                               DateComponents(year, 1 + random.bounded(12), 1 + random.bounded(28)),
-                                               i % 20 != 0, i % 500 == 0));
+        list.append(Birthday::birthdayWithName(
+            QStringLiteral("Person %1").arg(i),
+            DateComponents(year, 1 + random.bounded(12), 1 + random.bounded(28)), i % 20 != 0,
+            i % 500 == 0));
     }
     return list;
-}
-
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 void selectionAndCells()
@@ -66,13 +56,14 @@ void selectionAndCells()
         AnnounceTableModel model;
         qsizetype rows = 0;
         const double ms = bestMs(30, [&] {
-            const QMEventList selection =
-                AnnounceSelection::birthdaysToAnnounce(store, QMEvent::currentDateComponents(), lastCheck);
+            const QMEventList selection = AnnounceSelection::birthdaysToAnnounce(
+                store, QMEvent::currentDateComponents(), lastCheck);
             model.makeColumns(selection);
             rows = model.rowCount();
         });
         const double selectOnly = bestMs(30, [&] {
-            rows = AnnounceSelection::birthdaysToAnnounce(store, QMEvent::currentDateComponents(), lastCheck)
+            rows = AnnounceSelection::birthdaysToAnnounce(store, QMEvent::currentDateComponents(),
+                                                          lastCheck)
                        .size();
         });
         qint64 sum = 0;
@@ -80,8 +71,8 @@ void selectionAndCells()
             for (const QMEventPtr& e : store.events())
                 sum += e->dateComponents()->day;
         });
-        std::printf("%-8d %12.3f %12.3f %12.3f %10lld %8s%s\n", count, floor, selectOnly, ms, qlonglong(rows),
-                    count == 10000 ? "1" : "12", sum < 0 ? "!" : "");
+        std::printf("%-8d %12.3f %12.3f %12.3f %10lld %8s%s\n", count, floor, selectOnly, ms,
+                    qlonglong(rows), count == 10000 ? "1" : "12", sum < 0 ? "!" : "");
     }
 }
 
@@ -91,7 +82,8 @@ void writeBirthdayFile(const QString& path, const QMEventList& list)
     f.open(QIODevice::WriteOnly);
     for (const QMEventPtr& e : list) {
         const DateComponents d = *e->dateComponents();
-        QByteArray line = e->name().toUtf8() + '=' + QByteArray::number(d.day).rightJustified(2, '0') + '/' +
+        QByteArray line = e->name().toUtf8() + '=' +
+                          QByteArray::number(d.day).rightJustified(2, '0') + '/' +
                           QByteArray::number(d.month).rightJustified(2, '0');
         if (d.hasYear())
             line += '/' + QByteArray::number(d.year);
@@ -139,31 +131,36 @@ void wholePrint()
 
     QStringList env;
     for (const QString& e : QProcessEnvironment::systemEnvironment().toStringList())
-        if (!e.startsWith(QLatin1String("DISPLAY=")) && !e.startsWith(QLatin1String("WAYLAND_DISPLAY=")) &&
-            !e.startsWith(QLatin1String("QT_QPA_PLATFORM=")) && !e.startsWith(QLatin1String("XDG_")) &&
-            !e.startsWith(QLatin1String("HOME=")))
+        if (!e.startsWith(QLatin1String("DISPLAY=")) &&
+            !e.startsWith(QLatin1String("WAYLAND_DISPLAY=")) &&
+            !e.startsWith(QLatin1String("QT_QPA_PLATFORM=")) &&
+            !e.startsWith(QLatin1String("XDG_")) && !e.startsWith(QLatin1String("HOME=")))
             env << e;
     env << QStringLiteral("XDG_CONFIG_HOME=") + config << QStringLiteral("XDG_DATA_HOME=") + data
         << QStringLiteral("HOME=") + root.path();
 
     BenchSupport::Child print;
     for (int r = 0; r < 5; ++r) {
-        const BenchSupport::Child c = BenchSupport::runChild(QStringLiteral(QM_QUILLMERE_BINARY), {"--print"}, env);
+        const BenchSupport::Child c =
+            BenchSupport::runChild(QStringLiteral(QM_QUILLMERE_BINARY), {"--print"}, env);
         if (print.ms < 0 || c.ms < print.ms)
             print = c;
     }
     const double floors = listFloor + vdirFloor;
     std::printf("\nquillmere --print, 10,000 birthdays + 10,000 cards (best of 5):\n");
-    std::printf("  floors: list file %.1f ms (parse + walk) + vdir %.1f ms (%lld lines) = %.1f ms\n", listFloor,
-                vdirFloor, qlonglong(lines), floors);
-    std::printf("  print: %.1f ms, %.2f x the floors (goal at most 2), peak %.1f MB (goal under 60), exit %d\n",
+    std::printf(
+        "  floors: list file %.1f ms (parse + walk) + vdir %.1f ms (%lld lines) = %.1f ms\n",
+        listFloor, vdirFloor, qlonglong(lines), floors);
+    std::printf("  print: %.1f ms, %.2f x the floors (goal at most 2), peak %.1f MB (goal under "
+                "60), exit %d\n",
                 print.ms, print.ms / floors, print.peakMb, print.status);
 
     const QString birthday = QStandardPaths::findExecutable(QStringLiteral("birthday"));
     if (!birthday.isEmpty()) {
-        const BenchSupport::Child b =
-            BenchSupport::runChild(birthday, {"-W", "10", "-f", root.filePath(QStringLiteral("birthdays.txt"))}, env);
-        std::printf("  birthday -W 10 on the 10,000 birthdays: %.1f ms, peak %.1f MB\n", b.ms, b.peakMb);
+        const BenchSupport::Child b = BenchSupport::runChild(
+            birthday, {"-W", "10", "-f", root.filePath(QStringLiteral("birthdays.txt"))}, env);
+        std::printf("  birthday -W 10 on the 10,000 birthdays: %.1f ms, peak %.1f MB\n", b.ms,
+                    b.peakMb);
     } else {
         std::printf("  birthday (Debian package) not installed\n");
     }

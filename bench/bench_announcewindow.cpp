@@ -8,6 +8,7 @@
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announcewindowcontroller.h"
+#include "benchsupport.h"
 #include "model/birthday.h"
 #include "platform/clock.h"
 #include "platform/desktop/attention.h"
@@ -29,6 +30,8 @@
 #include <functional>
 
 namespace {
+
+using BenchSupport::bestMs;
 
 // Seams that do nothing: the figures are the window's own.
 class Screens : public ScreenInfo
@@ -57,18 +60,6 @@ public:
     void setContextMenu(QMenu*) override {}
     void setVisible(bool) override {}
 };
-
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 QMEventList birthdays(int count)
 {

@@ -4,6 +4,7 @@
 // the same number of pointers by a precomputed integer key plus one repaint, and a bare repaint.
 // Goals: a header click under 150 ms, a refresh after one change under 5 ms. Build in Release.
 
+#include "benchsupport.h"
 #include "listwindow/allbirthdayscontroller.h"
 #include "listwindow/sortkeys.h"
 #include "model/birthday.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using BenchSupport::bestMs;
+
 QMEventList birthdays(int count)
 {
     QRandomGenerator random(11);
@@ -39,18 +42,6 @@ QMEventList birthdays(int count)
             random.bounded(10) != 0, random.bounded(50) == 0));
     }
     return list;
-}
-
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// The windows at scale (bench_windowscale): a data set of bench_dataset (list file plus vdir) loaded as the
-// application loads it, then the list window's re-sort by every column in both orders (the
-// sorted list applied to its model in place, as the window does) and the announcement's
+// The windows at scale (bench_windowscale): a data set of bench_dataset (list file plus vdir)
+// loaded as the application loads it, then the list window's re-sort by every column in both orders
+// (the sorted list applied to its model in place, as the window does) and the announcement's
 // recomputation. Build in Release; run offscreen.
 //
 //   bench_windowscale DATASET      (the OUT folder of bench_dataset)
 
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
+#include "benchsupport.h"
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindow/sortkeys.h"
 #include "platform/addressbook/addressbook.h"
@@ -27,17 +28,7 @@
 
 namespace {
 
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+using BenchSupport::bestMs;
 
 } // namespace
 

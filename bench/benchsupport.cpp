@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,8 +28,6 @@ QByteArray photo()
     return folded + "\r\n";
 }
 
-
-
 } // namespace
 
 namespace BenchSupport {
@@ -39,11 +36,12 @@ QByteArray card(int i, const QByteArray& picture)
 {
     const QByteArray n = QByteArray::number(i);
     QByteArray c = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bench-" + n.rightJustified(8, '0') +
-                   "-4e55-9c0d-0a11ce\r\nFN:Firstname" + n + " Lastname\r\nN:Lastname;Firstname" + n +
-                   ";;;\r\nEMAIL;TYPE=INTERNET;TYPE=HOME:first" + n +
+                   "-4e55-9c0d-0a11ce\r\nFN:Firstname" + n + " Lastname\r\nN:Lastname;Firstname" +
+                   n + ";;;\r\nEMAIL;TYPE=INTERNET;TYPE=HOME:first" + n +
                    ".last@example.org\r\nTEL;TYPE=CELL:+49 170 1234567\r\nBDAY:19" +
-                   QByteArray::number(50 + i % 50) + "-" + QByteArray::number(1 + i % 12).rightJustified(2, '0') +
-                   "-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') +
+                   QByteArray::number(50 + i % 50) + "-" +
+                   QByteArray::number(1 + i % 12).rightJustified(2, '0') + "-" +
+                   QByteArray::number(1 + i % 28).rightJustified(2, '0') +
                    "\r\nitem1.X-ABDATE:1999-07-01\r\nitem1.X-ABLabel:_$!<Anniversary>!$_\r\n"
                    "ADR;TYPE=HOME:;;Street 1;Town;;12345;Country\r\nREV:20240101T000000Z\r\n";
     if (i % 10 == 0)
@@ -103,8 +101,9 @@ double khardBirthdaysMs(const QString& root, const QString& dir)
     const QString conf = root + QStringLiteral("/khard.conf");
     QFile f(conf);
     f.open(QIODevice::WriteOnly);
-    f.write("[addressbooks]\n[[bench]]\npath = " + QFile::encodeName(dir) +
-            "/\n[general]\ndefault_action = list\neditor = /bin/false\nmerge_editor = /bin/false\n");
+    f.write(
+        "[addressbooks]\n[[bench]]\npath = " + QFile::encodeName(dir) +
+        "/\n[general]\ndefault_action = list\neditor = /bin/false\nmerge_editor = /bin/false\n");
     f.close();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -200,3 +199,15 @@ Child runChild(const QString& program, const QStringList& arguments, const QStri
 }
 
 } // namespace BenchSupport
+
+double BenchSupport::bestMs(int runs, const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}

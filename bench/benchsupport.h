@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <plist/plist.h>
 
 namespace BenchSupport {
@@ -17,6 +18,9 @@ QString makeVdir(const QString& root, int count);
 // Opening every card file and reading it line by line: what any reader must at least do (ms).
 double vdirFloorMs(const QString& dir, qint64* lines);
 // Resident memory now, and the peak so far, of this process (MB).
+// The shortest of several runs of the work, in milliseconds.
+double bestMs(int runs, const std::function<void()>& work);
+
 double rssMb();
 double peakMb();
 // khard's "birthdays" over the vdir with a configuration of its own (ms); -1 without khard.
@@ -31,6 +35,7 @@ struct Child
     int status = -1;
 };
 // Runs a program to its end with output discarded, in the given environment.
-Child runChild(const QString& program, const QStringList& arguments, const QStringList& environment);
+Child runChild(const QString& program, const QStringList& arguments,
+               const QStringList& environment);
 
 } // namespace BenchSupport
