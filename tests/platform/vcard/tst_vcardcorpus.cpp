@@ -91,7 +91,10 @@ private Q_SLOTS:
             const VCardFile again = VCardFile::parse(result);
             const VCardContact after = VCardContact::read(again, again.cards().at(i));
             QCOMPARE(meaning(after), meaning(contact));
-            QVERIFY(after.otherDates.last().hasPropId);
+            // What matters is that the identifier the inactive list names still finds the
+            // date; a read-only entry is never rewritten, so it keeps its derived one.
+            QCOMPARE(after.otherDates.last().identifier, entry.identifier);
+            QCOMPARE(after.otherDates.last().hasPropId, !entry.readOnly);
             QCOMPARE(after.extension("X-QUILLMERE-INACTIVE-DATES")->value, entry.identifier);
         }
     }
