@@ -116,6 +116,9 @@ void AllBirthdaysController::buildWindow()
             &AllBirthdaysController::selectionDidChange);
     connect(m_delegate, &BirthdayDelegate::keyPressed, this, &AllBirthdaysController::editorKey);
     connect(m_delegate, &BirthdayDelegate::dateRefused, this, &AllBirthdaysController::beep);
+    // Before the re-sort below, so that the row stays where the user left it.
+    connect(m_delegate, &BirthdayDelegate::refusedEditClosed, this,
+            &AllBirthdaysController::reopenRefusedEdit, Qt::QueuedConnection);
     // A re-sort put off while the user typed comes once the edit is over, also when it was
     // cancelled; later, so that the view has finished closing the editor.
     connect(

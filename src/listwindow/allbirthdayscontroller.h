@@ -119,6 +119,7 @@ private:
     void editorKey(BirthdayDelegate::Key key);
     void continueEditing(bool forward);
     void startEditing(int row, int column);
+    void reopenRefusedEdit(const QPersistentModelIndex& index, const QString& text);
     void abortEditing();
     void undo();
     void redo();

@@ -182,6 +182,16 @@ void AllBirthdaysController::continueEditing(bool forward)
     startEditing(row, target);
 }
 
+void AllBirthdaysController::reopenRefusedEdit(const QPersistentModelIndex& index,
+                                               const QString& text)
+{
+    if (!index.isValid() || isEditing() || !m_window->isVisible())
+        return;
+    startEditing(index.row(), index.column());
+    if (QLineEdit* editor = m_delegate->editor())
+        editor->setText(text);
+}
+
 void AllBirthdaysController::startEditing(int row, int column)
 {
     const QModelIndex index = m_model->index(row, column);

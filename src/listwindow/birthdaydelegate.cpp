@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 BirthdayDelegate::BirthdayDelegate(AllBirthdaysModel& model, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model)
@@ -41,6 +42,7 @@ void BirthdayDelegate::abortEditing()
     if (QWidget* editor = m_editor.data()) {
         // The view forgets the editor and destroys it; nothing is written.
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        m_refused = false;
         m_editor.clear();
         m_editedIndex = QPersistentModelIndex();
     }
@@ -57,6 +59,7 @@ QWidget* BirthdayDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                                                  : tr("Name editor"));
     m_editor = editor;
     m_editedIndex = index;
+    m_refused = false;
     return editor;
 }
 
@@ -69,22 +72,31 @@ void BirthdayDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
     QVariant value;
     if (!editedValue(&value)) {
+        m_refused = true;
+        m_refusedText = editedText();
         Q_EMIT const_cast<BirthdayDelegate*>(this)->dateRefused();
         return;
     }
+    m_refused = false;
     model->setData(index, value, Qt::EditRole);
 }
 
 void BirthdayDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
     const bool ours = editor == m_editor.data();
+    const QPersistentModelIndex edited = m_editedIndex;
+    const bool refused = ours && std::exchange(m_refused, false);
     if (ours) {
         m_editor.clear();
         m_editedIndex = QPersistentModelIndex();
     }
     QStyledItemDelegate::destroyEditor(editor, index);
-    if (ours)
-        Q_EMIT const_cast<BirthdayDelegate*>(this)->editingEnded();
+    if (!ours)
+        return;
+    auto* self = const_cast<BirthdayDelegate*>(this);
+    if (refused)
+        Q_EMIT self->refusedEditClosed(edited, std::exchange(m_refusedText, QString()));
+    Q_EMIT self->editingEnded();
 }
 
 bool BirthdayDelegate::eventFilter(QObject* object, QEvent* event)

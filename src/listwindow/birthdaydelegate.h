@@ -47,6 +47,9 @@ Q_SIGNALS:
     void keyPressed(BirthdayDelegate::Key key);
     // Text typed into a date cell could not be read when the editor wrote it.
     void dateRefused();
+    // The view closed an editor whose date it could not write (a click elsewhere, the focus
+    // leaving); the controller opens it again with the text, which is never dropped.
+    void refusedEditClosed(const QPersistentModelIndex& index, const QString& text);
     // The editor is gone, whether its text was taken or dropped.
     void editingEnded();
 
@@ -58,4 +61,6 @@ private:
     // A widget pointer: it is asked while the editor is being destroyed, too.
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editedIndex;
+    mutable QString m_refusedText;
+    mutable bool m_refused = false;
 };

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void altReturnBeeps();
     void clickingAnotherRowCommits();
     void unreadableDateBlocksAddingSortingAndClosing();
+    void clickingAwayFromAnUnreadableDateKeepsTheText();
     void addThenUndoAndRedo();
     void removeThreeThenUndoAndRedo();
     void clearRefusesAddressBookEvents();
@@ -338,6 +339,36 @@ void TestAllBirthdaysController::unreadableDateBlocksAddingSortingAndClosing()
     QVERIFY(c.window()->isVisible());
     QCOMPARE(editor(c, 0, ListColumn::Date)->text(), QStringLiteral("soon"));
     QCOMPARE(c.birthdayAtRow(0)->dateComponents()->toString(), QStringLiteral("1995-12-24"));
+}
+
+void TestAllBirthdaysController::clickingAwayFromAnUnreadableDateKeepsTheText()
+{
+    ListWindowWorld world(threeBirthdays());
+    AllBirthdaysController& c = world.make();
+    c.showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(c.window()));
+    const QMEventPtr anna = c.birthdayAtRow(0);
+    QLineEdit* date = startEdit(c, 0, ListColumn::Date);
+    date->setFocus();
+    retype(date, QStringLiteral("soon"));
+    QTableView* table = c.table();
+    const QRect other = table->visualRect(table->model()->index(2, ListColumn::When));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, other.center());
+
+    QCOMPARE(world.dialogs.beeps, 1);
+    QTRY_VERIFY(c.isEditing());
+    QLineEdit* again = editor(c, c.rowOfBirthday(anna), ListColumn::Date);
+    QVERIFY(again);
+    QCOMPARE(again->text(), QStringLiteral("soon"));
+    QCOMPARE(anna->dateComponents()->toString(), QStringLiteral("1995-12-24"));
+    QCOMPARE(c.selectedBirthdays(), QMEventList{anna});
+
+    // Once readable, the same text is taken as any other.
+    retype(again, QStringLiteral("12/25/1995"));
+    QTest::keyClick(again, Qt::Key_Return);
+    QTRY_VERIFY(!c.isEditing());
+    QCOMPARE(anna->dateComponents()->toString(), QStringLiteral("1995-12-25"));
+    QCOMPARE(world.dialogs.beeps, 1);
 }
 
 void TestAllBirthdaysController::addThenUndoAndRedo()
