@@ -1,0 +1,44 @@
+#include "platform/vcard/vcardslice.h"
+
+namespace {
+
+bool isOneWholeCard(const VCardFile& file)
+{
+    if (file.cards().size() != 1 || !file.problems().isEmpty())
+        return false;
+    const VCard& card = file.cards().first();
+    return card.begin == 0 && card.end == file.bytes().size() && card.endLineBegin >= 0;
+}
+
+} // namespace
+
+namespace VCardSlice {
+
+std::optional<VCardFile> parseCard(const QByteArray& bytes, qsizetype begin, qsizetype end)
+{
+    if (begin < 0 || end > bytes.size() || begin >= end)
+        return std::nullopt;
+    VCardFile card = VCardFile::parse(bytes.sliced(begin, end - begin));
+    if (!isOneWholeCard(card))
+        return std::nullopt;
+    return card;
+}
+
+bool verifyCard(const VCardEditor& editor, const VCardFile& rewritten, int number, QString* why)
+{
+    if (!isOneWholeCard(rewritten)) {
+        *why = QStringLiteral("card %1: it would not stay one card").arg(number + 1);
+        return false;
+    }
+    QString inner;
+    if (editor.verify(rewritten, &inner))
+        return true;
+    // The editor counts the card alone as the first; the file's reader knows it by its place.
+    const QString prefix = QStringLiteral("card 1: ");
+    *why = QStringLiteral("card %1: %2")
+               .arg(number + 1)
+               .arg(inner.startsWith(prefix) ? inner.sliced(prefix.size()) : inner);
+    return false;
+}
+
+} // namespace VCardSlice
