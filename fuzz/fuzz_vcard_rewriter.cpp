@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("a writable card does not parse alone");
         VCardEditor one(*alone);
         VCardContactEditor(one, 0).setExtension(Flag, QStringLiteral("0"));
-        if (VCardSlice::verifyCard(one, VCardFile::parse(one.result()), index, &why) &&
+        if (VCardSlice::verifyCard(one, VCardFile::parse(one.result()), &why) &&
             (!accepted ||
              bytes.first(card.begin) + one.result() + bytes.sliced(card.end) != result))
             fail("a card edited alone gives another file than the whole file's edit");

@@ -7,11 +7,14 @@
 // folder and file name, then by position in the file.
 //
 // Writing: save() rewrites each changed file atomically under its own name, mode and owner,
-// splicing only the changed lines and checking that every other line reads back the same. The
-// new file is synced, then the old one is checked once more (size, modification time in ns,
-// inode) and swapped with it; if another program replaced it meanwhile (even between that
-// check and the swap), the change is applied again to what the file holds now, a few times
-// at most; if that cannot be done, it is logged, dropped and reported. A card with parse
+// splicing only the changed lines and checking that every other line reads back the same. A
+// file that is as the book last read or wrote it has only its changed cards parsed, checked
+// and made again (their people in place, the later cards' byte positions moved); one that
+// another program changed is parsed, edited and checked whole. The new file is synced, then
+// the old one is checked once more (size, modification time in ns, inode) and swapped with
+// it; if another program replaced it meanwhile (even between that check and the swap), the
+// change is applied again to what the file holds now, a few times at most; if that cannot be
+// done, it is logged, dropped and reported. A card with parse
 // errors, a read-only file or a read-only folder is never written: setValue refuses the
 // change, logs why and reports it. A file that could not be written keeps its changes pending
 // (the people keep showing them), so that the next save tries again. What could not be

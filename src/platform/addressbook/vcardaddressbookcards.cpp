@@ -97,7 +97,7 @@ VCardAddressBook::editCards(const FileRecord& file, const QByteArray& bytes) con
         edit.after = VCardFile::parse(editor.result());
         // A rewrite the card's own check refuses goes to the whole file's check, which
         // refuses it too and says why.
-        if (QString wrong; !VCardSlice::verifyCard(editor, edit.after, edit.card, &wrong))
+        if (QString wrong; !VCardSlice::verifyCard(editor, edit.after, &wrong))
             return std::nullopt;
     }
     for (const QString& warning : std::as_const(warnings))

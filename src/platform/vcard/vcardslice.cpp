@@ -24,21 +24,13 @@ std::optional<VCardFile> parseCard(const QByteArray& bytes, qsizetype begin, qsi
     return card;
 }
 
-bool verifyCard(const VCardEditor& editor, const VCardFile& rewritten, int number, QString* why)
+bool verifyCard(const VCardEditor& editor, const VCardFile& rewritten, QString* why)
 {
     if (!isOneWholeCard(rewritten)) {
-        *why = QStringLiteral("card %1: it would not stay one card").arg(number + 1);
+        *why = QStringLiteral("it would not stay one card");
         return false;
     }
-    QString inner;
-    if (editor.verify(rewritten, &inner))
-        return true;
-    // The editor counts the card alone as the first; the file's reader knows it by its place.
-    const QString prefix = QStringLiteral("card 1: ");
-    *why = QStringLiteral("card %1: %2")
-               .arg(number + 1)
-               .arg(inner.startsWith(prefix) ? inner.sliced(prefix.size()) : inner);
-    return false;
+    return editor.verify(rewritten, why);
 }
 
 } // namespace VCardSlice

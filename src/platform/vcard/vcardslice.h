@@ -18,7 +18,7 @@ namespace VCardSlice {
 std::optional<VCardFile> parseCard(const QByteArray& bytes, qsizetype begin, qsizetype end);
 
 // Whether the rewrite of a card parsed alone is again exactly one card and what the editor's
-// changes meant (VCardEditor::verify); number is the card's position in its file, for *why.
-bool verifyCard(const VCardEditor& editor, const VCardFile& rewritten, int number, QString* why);
+// changes meant (VCardEditor::verify, which counts that card as the first).
+bool verifyCard(const VCardEditor& editor, const VCardFile& rewritten, QString* why);
 
 } // namespace VCardSlice

@@ -86,7 +86,7 @@ private Q_SLOTS:
                 QVERIFY(VCardContactEditor(one, 0).setExtension("X-QUILLMERE-ACTIVE",
                                                                 QStringLiteral("0")));
                 QString why;
-                QVERIFY2(VCardSlice::verifyCard(one, VCardFile::parse(one.result()), i, &why),
+                QVERIFY2(VCardSlice::verifyCard(one, VCardFile::parse(one.result()), &why),
                          qPrintable(why));
                 QCOMPARE(bytes.first(card.begin) + one.result() + bytes.sliced(card.end), expected);
             }
