@@ -157,6 +157,25 @@ private Q_SLOTS:
         QCOMPARE(dir.read("all.vcf"), bytes);
         QCOMPARE(differenceFromFreshRead(book), QString());
     }
+
+    // Another program put a card before ours and the book has not read the file again yet:
+    // the byte positions it knows are wrong now, so the whole file is read and edited.
+    void aFileChangedMeanwhileIsEditedWhole()
+    {
+        const QByteArrayList cards = originalCards();
+        VdirFixture dir;
+        const QString path = dir.write("all.vcf", cards.join());
+        VCardAddressBook book({path});
+        book.setQuietPeriod(60000);
+        const QByteArray added = VdirFixture::card("added", "New;Nia;;;", {"NOTE:first now"});
+        dir.write("all.vcf", added + cards.join());
+        QVERIFY(book.recordForUniqueId(QStringLiteral("last"))->setValue(qint64(0), Active));
+        QVERIFY(book.save());
+        QByteArray expected = cards.last();
+        expected.insert(expected.indexOf("END:VCARD"), "X-QUILLMERE-ACTIVE:0\r\n");
+        QCOMPARE(dir.read("all.vcf"), added + (cards.mid(0, cards.size() - 1) << expected).join());
+        QCOMPARE(differenceFromFreshRead(book), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVCardCardSave)
