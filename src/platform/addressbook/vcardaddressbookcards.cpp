@@ -9,6 +9,8 @@
 #include "platform/vcard/vcardcontacteditor.h"
 #include "platform/vcard/vcardslice.h"
 
+#include <algorithm>
+
 VCardAddressBook::CardRecord VCardAddressBook::recordFor(const VCardFile& parsed, int card,
                                                          int index, qsizetype offset)
 {
