@@ -2,11 +2,15 @@
 // Setting one flag of a card changes that flag's line only: afterwards the file holds the same
 // cards, every other line of every card has the same bytes (and so reads back the same), and
 // the card holds the flag with the value set. The save path's own check (VCardEditor::verify)
-// must accept every rewrite that keeps these promises and refuse every other.
+// must accept every rewrite that keeps these promises and refuse every other. A writable card
+// parses alone (VCardSlice), and when its own check accepts the flag set in it alone, the
+// file's check accepts the same rewrite, which is the card's spliced back between the bytes
+// around it: a save that edits only the changed cards writes what the whole file's edit would.
 
 #include "platform/vcard/vcardcontacteditor.h"
 #include "platform/vcard/vcardeditor.h"
 #include "platform/vcard/vcardfile.h"
+#include "platform/vcard/vcardslice.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "verify: %s\n", qPrintable(why));
             fail(kept ? "the check refuses a sound rewrite" : "the check lets a bad rewrite pass");
         }
+
+        const VCard& card = file.cards().at(index);
+        const std::optional<VCardFile> alone = VCardSlice::parseCard(bytes, card.begin, card.end);
+        if (!alone)
+            fail("a writable card does not parse alone");
+        VCardEditor one(*alone);
+        VCardContactEditor(one, 0).setExtension(Flag, QStringLiteral("0"));
+        if (VCardSlice::verifyCard(one, VCardFile::parse(one.result()), &why) &&
+            (!accepted ||
+             bytes.first(card.begin) + one.result() + bytes.sliced(card.end) != result))
+            fail("a card edited alone gives another file than the whole file's edit");
     }
     return 0;
 }

@@ -157,24 +157,8 @@ void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
 {
     file.cards.clear();
     file.cards.reserve(parsed.cards().size());
-    for (int i = 0; i < parsed.cards().size(); ++i) {
-        const VCard& card = parsed.cards().at(i);
-        const VCardContact contact = VCardContact::read(parsed, card);
-        CardRecord c;
-        c.values = VCardPersons::valuesFor(contact);
-        c.cardUid = contact.uid;
-        c.index = i;
-        c.writable = card.isWritable();
-        c.version = card.version;
-        for (const VCardOtherDate& d : contact.otherDates)
-            if (d.readOnly)
-                c.readOnlyDates.insert(d.identifier);
-        if (contact.photoLine >= 0) {
-            c.photoBegin = card.lines.at(contact.photoLine).begin;
-            c.photoEnd = card.lines.at(contact.photoLine).end;
-        }
-        file.cards.append(std::move(c));
-    }
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        file.cards.append(recordFor(parsed, i, i, 0));
 }
 
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)

@@ -7,11 +7,14 @@
 // folder and file name, then by position in the file.
 //
 // Writing: save() rewrites each changed file atomically under its own name, mode and owner,
-// splicing only the changed lines and checking that every other line reads back the same. The
-// new file is synced, then the old one is checked once more (size, modification time in ns,
-// inode) and swapped with it; if another program replaced it meanwhile (even between that
-// check and the swap), the change is applied again to what the file holds now, a few times
-// at most; if that cannot be done, it is logged, dropped and reported. A card with parse
+// splicing only the changed lines and checking that every other line reads back the same. A
+// file that is as the book last read or wrote it has only its changed cards parsed, checked
+// and made again (their people in place, the later cards' byte positions moved); one that
+// another program changed is parsed, edited and checked whole. The new file is synced, then
+// the old one is checked once more (size, modification time in ns, inode) and swapped with
+// it; if another program replaced it meanwhile (even between that check and the swap), the
+// change is applied again to what the file holds now, a few times at most; if that cannot be
+// done, it is logged, dropped and reported. A card with parse
 // errors, a read-only file or a read-only folder is never written: setValue refuses the
 // change, logs why and reports it. A file that could not be written keeps its changes pending
 // (the people keep showing them), so that the next save tries again. What could not be
@@ -31,6 +34,7 @@
 #include <QMap>
 #include <QSet>
 #include <map>
+#include <optional>
 #include <vector>
 
 class FolderWatcher;
@@ -78,6 +82,9 @@ private:
         ABValues values; // as read, until the person is made
         QString cardUid; // the UID the card states, empty if none
         int index = 0;   // position in the file
+        // Its bytes in the file as last read or written.
+        qsizetype begin = 0;
+        qsizetype end = 0;
         bool writable = false;
         VCardVersion version = VCardVersion::V30;
         qsizetype photoBegin = -1;
@@ -115,6 +122,8 @@ private:
     // Reads the files on several threads; each outcome at the index of its path.
     static std::vector<ReadOutcome> readFiles(const QStringList& paths);
     static void buildCards(FileRecord& file, const VCardFile& parsed);
+    // The record of a card, its byte positions moved by offset (for a card parsed alone).
+    static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
     // listed: the path was just found in its folder, so that its absence is worth a log line.
@@ -137,7 +146,41 @@ private:
     bool updateInPlace(const CardsBefore& before);
     Ref find(const QString& uniqueId) const { return m_byUid.value(uniqueId); }
     bool refuse(const ABPerson& person, QString* why) const;
-    bool saveFile(FileRecord& file, bool* changedOutside);
+    // *rebuild is set when the people list must be made again from the files.
+    bool saveFile(FileRecord& file, bool* changedOutside, bool* rebuild);
+    // Writes the bytes over the file provided it still has the stamp it was read with.
+    enum class Commit
+    {
+        Done,
+        Again, // the file changed meanwhile: read and change it again
+        Failed
+    };
+    // path names the file in the log.
+    Commit commit(const QString& path, const QString& target, const QByteArray& bytes,
+                  const FileStamp& read, FileStamp* ours, QString* why);
+    // The changed cards of a file that is as last read or written, each edited alone.
+    struct CardEdit
+    {
+        int card = -1;
+        VCardFile before; // the card's bytes alone
+        VCardFile after;  // its rewrite, parsed; empty when nothing changed
+    };
+    struct CardEdits
+    {
+        std::vector<CardEdit> cards;
+        QStringList dropped;
+        bool applied = true;
+        bool hasChanges() const;
+        // The file's bytes with each changed card's rewrite in place of its old bytes.
+        QByteArray splice(const QByteArray& bytes, const FileRecord& file) const;
+    };
+    // nullopt when a changed card does not stand alone as it did, or its rewrite fails the
+    // check: then the file is edited whole.
+    std::optional<CardEdits> editCards(const FileRecord& file, const QByteArray& bytes) const;
+    // After the edits were written (or not), the edited cards' records and people are those of
+    // the file as it now is and the later cards' byte positions follow; true when a card's
+    // stated UID changed, so that the people list must be made again.
+    bool settleCards(FileRecord& file, const CardEdits& edits, bool written);
     // The card's position among the cards of the file holding its UID; -1 when it is gone.
     static int locateCard(const QList<int>& positions, const CardRecord& card);
     // Applies the unsaved changes of the file's cards to the file as it is now read.

@@ -141,13 +141,17 @@ bool VCardAddressBook::save()
 {
     bool ok = true;
     bool outside = false;
+    bool rebuild = false;
     for (auto& [key, file] : m_files) {
         const bool pending = std::any_of(file.cards.begin(), file.cards.end(),
                                          [](const CardRecord& c) { return !c.pending.isEmpty(); });
         if (pending)
-            ok = saveFile(file, &outside) && ok;
+            ok = saveFile(file, &outside, &rebuild) && ok;
     }
-    rebuildPeople();
+    // Cards rewritten in place keep their people where they are: only a file read again
+    // whole can have moved them.
+    if (rebuild)
+        rebuildPeople();
     reportProblems();
     // Another program had changed a file we wrote to: tell once we are out of this call.
     if (outside)
@@ -155,7 +159,7 @@ bool VCardAddressBook::save()
     return ok;
 }
 
-bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
+bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside, bool* rebuild)
 {
     const QString target = QFileInfo(file.path).canonicalFilePath().isEmpty()
                                ? file.path
@@ -173,6 +177,7 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         forget(file);
         file = std::move(fresh);
         remember(file);
+        *rebuild = true;
     };
     // Nothing was written: the changes stay pending (the people keep showing them) and are
     // tried again at the next save.
@@ -182,18 +187,34 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
         m_writeProblems.insert(file.path, QStringLiteral("changes not written: %1").arg(why));
         return false;
     };
-    // The file as it is now; what could not be applied to it is gone, and that is said until
-    // a later save of the file goes through.
-    auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
-                    const QStringList& dropped, bool applied) {
-        refreshFrom(bytes, parsed, stamp);
+    // What could not be applied is gone, and that is said until a later save of the file
+    // goes through.
+    auto noteDropped = [&](const QStringList& dropped) {
         if (dropped.isEmpty())
             m_writeProblems.remove(file.path);
         else
             m_writeProblems.insert(
                 file.path,
                 QStringLiteral("a change was dropped: %1").arg(dropped.join(QStringLiteral("; "))));
+    };
+    auto done = [&](const QByteArray& bytes, const VCardFile& parsed, const FileStamp& stamp,
+                    const QStringList& dropped, bool applied) {
+        refreshFrom(bytes, parsed, stamp);
+        noteDropped(dropped);
         return applied;
+    };
+    // The same for a file that was as last read or written, its changed cards edited alone;
+    // written: the new bytes, when they replaced the file.
+    auto doneInPlace = [&](const CardEdits& edits, const FileStamp& stamp,
+                           const QByteArray* written) {
+        forget(file);
+        if (written)
+            file.hash = FileAccess::contentHash(*written);
+        file.stamp = stamp;
+        remember(file);
+        *rebuild = settleCards(file, edits, written != nullptr) || *rebuild;
+        noteDropped(edits.dropped);
+        return edits.applied;
     };
     constexpr int Attempts = 5;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -203,68 +224,95 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside)
             return notWritten(r.error);
         const bool outside =
             !(r.stamp == file.stamp) && FileAccess::contentHash(r.bytes) != file.hash;
+        *changedOutside = *changedOutside || outside;
+        FileStamp ours;
+        QString why;
+        if (std::optional<CardEdits> edits = outside ? std::nullopt : editCards(file, r.bytes)) {
+            if (!edits->hasChanges())
+                return doneInPlace(*edits, r.stamp, nullptr);
+            if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty())
+                return notWritten(problem);
+            const QByteArray bytes = edits->splice(r.bytes, file);
+            const Commit outcome = commit(file.path, target, bytes, r.stamp, &ours, &why);
+            if (outcome == Commit::Again)
+                continue;
+            return outcome == Commit::Done ? doneInPlace(*edits, ours, &bytes) : notWritten(why);
+        }
+        // Changed by another program, a card that no longer stands alone or a rewrite that
+        // would harm a card: the whole file is read and edited as it now is.
         const VCardFile parsed = VCardFile::parse(r.bytes);
         VCardEditor editor(parsed);
         QStringList dropped;
         const bool applied = applyPending(file, parsed, editor, &dropped);
-        *changedOutside = *changedOutside || outside;
         if (!editor.hasChanges())
             return done(r.bytes, parsed, r.stamp, dropped, applied);
         if (const QString problem = FileAccess::writeProblem(target); !problem.isEmpty())
             return notWritten(problem);
         const QByteArray bytes = editor.result();
         const VCardFile rewritten = VCardFile::parse(bytes);
-        if (QString why; !editor.verify(rewritten, &why)) {
+        if (!editor.verify(rewritten, &why)) {
             // Trying again cannot help: the change cannot be written without harming the card.
             why = QStringLiteral("the rewrite would change what it must keep (%1)").arg(why);
             logWarning(
                 QStringLiteral("VCardAddressBook::save: '%1' not written: %2").arg(file.path, why));
             return done(r.bytes, parsed, r.stamp, dropped << why, false);
         }
-        // The new file is complete and on the disk before the old one is looked at for the
-        // last time, so that the look and the replace are as close as they can be.
-        AtomicFile out(target);
-        const bool written = out.write(bytes);
-        const std::optional<FileStamp> ours =
-            written ? FileAccess::stamp(out.handle()) : std::nullopt;
-        if (!written || !ours) {
-            const QString why =
-                written ? QStringLiteral("the new file cannot be examined") : out.errorString();
-            out.cancel();
-            return notWritten(why);
-        }
-        if (const std::optional<FileStamp> now = FileAccess::stamp(target);
-            !now || !(*now == r.stamp)) {
-            out.cancel();
-            continue; // changed meanwhile: read and change it again
-        }
-        bool swapped = false;
-        if (!out.commitKeepingDisplaced(&swapped))
-            return notWritten(out.errorString());
-        // Another program may still have replaced the file between that look and the swap;
-        // its version is then the one displaced. Put it back and apply the change to it.
-        if (swapped) {
-            const std::optional<FileStamp> displaced = FileAccess::stamp(out.displacedPath());
-            if (!displaced || !(*displaced == r.stamp)) {
-                if (!out.swapBack())
-                    return notWritten(QStringLiteral("another program replaced it while it was "
-                                                     "written, and its version could not be put "
-                                                     "back; it is kept as '%1'")
-                                          .arg(out.displacedPath()));
-                const std::optional<FileStamp> back = FileAccess::stamp(out.displacedPath());
-                if (back && *back == *ours)
-                    out.discardDisplaced();
-                else
-                    logWarning(QStringLiteral("VCardAddressBook::save: '%1' was replaced twice "
-                                              "while it was written; one version is kept as '%2'")
-                                   .arg(file.path, out.displacedPath()));
-                continue;
-            }
-            out.discardDisplaced();
-        }
-        return done(bytes, rewritten, *ours, dropped, applied);
+        const Commit outcome = commit(file.path, target, bytes, r.stamp, &ours, &why);
+        if (outcome == Commit::Again)
+            continue;
+        return outcome == Commit::Done ? done(bytes, rewritten, ours, dropped, applied)
+                                       : notWritten(why);
     }
     return notWritten(QStringLiteral("it kept changing while it was written"));
+}
+
+VCardAddressBook::Commit VCardAddressBook::commit(const QString& path, const QString& target,
+                                                  const QByteArray& bytes, const FileStamp& read,
+                                                  FileStamp* ours, QString* why)
+{
+    // The new file is complete and on the disk before the old one is looked at for the
+    // last time, so that the look and the replace are as close as they can be.
+    AtomicFile out(target);
+    const bool written = out.write(bytes);
+    const std::optional<FileStamp> stamp = written ? FileAccess::stamp(out.handle()) : std::nullopt;
+    if (!written || !stamp) {
+        *why = written ? QStringLiteral("the new file cannot be examined") : out.errorString();
+        out.cancel();
+        return Commit::Failed;
+    }
+    if (const std::optional<FileStamp> now = FileAccess::stamp(target); !now || !(*now == read)) {
+        out.cancel();
+        return Commit::Again;
+    }
+    bool swapped = false;
+    if (!out.commitKeepingDisplaced(&swapped)) {
+        *why = out.errorString();
+        return Commit::Failed;
+    }
+    // Another program may still have replaced the file between that look and the swap;
+    // its version is then the one displaced. Put it back and apply the change to it.
+    if (swapped) {
+        const std::optional<FileStamp> displaced = FileAccess::stamp(out.displacedPath());
+        if (!displaced || !(*displaced == read)) {
+            if (!out.swapBack()) {
+                *why = QStringLiteral("another program replaced it while it was written, and "
+                                      "its version could not be put back; it is kept as '%1'")
+                           .arg(out.displacedPath());
+                return Commit::Failed;
+            }
+            const std::optional<FileStamp> back = FileAccess::stamp(out.displacedPath());
+            if (back && *back == *stamp)
+                out.discardDisplaced();
+            else
+                logWarning(QStringLiteral("VCardAddressBook::save: '%1' was replaced twice "
+                                          "while it was written; one version is kept as '%2'")
+                               .arg(path, out.displacedPath()));
+            return Commit::Again;
+        }
+        out.discardDisplaced();
+    }
+    *ours = *stamp;
+    return Commit::Done;
 }
 
 bool VCardAddressBook::applyPending(FileRecord& file, const VCardFile& parsed, VCardEditor& editor,

@@ -1,4 +1,5 @@
 #include "platform/vcard/vcardcontacteditor.h"
+#include "platform/vcard/vcardslice.h"
 #include "vcardtestfiles.h"
 
 #include <QTest>
@@ -75,6 +76,19 @@ private Q_SLOTS:
                 const VCardContact after = VCardContact::read(again, again.cards().at(i));
                 QCOMPARE(meaning(after), meaning(contact));
                 QCOMPARE(after.extension("X-QUILLMERE-ACTIVE")->value, QStringLiteral("0"));
+
+                // Edited alone and spliced back between the bytes around it, the card gives
+                // the same file, and its own check accepts it.
+                const std::optional<VCardFile> alone =
+                    VCardSlice::parseCard(bytes, card.begin, card.end);
+                QVERIFY(alone);
+                VCardEditor one(*alone);
+                QVERIFY(VCardContactEditor(one, 0).setExtension("X-QUILLMERE-ACTIVE",
+                                                                QStringLiteral("0")));
+                QString why;
+                QVERIFY2(VCardSlice::verifyCard(one, VCardFile::parse(one.result()), &why),
+                         qPrintable(why));
+                QCOMPARE(bytes.first(card.begin) + one.result() + bytes.sliced(card.end), expected);
             }
             if (contact.otherDates.isEmpty())
                 continue;
