@@ -1,0 +1,56 @@
+#pragma once
+
+// The address book's people read once for a caller that only shows their dates (the print):
+// of each card its names, birthday, other dates and flags, and nothing else; no file stays in
+// memory longer than its own reading. The cards, their order, the files that count (a file
+// reached twice counts once) and the problems are those of VCardAddressBook over the same
+// locations.
+
+#include "platform/datecomponents.h"
+#include "platform/vcard/vcardcontact.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+struct VCardPersonDates
+{
+    // A card's date as plain numbers; the calendar is always the Gregorian one.
+    struct Day
+    {
+        qint64 year = DateComponents::Undefined; // Undefined for a date without year
+        qint64 month = DateComponents::Undefined;
+        qint64 day = DateComponents::Undefined;
+    };
+    struct OtherDate
+    {
+        QString label; // a standard label (VCardLabels) or free text
+        Day date;
+        bool listedInactive = false; // its identifier is in X-QUILLMERE-INACTIVE-DATES
+        bool listedLocked = false;   // its identifier is in X-QUILLMERE-LOCKED-DATES
+    };
+
+    QString firstName; // the FN when N names nobody, as the address book's person has it
+    QString middleName, lastName, nickname;
+    QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
+    std::optional<Day> birthday;
+    QList<OtherDate> otherDates;  // in card order
+    std::optional<qint64> active; // X-QUILLMERE-ACTIVE, when it holds a number
+    std::optional<qint64> locked; // X-QUILLMERE-LOCKED, when it holds a number
+
+    static VCardPersonDates of(const VCardContact& contact);
+};
+
+namespace VCardDatesReader {
+
+struct Result
+{
+    std::vector<VCardPersonDates> people; // in the order of the book's people
+    QStringList problems;                 // worded as VCardAddressBook::readProblems()
+};
+
+Result read(const QStringList& locations);
+
+} // namespace VCardDatesReader
