@@ -8,21 +8,24 @@
 
 QMEventList AddressBookSnapshotSource::addressBookEvents()
 {
-    if (!m_people) {
+    if (!m_files) {
         AddressBook::usePlaceholderYearsSetting();
         VCardDatesReader::Result read = VCardDatesReader::read(
             SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
         m_problems = std::move(read.problems);
-        m_people = std::make_shared<const std::vector<VCardPersonDates>>(std::move(read.people));
+        m_files = std::make_shared<const std::vector<std::vector<VCardPersonDates>>>(
+            std::move(read.files));
     }
     QMEventList events;
     qsizetype count = 0;
-    for (const VCardPersonDates& p : *m_people)
-        count += (p.birthday ? 1 : 0) + p.otherDates.size();
+    for (const auto& file : *m_files)
+        for (const VCardPersonDates& p : file)
+            count += (p.birthday ? 1 : 0) + p.otherDates.size();
     events.reserve(count);
     // Each event shares the one reading rather than owning a copy of its person.
-    for (const VCardPersonDates& p : *m_people)
-        QMSnapshotEvent::appendEventsOf(std::shared_ptr<const VCardPersonDates>(m_people, &p),
-                                        events);
+    for (const auto& file : *m_files)
+        for (const VCardPersonDates& p : file)
+            QMSnapshotEvent::appendEventsOf(std::shared_ptr<const VCardPersonDates>(m_files, &p),
+                                            events);
     return events;
 }

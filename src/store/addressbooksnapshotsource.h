@@ -25,6 +25,7 @@ public:
     QStringList readProblems() const { return m_problems; }
 
 private:
-    std::shared_ptr<const std::vector<VCardPersonDates>> m_people;
+    // The people file by file, as the reading gives them.
+    std::shared_ptr<const std::vector<std::vector<VCardPersonDates>>> m_files;
     QStringList m_problems;
 };

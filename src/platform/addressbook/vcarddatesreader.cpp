@@ -7,7 +7,7 @@
 
 #include <QMap>
 #include <QSet>
-#include <map>
+#include <algorithm>
 
 namespace {
 
@@ -33,26 +33,58 @@ QStringList listExtension(const VCardContact& contact, QByteArrayView name)
     return e ? VCardPersons::listFromText(e->value) : QStringList();
 }
 
-// What one file gives: its stamp when it was read, its problem, its people.
-struct FileDates
+// How one file was read: its identity when it was read, else nothing; its problem.
+struct FileOutcome
 {
-    std::optional<FileStamp> stamp;
+    std::optional<std::pair<quint64, quint64>> inode; // (device, inode)
     QString problem;
-    std::vector<VCardPersonDates> people;
 };
 
-FileDates readFile(const QString& path)
+FileOutcome readFile(const QString& path, std::vector<VCardPersonDates>* people)
 {
     VCardAddressBook::ParsedFile file = VCardAddressBook::parseFile(path, false);
-    FileDates dates{std::nullopt, std::move(file.problem), {}};
+    FileOutcome outcome{std::nullopt, std::move(file.problem)};
     if (!file.parsed)
-        return dates;
-    dates.stamp = file.stamp;
+        return outcome;
+    outcome.inode = {file.stamp.device, file.stamp.inode};
     const VCardFile& parsed = *file.parsed;
-    dates.people.reserve(size_t(parsed.cards().size()));
+    people->reserve(size_t(parsed.cards().size()));
     for (const VCard& card : parsed.cards())
-        dates.people.push_back(VCardPersonDates::of(VCardContact::read(parsed, card)));
-    return dates;
+        people->push_back(VCardPersonDates::of(VCardContact::read(parsed, card)));
+    return outcome;
+}
+
+// The kept files (indices into the layout's files, in reading order) in the book's order: by
+// their keys, a later file of the same key taking the place of an earlier one. The files
+// come in that order already but for the odd layout, which alone pays for sorting.
+void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
+                      std::vector<std::vector<VCardPersonDates>>& files)
+{
+    bool ascending = true;
+    std::optional<VCardLayout::FileKey> previous;
+    for (const qsizetype i : kept) {
+        VCardLayout::FileKey key = layout.keyOf(layout.files.at(i));
+        ascending = ascending && (!previous || *previous < key);
+        previous = std::move(key);
+    }
+    if (ascending) {
+        // Kept indices only grow, so each file moves to a place before its own or stays.
+        for (size_t k = 0; k < kept.size(); ++k)
+            if (size_t(kept[k]) != k)
+                files[k] = std::move(files[size_t(kept[k])]);
+        files.resize(kept.size());
+        return;
+    }
+    std::vector<std::pair<VCardLayout::FileKey, qsizetype>> keyed;
+    for (const qsizetype i : kept)
+        keyed.emplace_back(layout.keyOf(layout.files.at(i)), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<VCardPersonDates>> placed;
+    for (size_t k = 0; k < keyed.size(); ++k)
+        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first)
+            placed.push_back(std::move(files[size_t(keyed[k].second)]));
+    files = std::move(placed);
 }
 
 } // namespace
@@ -88,38 +120,32 @@ namespace VCardDatesReader {
 Result read(const QStringList& locations)
 {
     const VCardLayout layout = VCardSources::scan(locations);
-    std::vector<FileDates> files(size_t(layout.files.size()));
-    FileAccess::inParallel(layout.files.size(),
-                           [&](qsizetype i) { files[size_t(i)] = readFile(layout.files.at(i)); });
+    Result result;
+    result.files.resize(size_t(layout.files.size()));
+    std::vector<FileOutcome> outcomes(result.files.size());
+    FileAccess::inParallel(layout.files.size(), [&](qsizetype i) {
+        outcomes[size_t(i)] = readFile(layout.files.at(i), &result.files[size_t(i)]);
+    });
 
     // The book's own rules: each file's problem, a file reached twice (a link, overlapping
-    // locations) in the place of its first path, a later file of the same place replacing it.
-    QMap<QString, QString> fileProblems;
+    // locations) in the place of its first path.
+    QMap<QString, QString> problems;
     QSet<std::pair<quint64, quint64>> inodes;
-    std::map<VCardLayout::FileKey, std::vector<VCardPersonDates>*> ordered;
-    size_t count = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        FileDates& file = files[i];
-        const QString& path = layout.files.at(qsizetype(i));
-        if (!file.problem.isEmpty())
-            fileProblems.insert(path, file.problem);
-        if (!file.stamp || inodes.contains({file.stamp->device, file.stamp->inode}))
-            continue;
-        inodes.insert({file.stamp->device, file.stamp->inode});
-        ordered.insert_or_assign(layout.keyOf(path), &file.people);
+    std::vector<qsizetype> kept;
+    kept.reserve(outcomes.size());
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const FileOutcome& outcome = outcomes[i];
+        if (!outcome.problem.isEmpty())
+            problems.insert(layout.files.at(qsizetype(i)), outcome.problem);
+        if (outcome.inode && !inodes.contains(*outcome.inode)) {
+            inodes.insert(*outcome.inode);
+            kept.push_back(qsizetype(i));
+        }
     }
-    for (const auto& [key, people] : ordered)
-        count += people->size();
-
-    Result result;
-    result.people.reserve(count);
-    for (const auto& [key, people] : ordered) {
-        std::move(people->begin(), people->end(), std::back_inserter(result.people));
-        std::vector<VCardPersonDates>().swap(*people);
-    }
+    placeInBookOrder(layout, kept, result.files);
     for (auto it = layout.problems.cbegin(); it != layout.problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
-    for (auto it = fileProblems.cbegin(); it != fileProblems.cend(); ++it)
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     return result;
 }

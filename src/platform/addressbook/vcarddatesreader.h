@@ -47,8 +47,9 @@ namespace VCardDatesReader {
 
 struct Result
 {
-    std::vector<VCardPersonDates> people; // in the order of the book's people
-    QStringList problems;                 // worded as VCardAddressBook::readProblems()
+    // File by file, each file's people in card order: together the order of the book's people.
+    std::vector<std::vector<VCardPersonDates>> files;
+    QStringList problems; // worded as VCardAddressBook::readProblems()
 };
 
 Result read(const QStringList& locations);
