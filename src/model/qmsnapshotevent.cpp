@@ -46,14 +46,14 @@ void QMSnapshotEvent::appendEventsOf(const std::shared_ptr<const VCardPersonDate
                                      QMEventList& events)
 {
     if (person->birthday)
-        events.append(std::make_shared<QMSnapshotEvent>(person, Birthday));
+        events.append(std::make_shared<QMSnapshotEvent>(person, BirthdayDate));
     for (int i = 0; i < person->otherDates.size(); ++i)
         events.append(std::make_shared<QMSnapshotEvent>(person, i));
 }
 
 const VCardPersonDates::Day* QMSnapshotEvent::day() const
 {
-    if (m_otherDate == Birthday)
+    if (m_otherDate == BirthdayDate)
         return m_person->birthday ? &*m_person->birthday : nullptr;
     return &m_person->otherDates.at(m_otherDate).date;
 }
@@ -64,7 +64,7 @@ QString QMSnapshotEvent::name() const
     QString name = SettingsStore::standard().boolForKey(Keys::UseNickname) && !p.nickname.isEmpty()
                        ? p.nickname
                        : completeName(p.firstName, p.middleName, p.lastName);
-    if (m_otherDate == Birthday)
+    if (m_otherDate == BirthdayDate)
         return name;
     // Concatenated rather than formatted, so that a '%' in a name stays as it is.
     return name + QStringLiteral(" (") +
@@ -100,14 +100,14 @@ void QMSnapshotEvent::setDateComponents(const DateComponents&)
 // (active unless 0, locked only when 1), another date's from the person's lists.
 bool QMSnapshotEvent::active() const
 {
-    if (m_otherDate != Birthday)
+    if (m_otherDate != BirthdayDate)
         return !m_person->otherDates.at(m_otherDate).listedInactive;
     return !m_person->active || *m_person->active != 0;
 }
 
 bool QMSnapshotEvent::locked() const
 {
-    if (m_otherDate != Birthday)
+    if (m_otherDate != BirthdayDate)
         return m_person->otherDates.at(m_otherDate).listedLocked;
     return m_person->locked && *m_person->locked == 1;
 }
@@ -124,5 +124,5 @@ void QMSnapshotEvent::setLocked(bool)
 
 quint32 QMSnapshotEvent::type() const
 {
-    return m_otherDate == Birthday ? BirthdayType : AnniversaryType;
+    return m_otherDate == BirthdayDate ? BirthdayType : AnniversaryType;
 }

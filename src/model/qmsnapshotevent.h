@@ -14,9 +14,9 @@
 class QMSnapshotEvent final : public QMEvent
 {
 public:
-    static constexpr int Birthday = -1;
+    static constexpr int BirthdayDate = -1;
 
-    // otherDate: an index into the person's other dates, or Birthday.
+    // otherDate: an index into the person's other dates, or BirthdayDate.
     QMSnapshotEvent(std::shared_ptr<const VCardPersonDates> person, int otherDate);
 
     // The person's birthday (if any), then one event per other date, in entry order.
