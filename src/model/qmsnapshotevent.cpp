@@ -61,9 +61,10 @@ const VCardPersonDates::Day* QMSnapshotEvent::day() const
 QString QMSnapshotEvent::name() const
 {
     const VCardPersonDates& p = *m_person;
-    QString name = SettingsStore::standard().boolForKey(Keys::UseNickname) && !p.nickname.isEmpty()
-                       ? p.nickname
-                       : completeName(p.firstName, p.middleName, p.lastName);
+    const QString nickname = p.nickname();
+    QString name = SettingsStore::standard().boolForKey(Keys::UseNickname) && !nickname.isEmpty()
+                       ? nickname
+                       : completeName(p.firstName, p.middleName(), p.lastName);
     if (m_otherDate == BirthdayDate)
         return name;
     // Concatenated rather than formatted, so that a '%' in a name stays as it is.
@@ -74,7 +75,7 @@ QString QMSnapshotEvent::name() const
 QString QMSnapshotEvent::phoneticName() const
 {
     const VCardPersonDates& p = *m_person;
-    return completeName(p.firstNamePhonetic, p.middleNamePhonetic, p.lastNamePhonetic);
+    return completeName(p.firstNamePhonetic(), p.middleNamePhonetic(), p.lastNamePhonetic());
 }
 
 std::optional<DateComponents> QMSnapshotEvent::dateComponents() const

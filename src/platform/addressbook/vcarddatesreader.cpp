@@ -94,12 +94,12 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
     VCardPersonDates p;
     const bool named = !c.firstName.isEmpty() || !c.middleName.isEmpty() || !c.lastName.isEmpty();
     p.firstName = named ? c.firstName : c.formattedName;
-    p.middleName = c.middleName;
     p.lastName = c.lastName;
-    p.nickname = c.nickname;
-    p.firstNamePhonetic = c.firstNamePhonetic;
-    p.middleNamePhonetic = c.middleNamePhonetic;
-    p.lastNamePhonetic = c.lastNamePhonetic;
+    if (!c.middleName.isEmpty() || !c.nickname.isEmpty() || !c.firstNamePhonetic.isEmpty() ||
+        !c.middleNamePhonetic.isEmpty() || !c.lastNamePhonetic.isEmpty())
+        p.more = std::make_unique<const MoreNames>(
+            MoreNames{c.middleName, c.nickname, c.firstNamePhonetic, c.middleNamePhonetic,
+                      c.lastNamePhonetic});
     if (c.birthday)
         p.birthday = dayOf(c.birthday->date);
     p.active = integerExtension(c, "X-QUILLMERE-ACTIVE");

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,13 +33,26 @@ struct VCardPersonDates
         bool listedLocked = false;   // its identifier is in X-QUILLMERE-LOCKED-DATES
     };
 
+    // The names most cards leave out, kept apart so that they cost nothing where absent.
+    struct MoreNames
+    {
+        QString middleName, nickname;
+        QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
+    };
+
     QString firstName; // the FN when N names nobody, as the address book's person has it
-    QString middleName, lastName, nickname;
-    QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
+    QString lastName;
+    std::unique_ptr<const MoreNames> more; // null when the card has none of them
     std::optional<Day> birthday;
     QList<OtherDate> otherDates;  // in card order
     std::optional<qint64> active; // X-QUILLMERE-ACTIVE, when it holds a number
     std::optional<qint64> locked; // X-QUILLMERE-LOCKED, when it holds a number
+
+    QString middleName() const { return more ? more->middleName : QString(); }
+    QString nickname() const { return more ? more->nickname : QString(); }
+    QString firstNamePhonetic() const { return more ? more->firstNamePhonetic : QString(); }
+    QString middleNamePhonetic() const { return more ? more->middleNamePhonetic : QString(); }
+    QString lastNamePhonetic() const { return more ? more->lastNamePhonetic : QString(); }
 
     static VCardPersonDates of(const VCardContact& contact);
 };
