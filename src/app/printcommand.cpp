@@ -2,9 +2,9 @@
 
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
-#include "platform/addressbook/addressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
+#include "store/addressbooksnapshotsource.h"
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
 
@@ -122,8 +122,9 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     const bool withAddressBook = !settings.boolForKey(Keys::IgnoreAddressBook);
     // The same list as start-up makes (the file's birthdays, then the address book's events),
     // but the file first: its parse is freed before the address book is read, which keeps the
-    // peak memory down.
-    QMEvents store(false);
+    // peak memory down. Nothing is changed, so the address book is read only for its dates.
+    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    QMEvents store(false, addressBook);
     const QString path = currentListFile([&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
     });
@@ -140,7 +141,7 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     if (withAddressBook) {
         if (!opened) // a successful read has added them already
             store.addBirthdaysFromAddressBookSilent();
-        for (const QString& problem : AddressBook::sharedAddressBook().readProblems())
+        for (const QString& problem : addressBook->readProblems())
             complain(tr("cannot read the address book: %1").arg(problem));
     }
 

@@ -118,7 +118,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
     };
 
     QMError readError;
-    const auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, &readError);
+    auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, &readError);
     if (!data) {
         qCWarning(lcStore).noquote()
             << QStringLiteral("QMEvents::openFilename: Failed to load data for events from '%1', "
@@ -163,6 +163,8 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
                    .arg(path);
         return notUnderstood(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
     }
+    // The file's bytes are done with before the address book is read.
+    data.reset();
 
     QMEventList events;
     events.reserve(decoded->birthdays.size());

@@ -538,9 +538,8 @@ private Q_SLOTS:
         auto previousSettings =
             SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
-        auto previousSource = AddressBookEventSource::installShared(nullptr);
+        // The print reads the address book of the settings itself.
+        SettingsStore::standard().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
         SettingsStore::standard().setObject(
             BirthdayListLocation::bookmarkDataForPath(listPath(), nullptr).value(),
             Keys::BirthdayListAlias);
@@ -554,8 +553,6 @@ private Q_SLOTS:
         const QStringList lines =
             QString::fromUtf8(buffer, qsizetype(size)).split(u'\n', Qt::SkipEmptyParts);
         std::free(buffer);
-        AddressBookEventSource::installShared(std::move(previousSource));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
 
         QCOMPARE(lines.size(), 7);

@@ -23,17 +23,7 @@ AddressBook& AddressBook::sharedAddressBook()
     auto& slot = sharedSlot();
     if (!slot) {
         SettingsStore& settings = SettingsStore::standard();
-        // Read once, before the first card: the years only count where a card is read again.
-        if (settings.objectForKey(Keys::NoYearPlaceholderYears).isValid()) {
-            QList<qint64> years;
-            for (const QString& y : settings.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
-                bool ok = false;
-                const qint64 year = y.trimmed().toLongLong(&ok);
-                if (ok)
-                    years.append(year);
-            }
-            VCardDates::setPlaceholderYears(years);
-        }
+        usePlaceholderYearsSetting();
         auto book = std::make_unique<VCardAddressBook>(
             settings.stringArrayForKey(Keys::AddressBookLocations));
         VCardAddressBook* vcards = book.get();
@@ -46,6 +36,21 @@ AddressBook& AddressBook::sharedAddressBook()
         slot = std::move(book);
     }
     return *slot;
+}
+
+void AddressBook::usePlaceholderYearsSetting()
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    if (!settings.objectForKey(Keys::NoYearPlaceholderYears).isValid())
+        return;
+    QList<qint64> years;
+    for (const QString& y : settings.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
+        bool ok = false;
+        const qint64 year = y.trimmed().toLongLong(&ok);
+        if (ok)
+            years.append(year);
+    }
+    VCardDates::setPlaceholderYears(years);
 }
 
 std::unique_ptr<AddressBook>

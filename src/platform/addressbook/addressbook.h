@@ -29,6 +29,9 @@ public:
     static AddressBook& sharedAddressBook();
     // Replaces the shared instance (tests, other storage); returns the previous one.
     static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
+    // The setting "NoYearPlaceholderYears" made the years that stand for "no year"; read once,
+    // before the first card: the years only count where a card is read again.
+    static void usePlaceholderYearsSetting();
 
     virtual QList<ABPersonPtr> people() const = 0;
     virtual ABPersonPtr recordForUniqueId(const QString& uniqueId) const;

@@ -1,11 +1,16 @@
 #include "platform/addressbook/fileaccess.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace FileAccess {
 
@@ -169,6 +174,23 @@ QString writeProblem(const QString& path)
     if (!folder.isWritable() || !(folder.permissions() & anyWrite))
         return QStringLiteral("its folder is read-only");
     return {};
+}
+
+void inParallel(qsizetype count, const std::function<void(qsizetype)>& work)
+{
+    const int workers =
+        int(std::clamp<qsizetype>(count / 64, 1, std::min(QThread::idealThreadCount(), 8)));
+    std::atomic<qsizetype> next{0};
+    auto run = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 } // namespace FileAccess

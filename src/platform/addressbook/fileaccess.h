@@ -51,6 +51,9 @@ ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen = false);
 // Bytes of a range, provided the file still has the expected stamp; nullopt otherwise.
 std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,
                                     qint64 length);
+// Runs work(0) ... work(count - 1) on a few threads (the calling one among them), in no
+// particular order; for reading many files at once, each of which stands alone.
+void inParallel(qsizetype count, const std::function<void(qsizetype)>& work);
 // Why the file could not be replaced (the file or its folder is read-only); empty if it can.
 // A file or folder without any write permission counts as read-only even for root.
 QString writeProblem(const QString& path);

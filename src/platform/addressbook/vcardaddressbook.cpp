@@ -6,11 +6,8 @@
 #include "platform/vcard/vcardcontact.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <QUuid>
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -86,19 +83,10 @@ QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
 
 VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = path.first(std::max<qsizetype>(slash, 0));
-    const QString name = path.sliced(slash + 1);
-    int location = m_layout.locationOf.value(path, -1);
-    int order = m_folderOrder.value(path, -1);
-    if (location < 0) {
-        location = m_layout.locationOf.value(folder, -1);
-        order = m_folderOrder.value(folder, -1);
-    }
-    return {location, order, order >= 0 && m_layout.singleFiles.contains(path) ? QString() : name};
+    return m_layout.keyOf(path);
 }
 
-VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
+VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing)
 {
     const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
     if (!r.ok()) {
@@ -106,18 +94,14 @@ VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bo
             return {};
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
-        return {std::nullopt, r.error};
+        return {std::nullopt, {}, r.error};
     }
-    FileRecord file;
-    file.path = path;
-    file.stamp = r.stamp;
-    file.hash = FileAccess::contentHash(r.bytes);
-    const VCardFile parsed = VCardFile::parse(r.bytes);
-    QString problem;
+    ParsedFile file{VCardFile::parse(r.bytes), r.stamp, {}};
+    const VCardFile& parsed = *file.parsed;
     if (parsed.cards().isEmpty()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
-        problem = QStringLiteral("holds no vCard");
+        file.problem = QStringLiteral("holds no vCard");
     } else if (!parsed.problems().isEmpty()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("VCardAddressBook: '%1': %2")
@@ -129,27 +113,28 @@ VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bo
                 << QStringLiteral("VCardAddressBook: card %1 of '%2' is read-only: %3")
                        .arg(i + 1)
                        .arg(path, card.problems.join(QStringLiteral("; ")));
-    buildCards(file, parsed);
-    return {std::move(file), problem};
+    return file;
+}
+
+VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
+{
+    const ParsedFile parsed = parseFile(path, quietIfMissing);
+    if (!parsed.parsed)
+        return {std::nullopt, parsed.problem};
+    FileRecord file;
+    file.path = path;
+    file.stamp = parsed.stamp;
+    file.hash = FileAccess::contentHash(parsed.parsed->bytes());
+    buildCards(file, *parsed.parsed);
+    return {std::move(file), parsed.problem};
 }
 
 std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QStringList& paths)
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    const int workers =
-        int(std::clamp<qsizetype>(paths.size() / 64, 1, std::min(QThread::idealThreadCount(), 8)));
-    std::atomic<qsizetype> next{0};
-    auto work = [&] {
-        for (qsizetype i = next++; i < paths.size(); i = next++)
-            outcomes[size_t(i)] = readFile(paths.at(i), false);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    FileAccess::inParallel(
+        paths.size(), [&](qsizetype i) { outcomes[size_t(i)] = readFile(paths.at(i), false); });
     return outcomes;
 }
 
@@ -305,11 +290,6 @@ bool VCardAddressBook::rescanAll()
 {
     m_layout = VCardSources::scan(m_locations);
     m_watcher->setFolders(m_layout.watchFolders());
-    m_folderOrder.clear();
-    for (const QString& folder : std::as_const(m_layout.cardFolders))
-        m_folderOrder.insert(folder, int(m_folderOrder.size()));
-    for (const QString& file : std::as_const(m_layout.singleFiles))
-        m_folderOrder.insert(file, int(m_folderOrder.size()));
     bool changed = false;
     const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
     for (auto it = m_readProblems.begin(); it != m_readProblems.end();)

@@ -68,6 +68,18 @@ public:
     // Returns whether something changed (then changedExternally() has been emitted).
     bool reload(const QSet<QString>& paths = {}, bool everything = true);
 
+    // A card file read and parsed, with what is wrong with it logged: nothing when it cannot
+    // be read (the problem says why; empty when it is quietly missing), the problem "holds no
+    // vCard" when it has no card. Touches no book, so that many files can be read at once.
+    struct ParsedFile
+    {
+        std::optional<VCardFile> parsed;
+        FileStamp stamp;
+        QString problem;
+    };
+    // A missing file is logged only when quietIfMissing is false.
+    static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+
 protected:
     bool acceptsValue(const ABPerson& person, const QVariant& value,
                       const QString& property) const override;
@@ -101,7 +113,7 @@ private:
         QList<CardRecord> cards;
     };
     // Locations in order, then folder, then file name.
-    using FileKey = std::tuple<int, int, QString>;
+    using FileKey = VCardLayout::FileKey;
     struct Ref
     {
         FileRecord* file = nullptr;
@@ -191,7 +203,6 @@ private:
 
     QStringList m_locations;
     VCardLayout m_layout;
-    QHash<QString, int> m_folderOrder; // card folders and single files, in the order of the book
     std::map<FileKey, FileRecord> m_files;
     QHash<QString, FileKey> m_keyOfPath;
     QHash<std::pair<quint64, quint64>, QString> m_pathOfInode; // (device, inode)

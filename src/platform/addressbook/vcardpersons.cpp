@@ -8,15 +8,6 @@ namespace VCardPersons {
 
 namespace {
 
-QStringList listFromText(const QString& text)
-{
-    QStringList items;
-    for (const QString& item : QString(text).remove(u'\\').split(u','))
-        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
-            items.append(trimmed);
-    return items;
-}
-
 bool sameDay(const DateComponents& a, const DateComponents& b)
 {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -28,6 +19,15 @@ bool isDate(const QVariant& v)
 }
 
 } // namespace
+
+QStringList listFromText(const QString& text)
+{
+    QStringList items;
+    for (const QString& item : QString(text).remove(u'\\').split(u','))
+        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
+            items.append(trimmed);
+    return items;
+}
 
 const QList<CustomProperty>& customProperties()
 {

@@ -33,6 +33,8 @@ const CustomProperty* customProperty(const QString& name);
 ABPropertyType typeOf(const QString& property);
 
 ABValues valuesFor(const VCardContact& contact);
+// The identifiers of a list property's text, with escaped or plain commas.
+QStringList listFromText(const QString& text);
 
 // Whether the vCard book can store the value (right shape, writable date, entries it has).
 bool canStore(const ABValues& current, const QVariant& value, const QString& property,

@@ -86,6 +86,20 @@ QString nearestExistingParent(const QString& path)
 
 } // namespace
 
+VCardLayout::FileKey VCardLayout::keyOf(const QString& path) const
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.first(std::max<qsizetype>(slash, 0));
+    const QString name = path.sliced(slash + 1);
+    int location = locationOf.value(path, -1);
+    int order = folderOrder.value(path, -1);
+    if (location < 0) {
+        location = locationOf.value(folder, -1);
+        order = folderOrder.value(folder, -1);
+    }
+    return {location, order, order >= 0 && singleFiles.contains(path) ? QString() : name};
+}
+
 QStringList VCardLayout::watchFolders() const
 {
     QStringList folders = cardFolders;
@@ -220,6 +234,10 @@ VCardLayout scan(const QStringList& locations)
         }
         walk(path, index, 0);
     }
+    for (const QString& folder : std::as_const(layout.cardFolders))
+        layout.folderOrder.insert(folder, int(layout.folderOrder.size()));
+    for (const QString& file : std::as_const(layout.singleFiles))
+        layout.folderOrder.insert(file, int(layout.folderOrder.size()));
     return layout;
 }
 

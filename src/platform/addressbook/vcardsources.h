@@ -13,9 +13,14 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <tuple>
 
 struct VCardLayout
 {
+    // A card file's place in the book: its location, then its folder (or single file) in the
+    // order of cardFolders and singleFiles, then its name.
+    using FileKey = std::tuple<int, int, QString>;
+
     QStringList files;              // every card file, each once
     QHash<QString, int> locationOf; // card folders and single files: index of their location
     QStringList cardFolders;        // folders whose card files belong to the book
@@ -25,6 +30,10 @@ struct VCardLayout
     QStringList awaitedFolders;     // the nearest existing parent of each missing location
     // Locations and folders that could not be used, with the reason.
     QMap<QString, QString> problems;
+    // Card folders and single files, in the order of the book.
+    QHash<QString, int> folderOrder;
+
+    FileKey keyOf(const QString& path) const;
     QStringList watchFolders() const;
     // Whether something appearing at the path may bring a missing location into being.
     bool mayCreateLocation(const QString& path) const;

@@ -1,0 +1,31 @@
+#include "store/addressbooksnapshotsource.h"
+
+#include "model/qmsnapshotevent.h"
+#include "platform/addressbook/addressbook.h"
+#include "platform/addressbook/vcarddatesreader.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
+
+QMEventList AddressBookSnapshotSource::addressBookEvents()
+{
+    if (!m_files) {
+        AddressBook::usePlaceholderYearsSetting();
+        VCardDatesReader::Result read = VCardDatesReader::read(
+            SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
+        m_problems = std::move(read.problems);
+        m_files = std::make_shared<const std::vector<std::vector<VCardPersonDates>>>(
+            std::move(read.files));
+    }
+    QMEventList events;
+    qsizetype count = 0;
+    for (const auto& file : *m_files)
+        for (const VCardPersonDates& p : file)
+            count += (p.birthday ? 1 : 0) + p.otherDates.size();
+    events.reserve(count);
+    // Each event shares the one reading rather than owning a copy of its person.
+    for (const auto& file : *m_files)
+        for (const VCardPersonDates& p : file)
+            QMSnapshotEvent::appendEventsOf(std::shared_ptr<const VCardPersonDates>(m_files, &p),
+                                            events);
+    return events;
+}
