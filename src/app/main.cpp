@@ -5,6 +5,7 @@
 
 #include "app/commandline.h"
 #include "app/printcommand.h"
+#include "platform/addressbook/folderwatcher.h"
 #include "platform/logging.h"
 #include "settings/defaults.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     // Standard error is for the user's messages; log lines go to the system log.
     installSystemLogHandler();
     Defaults::registerDefaults();
+    // The address book is read once: what changes after that is for the next run.
+    FolderWatcher::setWatchingEnabled(false);
     const int status = PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
     // Everything is printed and nothing is to be written: taking the whole address book apart
     // again would only cost time.

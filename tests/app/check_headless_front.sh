@@ -1,6 +1,6 @@
 #!/bin/sh
-# The headless front loads no desktop library, and hands everything else to the desktop
-# program beside it.
+# The headless front loads no desktop library (Qt Core, ICU and libplist are all it needs),
+# and hands everything else to the desktop program beside it.
 #   check_headless_front.sh QUILLMERE
 set -u
 front="$1"
@@ -12,7 +12,9 @@ fail=0
 
 # Every library the front loads, its dependencies' dependencies included.
 loaded="$(LD_TRACE_LOADED_OBJECTS=1 "$front")" || { echo "cannot list the front's libraries"; exit 1; }
-for lib in libQt6Widgets libQt6Network libQt6PrintSupport libcanberra; do
+# The GUI library alone brings some thirty more (X11, EGL, fonts, ...) and their start-up.
+for lib in libQt6Gui libQt6Widgets libQt6DBus libQt6Network libQt6PrintSupport libcanberra \
+  libX11 libEGL libfontconfig; do
   if printf '%s\n' "$loaded" | grep -q "$lib"; then
     echo "the headless front loads $lib"
     fail=1
