@@ -21,6 +21,17 @@ for lib in libQt6Gui libQt6Widgets libQt6DBus libQt6Network libQt6PrintSupport l
   fi
 done
 
+# Every library is the system's: a run path would send each start looking for them elsewhere
+# first (in the build tree, as empty entries: in the working directory).
+if command -v readelf >/dev/null 2>&1; then
+  for program in "$front" "$(dirname "$front")/quillmere-desktop"; do
+    if readelf -d "$program" | grep -q 'R[UN]*PATH'; then
+      echo "$program has a run path: $(readelf -d "$program" | grep 'R[UN]*PATH')"
+      fail=1
+    fi
+  done
+fi
+
 # The headless modes answer without the desktop program, whatever the platform says.
 QT_QPA_PLATFORM=qm-no-such-platform "$front" --version | grep -q '^Quillmere ' || {
   echo "--version did not answer"
