@@ -2,9 +2,14 @@
 // exit status: "ms kB status". A child started straight from a large process inherits that
 // process's high-water mark; started from this small one, its peak is its own.
 //
-//   bench_launch PROGRAM [ARGUMENTS...]      (the program's output goes to /dev/null)
+//   bench_launch [-u NAME]... [NAME=VALUE]... PROGRAM [ARGUMENTS...]
+//
+// The program's output goes to /dev/null. Variables are set and removed as env(1) would, but
+// without starting env first: that would add a program's start to the one measured.
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,8 +18,18 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_launch PROGRAM [ARGUMENTS...]\n");
+    int first = 1;
+    for (; first < argc; ++first) {
+        if (std::strcmp(argv[first], "-u") == 0 && first + 1 < argc)
+            ::unsetenv(argv[++first]);
+        else if (std::strchr(argv[first], '=') && argv[first][0] != '=')
+            ::putenv(argv[first]);
+        else
+            break;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr,
+                     "usage: bench_launch [-u NAME]... [NAME=VALUE]... PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     timespec start{}, end{};
@@ -26,7 +41,7 @@ int main(int argc, char** argv)
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execvp(argv[1], argv + 1);
+        execvp(argv[first], argv + first);
         _exit(127);
     }
     int status = 0;

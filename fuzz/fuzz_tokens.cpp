@@ -4,6 +4,7 @@
 
 #include "textblocks/textblockformatter.h"
 #include "textblocks/textblockmanager.h"
+#include "textblocks/tokenform.h"
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -41,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const TextBlockManager& manager = TextBlockManager::sharedTextBlockManager();
-    const AttributedString tokens = manager.attributedDescriptionForString(text, false);
+    const AttributedString tokens = TokenForm::attributedDescriptionForString(manager, text, false);
     checkFormats(tokens);
-    const AttributedString back = manager.attributedDescriptionForString(tokens.string(), true);
+    const AttributedString back =
+        TokenForm::attributedDescriptionForString(manager, tokens.string(), true);
     checkFormats(back);
     if (!back.formats().isEmpty())
         fail("a template read back carries formats");

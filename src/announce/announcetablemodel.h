@@ -1,72 +1,32 @@
 #pragma once
 
-// The rows of the announcement: one column per template of "AnnounceColumns" (a picture
-// column for a template of the image kind), one row per selected event, each cell the
-// template expanded for its event on the announced day. An empty selection shows the one
-// placeholder row "no birthdays pending" in one column. Row styles come as font and
-// foreground roles; StyleRole gives the style itself. Rebuilt on every refresh of the
-// announcer.
+// The announcement's rows as the window draws them (see AnnounceTextModel): each row's style
+// also as foreground and font roles, the pictures of image columns as decoration.
 
-#include "announce/rowstyle.h"
-#include "model/qmevent.h"
-#include "textblocks/textblock.h"
+#include "announce/announcetextmodel.h"
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include <QColor>
+#include <QFont>
 
-#include <array>
-#include <vector>
-
-class AnnounceController;
-
-class AnnounceTableModel : public QAbstractTableModel
+class AnnounceTableModel : public AnnounceTextModel
 {
     Q_OBJECT
 
 public:
-    enum Roles
-    {
-        StyleRole = Qt::UserRole + 1, // RowStyle as int
-        StyleNameRole,                // "today", "locked", "missed", "standard"
-        EventRole,                    // QMEventPtr, nothing for the placeholder row
-    };
-
-    // Shows the given selection (see makeColumns); starts with the empty one.
     explicit AnnounceTableModel(QObject* parent = nullptr);
-    // Follows the announcer: rebuilt from its selection after each of its refreshes.
     explicit AnnounceTableModel(AnnounceController& controller, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    bool isImageColumn(int column) const;
-    // The text shown for a row's style: a styled copy of the text for the event.
-    struct StyledText
-    {
-        QString text;
-        RowStyle style;
-    };
-    StyledText attributedStringFromString(const QString& text, const QMEvent* event) const;
-
-    // Rebuilds columns and cells for a selection, on the announced day of now. The four row
-    // styles are read from the settings here, once, and never while cells are asked for.
-    void makeColumns(const QMEventList& birthdaysToAnnounce);
 
     // The style's colour and font as read by the last makeColumns (the font only in a GUI
     // application).
     QColor styleColor(RowStyle style) const;
     QFont styleFont(RowStyle style) const;
 
-private:
-    void resolveStyles();
+protected:
+    void stylesRead() override;
 
-    QMEventList m_rows;
-    QStringList m_templates;
-    std::vector<bool> m_imageColumn;
-    std::vector<QVariant> m_text;      // row-major text cells; invalid for nothing
-    std::vector<RowStyle> m_rowStyle;
-    DateComponents m_announceDay;
+private:
     std::array<QVariant, 4> m_styleBrush; // by RowStyle
     std::array<QVariant, 4> m_styleFont;  // invalid without a GUI application
 };

@@ -4,8 +4,6 @@
 #include "settings/archiving.h"
 #include "settings/settingskeys.h"
 
-#include <QFontDatabase>
-
 RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay)
 {
     if (!event || event->daysUntilFrom(announceDay) == 0)
@@ -64,24 +62,12 @@ const QString& fontKey(RowStyle style)
 }
 } // namespace
 
-QColor rowStyleColor(RowStyle style)
+RgbaColor rowStyleColor(RowStyle style)
 {
-    return Archiving::colorForKey(colorKey(style)).value_or(QColor(Qt::black));
+    return Archiving::colorForKey(colorKey(style)).value_or(RgbaColor{});
 }
 
 FontDescription rowStyleFont(RowStyle style)
 {
     return Archiving::fontForKey(fontKey(style)).value_or(FontDescription());
-}
-
-QFont toQFont(const FontDescription& d)
-{
-    QFont f =
-        d.isSystemFont() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(d.family);
-    if (!d.style.isEmpty())
-        f.setStyleName(d.style);
-    f.setPointSizeF(d.pointSize);
-    f.setWeight(QFont::Weight(d.weight));
-    f.setItalic(d.italic);
-    return f;
 }

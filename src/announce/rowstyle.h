@@ -5,9 +5,8 @@
 // no event: the placeholder row), locked, missed, standard.
 
 #include "settings/fontdescription.h"
+#include "settings/rgbacolor.h"
 
-#include <QColor>
-#include <QFont>
 #include <QString>
 
 class QMEvent;
@@ -24,7 +23,5 @@ enum class RowStyle
 RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay);
 // "today", "locked", "missed", "standard".
 QString rowStyleName(RowStyle style);
-QColor rowStyleColor(RowStyle style);
+RgbaColor rowStyleColor(RowStyle style);
 FontDescription rowStyleFont(RowStyle style);
-// The font a description stands for; needs a GUI application (the desktop's fonts).
-QFont toQFont(const FontDescription& description);

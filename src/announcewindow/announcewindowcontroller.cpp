@@ -17,6 +17,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/archiving.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
@@ -189,8 +190,8 @@ void AnnounceWindowController::drawAttention()
 
 void AnnounceWindowController::setWindowAlpha()
 {
-    m_window->setBackgroundColor(
-        Archiving::colorForKey(Keys::StyleBackgroundColor).value_or(QColor(255, 255, 255, 230)));
+    m_window->setBackgroundColor(toQColor(Archiving::colorForKey(Keys::StyleBackgroundColor)
+                                              .value_or(RgbaColor::fromRgb8(255, 255, 255, 230))));
 }
 
 void AnnounceWindowController::dockBlink()

@@ -4,6 +4,7 @@
 #include "app/maincontroller.h"
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
+#include "platform/desktop/systemdesktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/gui/widgetdialogs.h"
 #include "platform/logging.h"
@@ -50,6 +51,7 @@ int DesktopApplication::run(const QStringList& files)
 
     Application::Parts parts;
     parts.dialogs = std::make_unique<WidgetDialogs>();
+    parts.launcher = std::make_unique<SystemDesktopLauncher>();
     MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
     QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

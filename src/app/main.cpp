@@ -5,6 +5,8 @@
 
 #include "app/commandline.h"
 #include "app/printcommand.h"
+#include "platform/addressbook/folderwatcher.h"
+#include "platform/clock.h"
 #include "platform/logging.h"
 #include "settings/defaults.h"
 
@@ -69,6 +71,10 @@ int main(int argc, char** argv)
     // Standard error is for the user's messages; log lines go to the system log.
     installSystemLogHandler();
     Defaults::registerDefaults();
+    // The address book is read once: what changes after that is for the next run. The time
+    // zone, too, is the one of the start, asked for once instead of at every look at the clock.
+    FolderWatcher::setWatchingEnabled(false);
+    Clock::setLocalTimeZone(Clock::localTimeZone());
     const int status = PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
     // Everything is printed and nothing is to be written: taking the whole address book apart
     // again would only cost time.

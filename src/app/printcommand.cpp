@@ -1,7 +1,7 @@
 #include "app/printcommand.h"
 
 #include "announce/announceselection.h"
-#include "announce/announcetablemodel.h"
+#include "announce/announcetextmodel.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbooksnapshotsource.h"
@@ -78,28 +78,31 @@ bool wantsColour(const PrintOptions& options, std::FILE* out)
 // left to the terminal's own foreground so that rows stay readable on dark terminals too.
 QByteArray colourStart(RowStyle style)
 {
-    const QColor c = rowStyleColor(style).toRgb();
+    const RgbaColor c = rowStyleColor(style);
+    const int red = RgbaColor::to8(c.red);
+    const int green = RgbaColor::to8(c.green);
+    const int blue = RgbaColor::to8(c.blue);
     QByteArray sgr;
     if (rowStyleFont(style).weight >= 600)
         sgr += "1";
-    if (c.red() || c.green() || c.blue()) {
+    if (red || green || blue) {
         if (!sgr.isEmpty())
             sgr += ';';
-        sgr += "38;2;" + QByteArray::number(c.red()) + ';' + QByteArray::number(c.green()) + ';' +
-               QByteArray::number(c.blue());
+        sgr += "38;2;" + QByteArray::number(red) + ';' + QByteArray::number(green) + ';' +
+               QByteArray::number(blue);
     }
     return sgr.isEmpty() ? QByteArray() : "\x1b[" + sgr + 'm';
 }
 
 } // namespace
 
-QStringList PrintCommand::lines(const AnnounceTableModel& model, bool withKind)
+QStringList PrintCommand::lines(const AnnounceTextModel& model, bool withKind)
 {
     QStringList lines;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells;
         if (withKind)
-            cells << model.index(row, 0).data(AnnounceTableModel::StyleNameRole).toString();
+            cells << model.index(row, 0).data(AnnounceTextModel::StyleNameRole).toString();
         for (int column = 0; column < model.columnCount(); ++column)
             cells << oneLine(model.index(row, column).data(Qt::DisplayRole).toString());
         lines << cells.join(u'\t');
@@ -145,7 +148,7 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
             complain(tr("cannot read the address book: %1").arg(problem));
     }
 
-    AnnounceTableModel model;
+    AnnounceTextModel model;
     model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
         store, QMEvent::currentDateComponents(), settings.dateForKey(Keys::LastLaunch)));
 
@@ -155,7 +158,7 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
         const QByteArray line = text.at(row).toUtf8();
         const QByteArray start =
             colour ? colourStart(
-                         RowStyle(model.index(row, 0).data(AnnounceTableModel::StyleRole).toInt()))
+                         RowStyle(model.index(row, 0).data(AnnounceTextModel::StyleRole).toInt()))
                    : QByteArray();
         std::fprintf(out, "%s%s%s\n", start.constData(), line.constData(),
                      start.isEmpty() ? "" : "\x1b[0m");

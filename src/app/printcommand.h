@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <optional>
 
-class AnnounceTableModel;
+class AnnounceTextModel;
 
 struct PrintOptions
 {
@@ -25,5 +25,5 @@ public:
     static int run(const PrintOptions& options, std::FILE* out, std::FILE* err);
 
     // The lines of a model, as run() prints them (without colours).
-    static QStringList lines(const AnnounceTableModel& model, bool withKind);
+    static QStringList lines(const AnnounceTextModel& model, bool withKind);
 };

@@ -54,7 +54,7 @@ public:
     void setNickname(const QString& nickname) { m_nickname = nickname; }
     QString phoneticName() const override { return m_phoneticName; }
     void setPhoneticName(const QString& phoneticName) { m_phoneticName = phoneticName; }
-    QImage image() const override { return {}; }
+    Picture image() const override { return {}; }
     bool locked() const override { return m_locked; }
     void setLocked(bool locked) override { m_locked = locked; }
     bool active() const override { return m_active; }

@@ -78,13 +78,10 @@ QString QMAddressBookEvent::phoneticName() const
     return *m_cachedPhoneticName;
 }
 
-QImage QMAddressBookEvent::image() const
+Picture QMAddressBookEvent::image() const
 {
     const ABPersonPtr person = addressBookPerson();
-    if (!person)
-        return {};
-    const QByteArray data = person->imageData();
-    return data.isEmpty() ? QImage() : QImage::fromData(data);
+    return person ? Picture{person->imageData()} : Picture();
 }
 
 QList<std::pair<QString, QString>> QMAddressBookEvent::emailAddressesAndLabels() const

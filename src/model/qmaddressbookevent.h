@@ -29,7 +29,7 @@ public:
 
     QString name() const override;
     QString phoneticName() const override;
-    QImage image() const override;
+    Picture image() const override;
     quint32 storeLocation() const override { return AddressBookLocation; }
     // (address, localised label) pairs, the primary address first.
     QList<std::pair<QString, QString>> emailAddressesAndLabels() const;

@@ -262,7 +262,7 @@ QString QMEvent::phoneticName() const
     return {};
 }
 
-QImage QMEvent::image() const
+Picture QMEvent::image() const
 {
     qCWarning(lcModel) << "-image must be implemented in subclasses";
     return {};

@@ -4,10 +4,10 @@
 // person plus its flags. Kinds override the accessors; all calendar arithmetic lives here, works
 // only through those accessors, and is total on any components (see Gregorian).
 
+#include "model/picture.h"
 #include "model/referenceday.h"
 #include "platform/datecomponents.h"
 
-#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -67,7 +67,7 @@ public:
     // Accessors of the kinds. The base versions log that a kind left them out.
     virtual QString name() const;
     virtual QString phoneticName() const;
-    virtual QImage image() const;
+    virtual Picture image() const;
     virtual std::optional<DateComponents> dateComponents() const;
     virtual void setDateComponents(const DateComponents& components);
     virtual bool active() const;

@@ -25,7 +25,7 @@ public:
 
     QString name() const override;
     QString phoneticName() const override;
-    QImage image() const override { return {}; } // pictures are not read
+    Picture image() const override { return {}; } // pictures are not read
     std::optional<DateComponents> dateComponents() const override;
     void setDateComponents(const DateComponents& components) override;
     bool active() const override;

@@ -19,12 +19,20 @@ std::vector<std::unique_ptr<QTranslator>>& installed()
     return translators;
 }
 
+// The tables are compiled in, so they are listed once: a listing of the resources costs more
+// than the tables' loading, and a language without tables is listed a second time for English.
+const QStringList& tableFiles()
+{
+    static const QStringList files =
+        QDir(QStringLiteral(":/i18n")).entryList(QDir::Files, QDir::Name);
+    return files;
+}
+
 std::vector<std::unique_ptr<QTranslator>> loadTables(const QString& language)
 {
     std::vector<std::unique_ptr<QTranslator>> tables;
     const QString suffix = QLatin1Char('_') + language + QStringLiteral(".qm");
-    const QStringList files = QDir(QStringLiteral(":/i18n")).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files) {
+    for (const QString& file : tableFiles()) {
         if (!file.endsWith(suffix))
             continue;
         auto translator = std::make_unique<QTranslator>();
@@ -66,9 +74,11 @@ QString Localization::install(const QLocale& locale)
             return {};
         }
     }
-    // Qt's own texts (the options of --help, the buttons of dialogs) in the same language.
+    // Qt's own texts (the options of --help, the buttons of dialogs) in the same language; the C
+    // locale has no table of its own, and looking for Qt's folder is not free.
     auto qt = std::make_unique<QTranslator>();
-    if (qt->load(QStringLiteral("qtbase_") + wanted,
+    if (locale.language() != QLocale::C &&
+        qt->load(QStringLiteral("qtbase_") + wanted,
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         tables.push_back(std::move(qt));
     for (const auto& t : tables)

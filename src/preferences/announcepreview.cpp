@@ -8,6 +8,7 @@
 #include "preferences/fontfields.h"
 #include "preferences/personimage.h"
 #include "settings/archiving.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 #include "textblocks/textblockmanager.h"
 
@@ -22,7 +23,8 @@ QColor backgroundColor()
 {
     QColor fallback(Qt::white);
     fallback.setAlphaF(0.7f);
-    return Archiving::colorForKey(Keys::StyleBackgroundColor).value_or(fallback);
+    const auto stored = Archiving::colorForKey(Keys::StyleBackgroundColor);
+    return stored ? toQColor(*stored) : fallback;
 }
 
 } // namespace
@@ -109,7 +111,7 @@ void AnnouncePreview::paintEvent(QPaintEvent*)
 
     const QFont font = FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard));
     p.setFont(font);
-    p.setPen(rowStyleColor(RowStyle::Standard));
+    p.setPen(toQColor(rowStyleColor(RowStyle::Standard)));
     const QFontMetrics metrics(font);
     int x = Margin;
     const QRect row = rect().adjusted(0, Margin, 0, -Margin);

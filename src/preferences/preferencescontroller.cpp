@@ -11,6 +11,7 @@
 #include "preferences/fontfields.h"
 #include "preferences/qmcolorwell.h"
 #include "settings/archiving.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 
 #include <QAbstractButton>
@@ -162,7 +163,7 @@ void PreferencesController::fillInDefaults()
             m_ui.layering->button(int(settings().integerForKey(Keys::AnnounceLayering))))
         layer->setChecked(true);
     for (const ColorWellSetting& s : colorWellSettings)
-        (m_ui.*s.well)->setColor(Archiving::colorForKey(*s.key).value_or(QColor(Qt::black)));
+        (m_ui.*s.well)->setColor(toQColor(Archiving::colorForKey(*s.key).value_or(RgbaColor{})));
     setFontFields();
 
     fillScreens();
@@ -306,7 +307,7 @@ void PreferencesController::styleColorChangedAction(QObject* sender)
         QMColorWell* well = m_ui.*s.well;
         if (well != sender)
             continue;
-        Archiving::archiveObject(well->color(), *s.key);
+        Archiving::archiveObject(fromQColor(well->color()), *s.key);
         notify();
         return;
     }
@@ -317,7 +318,7 @@ void PreferencesController::backgroundColorChangedAction(QObject* sender)
     auto* well = qobject_cast<QMColorWell*>(sender);
     if (m_filling || !well)
         return;
-    Archiving::archiveObject(well->color(), Keys::StyleBackgroundColor);
+    Archiving::archiveObject(fromQColor(well->color()), Keys::StyleBackgroundColor);
     NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, this);
 }
 

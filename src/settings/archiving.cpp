@@ -23,13 +23,10 @@ QJsonObject encodeFont(const FontDescription& f)
             {QStringLiteral("italic"), f.italic}};
 }
 
-QJsonObject encodeColor(const QColor& c)
+QJsonObject encodeColor(const RgbaColor& c)
 {
-    // 16-bit channels, so that every QColor comes back exactly.
-    const QRgba64 rgba = c.rgba64();
     return {{ClassKey, ColorClass},
-            {QStringLiteral("rgba64"),
-             QJsonArray{rgba.red(), rgba.green(), rgba.blue(), rgba.alpha()}}};
+            {QStringLiteral("rgba64"), QJsonArray{c.red, c.green, c.blue, c.alpha}}};
 }
 
 std::optional<ArchivedObject> decodeFont(const QJsonObject& o, QString* error)
@@ -59,8 +56,8 @@ std::optional<ArchivedObject> decodeColor(const QJsonObject& o, QString* error)
         *error = QStringLiteral("malformed colour");
         return std::nullopt;
     }
-    return QColor(QRgba64::fromRgba64(quint16(c[0].toInt()), quint16(c[1].toInt()),
-                                      quint16(c[2].toInt()), quint16(c[3].toInt())));
+    return RgbaColor{quint16(c[0].toInt()), quint16(c[1].toInt()), quint16(c[2].toInt()),
+                     quint16(c[3].toInt())};
 }
 
 } // namespace
@@ -77,7 +74,7 @@ QByteArray archivedData(const ArchivedObject& object)
 {
     const QJsonObject o = std::holds_alternative<FontDescription>(object)
                               ? encodeFont(std::get<FontDescription>(object))
-                              : encodeColor(std::get<QColor>(object));
+                              : encodeColor(std::get<RgbaColor>(object));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -159,11 +156,11 @@ std::optional<FontDescription> fontForKey(const QString& key)
     return std::nullopt;
 }
 
-std::optional<QColor> colorForKey(const QString& key)
+std::optional<RgbaColor> colorForKey(const QString& key)
 {
     const auto object = unarchivedObjectForKey(key);
-    if (object && std::holds_alternative<QColor>(*object))
-        return std::get<QColor>(*object);
+    if (object && std::holds_alternative<RgbaColor>(*object))
+        return std::get<RgbaColor>(*object);
     return std::nullopt;
 }
 

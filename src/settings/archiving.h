@@ -6,9 +6,9 @@
 // reader of the older form.
 
 #include "settings/fontdescription.h"
+#include "settings/rgbacolor.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QVariant>
 
 #include <optional>
@@ -16,7 +16,7 @@
 
 class SettingsStore;
 
-using ArchivedObject = std::variant<FontDescription, QColor>;
+using ArchivedObject = std::variant<FontDescription, RgbaColor>;
 
 // Reads a value stored in the older archive form. The platform has no older form of its own,
 // so the reader that ships finds nothing; tests and importers provide their own.
@@ -52,6 +52,6 @@ void archiveObject(const ArchivedObject& object, const QString& key, SettingsSto
 
 // Typed reads: nothing when the key holds no object of that kind.
 std::optional<FontDescription> fontForKey(const QString& key);
-std::optional<QColor> colorForKey(const QString& key);
+std::optional<RgbaColor> colorForKey(const QString& key);
 
 } // namespace Archiving

@@ -27,8 +27,9 @@ void Defaults::registerDefaults(SettingsStore& store)
     if (archivedBoldSystemFont.isEmpty())
         qCWarning(lcSettings) << "ArchivedBoldSystemFont == nil";
 
-    QColor background(Qt::white);
-    background.setAlphaF(0.7f);
+    // White at 70 %, the alpha rounded as a colour dialog rounds 0.7.
+    const RgbaColor background{0xffff, 0xffff, 0xffff, quint16(qRound(0.7f * float(0xffff)))};
+    const RgbaColor black{0, 0, 0, 0xffff};
 
     store.registerDefaults({
         {Keys::LastLaunch, Clock::now()},
@@ -51,10 +52,10 @@ void Defaults::registerDefaults(SettingsStore& store)
         {Keys::StyleTodayFont, archivedBoldSystemFont},
         {Keys::StyleLockedFont, archivedSystemFont},
         {Keys::StyleMissedFont, archivedSystemFont},
-        {Keys::StyleTodayColor, Archiving::archivedData(QColor(Qt::black))},
-        {Keys::StyleLockedColor, Archiving::archivedData(QColor(Qt::blue))},
-        {Keys::StyleMissedColor, Archiving::archivedData(QColor(Qt::red))},
-        {Keys::StyleStandardColor, Archiving::archivedData(QColor(Qt::black))},
+        {Keys::StyleTodayColor, Archiving::archivedData(black)},
+        {Keys::StyleLockedColor, Archiving::archivedData(RgbaColor{0, 0, 0xffff, 0xffff})},
+        {Keys::StyleMissedColor, Archiving::archivedData(RgbaColor{0xffff, 0, 0, 0xffff})},
+        {Keys::StyleStandardColor, Archiving::archivedData(black)},
         {Keys::StyleBackgroundColor, Archiving::archivedData(background)},
         {Keys::Februarian, 0},
         {Keys::UseNickname, 0},

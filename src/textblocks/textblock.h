@@ -4,9 +4,9 @@
 // templates, its value for an event on a reference day, and its two localised descriptions.
 // Blocks are stateless; the registry (TextBlockManager) owns the one instance of each.
 
+#include "model/picture.h"
 #include "platform/datecomponents.h"
 
-#include <QImage>
 #include <QLocale>
 #include <QString>
 #include <variant>
@@ -21,7 +21,7 @@ enum class ValueClass
 };
 
 // A block's or an expansion's value: nothing (std::monostate), text, or a picture.
-using TextBlockValue = std::variant<std::monostate, QString, QImage>;
+using TextBlockValue = std::variant<std::monostate, QString, Picture>;
 
 inline bool isNothing(const TextBlockValue& v)
 {
@@ -33,7 +33,7 @@ inline bool isText(const TextBlockValue& v)
 }
 inline bool isImage(const TextBlockValue& v)
 {
-    return std::holds_alternative<QImage>(v);
+    return std::holds_alternative<Picture>(v);
 }
 
 class TextBlock

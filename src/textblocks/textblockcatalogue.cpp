@@ -167,10 +167,10 @@ TextBlockValue yearWithCentury(const QMEvent& event, const DateComponents&, cons
 // Nothing when there is no picture, which makes a template holding it yield nothing.
 TextBlockValue addressBookImage(const QMEvent& event, const DateComponents&, const QLocale&)
 {
-    QImage image = event.image();
-    if (image.isNull())
+    Picture picture = event.image();
+    if (picture.isNull())
         return {};
-    return image;
+    return picture;
 }
 
 // The tokens of the four name blocks are the current locale's Tuesday and February.

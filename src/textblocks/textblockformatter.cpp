@@ -1,6 +1,7 @@
 #include "textblocks/textblockformatter.h"
 
 #include "textblocks/textblockmanager.h"
+#include "textblocks/tokenform.h"
 
 namespace {
 bool isTextValue(const QVariant& value)
@@ -13,8 +14,8 @@ QString TextBlockFormatter::stringForObjectValue(const QVariant& value) const
 {
     if (!isTextValue(value))
         return QString(QLatin1String(""));
-    return TextBlockManager::sharedTextBlockManager()
-        .attributedDescriptionForString(value.toString(), false)
+    return TokenForm::attributedDescriptionForString(TextBlockManager::sharedTextBlockManager(),
+                                                     value.toString(), false)
         .string();
 }
 
@@ -24,15 +25,15 @@ TextBlockFormatter::attributedStringForObjectValue(const QVariant& value,
 {
     if (!isTextValue(value))
         return std::nullopt;
-    return TextBlockManager::sharedTextBlockManager().attributedDescriptionForString(
-        value.toString(), false, defaultAttributes);
+    return TokenForm::attributedDescriptionForString(TextBlockManager::sharedTextBlockManager(),
+                                                     value.toString(), false, defaultAttributes);
 }
 
 bool TextBlockFormatter::getObjectValue(QVariant* value, const QString& string, QString*) const
 {
     if (value)
-        *value = TextBlockManager::sharedTextBlockManager()
-                     .attributedDescriptionForString(string, true)
+        *value = TokenForm::attributedDescriptionForString(
+                     TextBlockManager::sharedTextBlockManager(), string, true)
                      .string();
     return true;
 }

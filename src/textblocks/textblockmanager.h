@@ -2,10 +2,10 @@
 
 // The single registry of all text blocks, in their fixed order. It expands a template for an
 // event on a reference day, tells whether a template yields text or a picture, and converts a
-// template to and from the token form shown on screen ("%n" <-> "<Name>").
+// template to and from the token form shown on screen ("%n" <-> "<Name>"; the styled token
+// form is TokenForm's).
 // Reached only through sharedTextBlockManager(); the block list never changes after creation.
 
-#include "textblocks/attributedstring.h"
 #include "textblocks/textblock.h"
 
 #include <QList>
@@ -36,13 +36,6 @@ public:
     // expansion with that value.
     TextBlockValue processString(const QString& templateString, const QMEvent& event,
                                  const DateComponents& ref, const QLocale& locale) const;
-
-    // reverse false: the token form of a template, each token in the token colour (the
-    // selected-text colour when the default attributes carry it, else the link colour).
-    // reverse true: the template read back from a token form, without formats.
-    AttributedString attributedDescriptionForString(
-        const QString& string, bool reverse,
-        const QTextCharFormat& defaultAttributes = QTextCharFormat()) const;
 
     // "<" + short description + ">".
     static QString tokenForBlock(const TextBlock& block);

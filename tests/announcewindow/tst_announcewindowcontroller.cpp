@@ -4,6 +4,7 @@
 #include "announcewindowfixture.h"
 #include "platform/localization.h"
 #include "settings/archiving.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 
 #include <QApplication>
@@ -306,7 +307,7 @@ private Q_SLOTS:
     {
         AnnounceWindowFixture f;
         f.start();
-        Archiving::archiveObject(QColor(10, 20, 30, 128), Keys::StyleBackgroundColor);
+        Archiving::archiveObject(fromQColor(QColor(10, 20, 30, 128)), Keys::StyleBackgroundColor);
         NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, nullptr);
         QImage image(f.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

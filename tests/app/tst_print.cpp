@@ -2,7 +2,7 @@
 // program without any display; errors on standard error; nothing written anywhere.
 
 #include "announce/announceselection.h"
-#include "announce/announcetablemodel.h"
+#include "announce/announcetextmodel.h"
 #include "app/printcommand.h"
 #include "model/birthday.h"
 #include "platform/addressbook/vcardaddressbook.h"
@@ -127,7 +127,7 @@ class TestPrint : public QObject
             QMEvents store;
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
-            AnnounceTableModel model;
+            AnnounceTextModel model;
             model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
                 store, QMEvent::currentDateComponents(),
                 SettingsStore::standard().dateForKey(Keys::LastLaunch)));

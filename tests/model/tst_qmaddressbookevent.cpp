@@ -347,7 +347,9 @@ private Q_SLOTS:
         QVERIFY(red.save(&buffer, "PNG"));
         const auto with =
             QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), {}, png));
-        QCOMPARE(with->image().size(), QSize(3, 2));
+        // The card's bytes as they are; the window decodes them.
+        QVERIFY(with->image() == Picture{png});
+        QCOMPARE(QImage::fromData(with->image().data).size(), QSize(3, 2));
         QVERIFY(QMBirthday::eventWithABPerson(*ann())->image().isNull());
     }
 

@@ -3,6 +3,7 @@
 #include "preferences/qmcolorwell.h"
 #include "preferencestestsupport.h"
 #include "settings/archiving.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 
 #include <QAbstractItemView>
@@ -224,7 +225,7 @@ private Q_SLOTS:
             s.setBool(false, Keys::DockShowTodays);
             s.setInteger(4, Keys::AnnounceScreen);
             s.setObject(QStringLiteral("edit {file}"), Keys::AddressBookEditor);
-            Archiving::archiveObject(QColor(Qt::green), Keys::StyleMissedColor);
+            Archiving::archiveObject(fromQColor(QColor(Qt::green)), Keys::StyleMissedColor);
         });
         const PreferencesUi& ui = f.controller.ui();
         QVERIFY(ui.corner->button(3)->isChecked());
@@ -307,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(panel->testOption(QColorDialog::ShowAlphaChannel), well->allowsAlpha());
         PostedNotifications notifications;
         panel->setCurrentColor(QColor(10, 20, 30, 128));
-        QCOMPARE(Archiving::colorForKey(key), QColor(10, 20, 30, alpha));
+        QCOMPARE(Archiving::colorForKey(key), fromQColor(QColor(10, 20, 30, alpha)));
         QCOMPARE(well->color(), QColor(10, 20, 30, alpha));
         // The panel may report the colour and its opacity one after the other.
         QStringList names = notifications.names();
@@ -329,8 +330,8 @@ private Q_SLOTS:
         ui.styleLockedColor->click();
         QVERIFY(!ui.styleTodayColor->isActive());
         QMColorWell::colorPanel()->setCurrentColor(QColor(Qt::magenta));
-        QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor), QColor(Qt::magenta));
-        QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor), QColor(Qt::black));
+        QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor), fromQColor(QColor(Qt::magenta)));
+        QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor), fromQColor(QColor(Qt::black)));
     }
 
     void aBoldTodayFont()

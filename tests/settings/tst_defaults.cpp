@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "settings/archiving.h"
 #include "settings/defaults.h"
+#include "settings/guivalues.h"
 #include "settings/settingskeys.h"
 #include "testenvironment.h"
 
@@ -21,7 +22,7 @@ public:
         const QString s = stored.toString();
         if (!s.startsWith(QLatin1String("legacy:")))
             return std::nullopt;
-        return QColor(s.mid(7));
+        return fromQColor(QColor(s.mid(7)));
     }
 };
 
@@ -104,8 +105,25 @@ private Q_SLOTS:
             QVERIFY(std::get<FontDescription>(*object) == expected.value<FontDescription>());
             QVERIFY(std::get<FontDescription>(*object).isSystemFont());
         } else {
-            QCOMPARE(std::get<QColor>(*object), expected.value<QColor>());
+            QCOMPARE(toQColor(std::get<RgbaColor>(*object)), expected.value<QColor>());
         }
+    }
+
+    // The terminal's colours are narrowed from the stored 16 bits without the GUI library;
+    // they must be the window's.
+    void coloursConvertAsTheGuiLibraryDoes()
+    {
+        for (int v = 0; v <= 0xffff; ++v) {
+            const QColor c = QColor::fromRgba64(quint16(v), 0, quint16(0xffff - v), quint16(v));
+            if (RgbaColor::to8(quint16(v)) != c.red())
+                QFAIL(qPrintable(QStringLiteral("channel %1 narrows differently").arg(v)));
+            if (!(fromQColor(c) == RgbaColor{quint16(v), 0, quint16(0xffff - v), quint16(v)}) ||
+                toQColor(fromQColor(c)) != c)
+                QFAIL(qPrintable(QStringLiteral("channel %1 does not come back").arg(v)));
+        }
+        for (const int v : {0, 1, 127, 128, 230, 254, 255})
+            QCOMPARE(toQColor(RgbaColor::fromRgb8(v, 255 - v, v, 255 - v)),
+                     QColor(v, 255 - v, v, 255 - v));
     }
 
     void archivedValuesReadBackExactly()
@@ -115,7 +133,7 @@ private Q_SLOTS:
                                    13.5, 650, true};
         QColor colour = QColor::fromRgba64(1, 65534, 12345, 32769);
         Archiving::archiveObject(font, Keys::StyleLockedFont);
-        Archiving::archiveObject(colour, Keys::StyleLockedColor);
+        Archiving::archiveObject(fromQColor(colour), Keys::StyleLockedColor);
         QVERIFY(settings.store().synchronize());
 
         // Through the file, as the next run reads it.
@@ -125,7 +143,7 @@ private Q_SLOTS:
         const auto c = Archiving::unarchivedObjectForKey(Keys::StyleLockedColor, reopened,
                                                          Archiving::shippedLegacyReader());
         QVERIFY(f && std::get<FontDescription>(*f) == font);
-        QVERIFY(c && std::get<QColor>(*c) == colour);
+        QVERIFY(c && toQColor(std::get<RgbaColor>(*c)) == colour);
     }
 
     void otherValuesAreRejectedAndLeftAlone_data()
@@ -134,8 +152,10 @@ private Q_SLOTS:
         QTest::newRow("other class") << QVariant(QByteArray(R"({"class":"Image","data":""})"));
         QTest::newRow("not an archive") << QVariant(QByteArray("\x89PNG\r\n", 6));
         QTest::newRow("plain text") << QVariant(QStringLiteral("red"));
-        QTest::newRow("colour with 3 channels") << QVariant(QByteArray(R"({"class":"Color","rgba64":[1,2,3]})"));
-        QTest::newRow("font without size") << QVariant(QByteArray(R"({"class":"Font","family":"x"})"));
+        QTest::newRow("colour with 3 channels")
+            << QVariant(QByteArray(R"({"class":"Color","rgba64":[1,2,3]})"));
+        QTest::newRow("font without size")
+            << QVariant(QByteArray(R"({"class":"Font","family":"x"})"));
     }
 
     void otherValuesAreRejectedAndLeftAlone()
@@ -145,9 +165,10 @@ private Q_SLOTS:
         settings.store().setObject(stored, Keys::StyleMissedColor);
         LogCapture log;
         QVERIFY(!Archiving::unarchivedObjectForKey(Keys::StyleMissedColor));
-        QVERIFY2(log.contains(QStringLiteral("Archiving::unarchivedObjectForKey: Failed to unarchive "
-                                             "default with key: HDStyleMissedColor, error: ")),
-                 qPrintable(log.lines().join(u'\n')));
+        QVERIFY2(
+            log.contains(QStringLiteral("Archiving::unarchivedObjectForKey: Failed to unarchive "
+                                        "default with key: HDStyleMissedColor, error: ")),
+            qPrintable(log.lines().join(u'\n')));
         QCOMPARE(settings.store().objectForKey(Keys::StyleMissedColor), stored);
     }
 
@@ -166,23 +187,24 @@ private Q_SLOTS:
         auto& store = settings.store();
         FakeLegacyReader reader;
         // An old value replaces what the new key already holds.
-        Archiving::archiveObject(QColor(Qt::yellow), Keys::StyleMissedColor);
+        Archiving::archiveObject(fromQColor(QColor(Qt::yellow)), Keys::StyleMissedColor);
         store.setObject(QStringLiteral("legacy:#00ff00"), QStringLiteral("StyleMissedColor"));
 
         LogCapture log;
         auto object = Archiving::unarchivedObjectForKey(Keys::StyleMissedColor, store, reader);
         QVERIFY(object);
-        QCOMPARE(std::get<QColor>(*object), QColor(0, 255, 0));
+        QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(0, 255, 0));
         QCOMPARE(log.lines(),
                  QStringList{QStringLiteral("Archiving::unarchivedObjectForKey: Migrating object "
                                             "for legacy key: StyleMissedColor to new key: "
                                             "HDStyleMissedColor")});
         QVERIFY(!store.hasStoredValue(QStringLiteral("StyleMissedColor")));
-        QCOMPARE(Archiving::unarchivedObject(store.dataForKey(Keys::StyleMissedColor)).has_value(), true);
+        QCOMPARE(Archiving::unarchivedObject(store.dataForKey(Keys::StyleMissedColor)).has_value(),
+                 true);
 
         log.clear();
         object = Archiving::unarchivedObjectForKey(Keys::StyleMissedColor, store, reader);
-        QCOMPARE(std::get<QColor>(*object), QColor(0, 255, 0));
+        QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(0, 255, 0));
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(reader.calls, 1);
     }
@@ -194,7 +216,7 @@ private Q_SLOTS:
         FakeLegacyReader reader;
         store.setObject(QStringLiteral("garbage"), QStringLiteral("StyleTodayColor"));
         const auto object = Archiving::unarchivedObjectForKey(Keys::StyleTodayColor, store, reader);
-        QCOMPARE(std::get<QColor>(*object), QColor(Qt::black));
+        QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(Qt::black));
         QCOMPARE(store.objectForKey(QStringLiteral("StyleTodayColor")).toString(),
                  QStringLiteral("garbage"));
         QVERIFY(!store.hasStoredValue(Keys::StyleTodayColor));
@@ -205,11 +227,13 @@ private Q_SLOTS:
         ScopedSettings settings;
         auto& store = settings.store();
         FakeLegacyReader reader;
-        store.setObject(Archiving::archivedData(QColor(Qt::cyan)), QStringLiteral("StyleColor"));
+        store.setObject(Archiving::archivedData(fromQColor(QColor(Qt::cyan))),
+                        QStringLiteral("StyleColor"));
         store.setObject(QStringLiteral("legacy:#123456"), QStringLiteral("yleColor"));
         LogCapture log;
-        const auto object = Archiving::unarchivedObjectForKey(QStringLiteral("StyleColor"), store, reader);
-        QCOMPARE(std::get<QColor>(*object), QColor(Qt::cyan));
+        const auto object =
+            Archiving::unarchivedObjectForKey(QStringLiteral("StyleColor"), store, reader);
+        QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(Qt::cyan));
         QCOMPARE(reader.calls, 0);
         QVERIFY(store.hasStoredValue(QStringLiteral("yleColor")));
     }
@@ -217,9 +241,10 @@ private Q_SLOTS:
     void shippedReaderFindsNothingToMigrate()
     {
         ScopedSettings settings;
-        settings.store().setObject(QStringLiteral("legacy:#00ff00"), QStringLiteral("StyleLockedColor"));
+        settings.store().setObject(QStringLiteral("legacy:#00ff00"),
+                                   QStringLiteral("StyleLockedColor"));
         const auto object = Archiving::unarchivedObjectForKey(Keys::StyleLockedColor);
-        QCOMPARE(std::get<QColor>(*object), QColor(Qt::blue));
+        QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(Qt::blue));
         QVERIFY(settings.store().hasStoredValue(QStringLiteral("StyleLockedColor")));
     }
 };

@@ -19,7 +19,7 @@ public:
 
     QString name() const override { return m_person; }
     QString phoneticName() const override { return {}; }
-    QImage image() const override { return {}; }
+    Picture image() const override { return {}; }
     std::optional<DateComponents> dateComponents() const override { return m_date; }
     void setDateComponents(const DateComponents& d) override { m_date = d; }
     bool active() const override { return m_active; }

@@ -24,7 +24,7 @@ public:
         return e;
     }
 
-    void setImage(const QImage& image) { m_image = image; }
+    void setImage(const Picture& image) { m_image = image; }
 
     QString name() const override
     {
@@ -32,7 +32,7 @@ public:
         return m_name;
     }
     QString phoneticName() const override { return {}; }
-    QImage image() const override
+    Picture image() const override
     {
         ++imageCalls;
         return m_image;
@@ -58,7 +58,7 @@ private:
     QString m_name;
     DateComponents m_date;
     quint32 m_type = BirthdayType;
-    QImage m_image;
+    Picture m_image;
 };
 
 // A reference day as the callers pass it.

@@ -5,6 +5,7 @@
 #include "textblocks/eventblocks.h"
 #include "textblocks/textblockformatter.h"
 #include "textblocks/textblockmanager.h"
+#include "textblocks/tokenform.h"
 
 #include <QPalette>
 #include <QTest>
@@ -187,13 +188,12 @@ private Q_SLOTS:
             Birthday::birthdayWithName("Ann", DateComponents(1977, 5, 10), true, false);
         QVERIFY(isNothing(manager().processString(tpl, *listFileBirthday, ref, QLocale())));
 
-        QImage picture(4, 4, QImage::Format_ARGB32);
-        picture.fill(Qt::red);
+        const Picture picture{QByteArrayLiteral("\x89PNG\r\n\x1a\n the picture's bytes")};
         const auto withPicture = ann();
         withPicture->setImage(picture);
         const TextBlockValue value = manager().processString(tpl, *withPicture, ref, QLocale());
         QVERIFY(isImage(value));
-        QCOMPARE(std::get<QImage>(value), picture);
+        QVERIFY(std::get<Picture>(value) == picture);
         QCOMPARE(withPicture->imageCalls, 1);
     }
 
@@ -214,7 +214,8 @@ private Q_SLOTS:
         Localization::install(QLocale(locale));
         const QColor link = QPalette().color(QPalette::Link);
 
-        const AttributedString forward = manager().attributedDescriptionForString("%n – %N", false);
+        const AttributedString forward =
+            TokenForm::attributedDescriptionForString(manager(), "%n – %N", false);
         QCOMPARE(forward.string(), tokens);
         const qsizetype second = tokens.indexOf(" – ") + 3;
         QCOMPARE(forward.formats().size(), 2);
@@ -228,7 +229,8 @@ private Q_SLOTS:
         }
         QVERIFY(forward.formatAt(6).isEmpty());
 
-        const AttributedString back = manager().attributedDescriptionForString(tokens, true);
+        const AttributedString back =
+            TokenForm::attributedDescriptionForString(manager(), tokens, true);
         QCOMPARE(back.string(), QStringLiteral("%n – %N"));
         QVERIFY(back.formats().isEmpty());
 
@@ -238,16 +240,17 @@ private Q_SLOTS:
             all << b->identifier();
         const QString everything = all.join(u' ');
         const AttributedString allTokens =
-            manager().attributedDescriptionForString(everything, false);
+            TokenForm::attributedDescriptionForString(manager(), everything, false);
         QCOMPARE(allTokens.formats().size(), all.size());
-        QCOMPARE(manager().attributedDescriptionForString(allTokens.string(), true).string(),
-                 everything);
+        QCOMPARE(
+            TokenForm::attributedDescriptionForString(manager(), allTokens.string(), true).string(),
+            everything);
     }
 
     void readsHandTypedTokens()
     {
-        QCOMPARE(manager()
-                     .attributedDescriptionForString("<Age today> years on <Tue>, <Nme>", true)
+        QCOMPARE(TokenForm::attributedDescriptionForString(
+                     manager(), "<Age today> years on <Tue>, <Nme>", true)
                      .string(),
                  QStringLiteral("%t years on %a, <Nme>"));
     }
@@ -263,15 +266,14 @@ private Q_SLOTS:
         selectedRow.setForeground(selected);
         selectedRow.setFontWeight(QFont::Bold);
         const AttributedString s =
-            manager().attributedDescriptionForString("%n", false, selectedRow);
+            TokenForm::attributedDescriptionForString(manager(), "%n", false, selectedRow);
         QCOMPARE(s.formatAt(0).foreground().color(), selected);
         // The default attributes only choose the colour.
         QCOMPARE(s.formatAt(0).propertyCount(), 1);
 
         QTextCharFormat otherRow;
         otherRow.setForeground(QColor(1, 2, 3));
-        QCOMPARE(manager()
-                     .attributedDescriptionForString("%n", false, otherRow)
+        QCOMPARE(TokenForm::attributedDescriptionForString(manager(), "%n", false, otherRow)
                      .formatAt(0)
                      .foreground()
                      .color(),
@@ -292,7 +294,8 @@ private Q_SLOTS:
     {
         OverrideTranslator translator("DayOfMonth", "Day (1-31)", QStringLiteral("Day %e"));
         QCoreApplication::installTranslator(&translator);
-        const AttributedString s = manager().attributedDescriptionForString("%e.%e", false);
+        const AttributedString s =
+            TokenForm::attributedDescriptionForString(manager(), "%e.%e", false);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(s.string(), QStringLiteral("<Day %e>.<Day %e>"));
         QCOMPARE(s.formats().size(), 2);
@@ -304,7 +307,8 @@ private Q_SLOTS:
         OverrideTranslator translator("NameTextBlock", "Name (Textblock) <short>",
                                       QStringLiteral("Name %Y"));
         QCoreApplication::installTranslator(&translator);
-        const AttributedString s = manager().attributedDescriptionForString("%n", false);
+        const AttributedString s =
+            TokenForm::attributedDescriptionForString(manager(), "%n", false);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(s.string(), QStringLiteral("<Name <1977>>"));
         QCOMPARE(s.formats().size(), 3);
@@ -325,7 +329,8 @@ private Q_SLOTS:
         attributes.setForeground(QPalette().color(QPalette::HighlightedText));
         const auto styled = formatter.attributedStringForObjectValue(templ, attributes);
         QVERIFY(styled.has_value());
-        QCOMPARE(*styled, manager().attributedDescriptionForString("%n – %N", false, attributes));
+        QCOMPARE(*styled, TokenForm::attributedDescriptionForString(manager(), "%n – %N", false,
+                                                                    attributes));
 
         for (const QVariant& other : {QVariant(42), QVariant(), QVariant(QStringList{"%n"})}) {
             const QString s = formatter.stringForObjectValue(other);
@@ -467,9 +472,10 @@ private Q_SLOTS:
             m.processString(text, *event, referenceDay(2024, 5, 1), QLocale(QLocale::English));
         QVERIFY(isText(value));
         QVERIFY(std::get<QString>(value).startsWith(QStringLiteral("Ada is ")));
-        const AttributedString tokens = m.attributedDescriptionForString(text, false);
+        const AttributedString tokens = TokenForm::attributedDescriptionForString(m, text, false);
         QCOMPARE(tokens.formats().size(), 6 * units);
-        QCOMPARE(m.attributedDescriptionForString(tokens.string(), true).string(), text);
+        QCOMPARE(TokenForm::attributedDescriptionForString(m, tokens.string(), true).string(),
+                 text);
     }
 };
 

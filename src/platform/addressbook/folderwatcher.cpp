@@ -14,13 +14,27 @@ namespace {
 constexpr int LongestPostponement = 2000;
 constexpr uint32_t EventMask = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+bool& watchingEnabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
 } // namespace
+
+void FolderWatcher::setWatchingEnabled(bool enabled)
+{
+    watchingEnabled() = enabled;
+}
 
 FolderWatcher::FolderWatcher(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(300);
     connect(&m_timer, &QTimer::timeout, this, &FolderWatcher::report);
+    m_enabled = watchingEnabled();
+    if (!m_enabled)
+        return;
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd >= 0) {
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -45,6 +59,8 @@ void FolderWatcher::setFolders(const QStringList& folders)
     // Compared with what is watched, not with the last list: a folder that was removed and
     // made again lost its watch though the list stays the same.
     m_folders = folders;
+    if (!m_enabled)
+        return;
     if (m_fallback) {
         if (!m_fallback->directories().isEmpty())
             m_fallback->removePaths(m_fallback->directories());

@@ -24,6 +24,11 @@ public:
     explicit FolderWatcher(QObject* parent = nullptr);
     ~FolderWatcher() override;
 
+    // Off for a program that reads once and ends (the headless print): watchers made after
+    // that watch nothing and never report. Closing an inotify instance that held a watch
+    // costs the kernel a grace period of several milliseconds, at such a program's exit.
+    static void setWatchingEnabled(bool enabled);
+
     void setFolders(const QStringList& folders);
     QStringList folders() const { return m_folders; }
     void setQuietPeriod(int milliseconds) { m_timer.setInterval(milliseconds); }
@@ -39,6 +44,7 @@ private:
     void report();
 
     QStringList m_folders;
+    bool m_enabled = true;
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     QFileSystemWatcher* m_fallback = nullptr;

@@ -1,9 +1,5 @@
 #include "platform/desktop/desktoplauncher.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDesktopServices>
-#include <QGuiApplication>
 #include <QProcess>
 
 namespace {
@@ -20,7 +16,7 @@ DesktopLauncher& DesktopLauncher::shared()
 {
     auto& slot = sharedSlot();
     if (!slot)
-        slot = std::make_unique<SystemDesktopLauncher>();
+        slot = std::make_unique<ProcessLauncher>();
     return *slot;
 }
 
@@ -32,32 +28,17 @@ DesktopLauncher::installShared(std::unique_ptr<DesktopLauncher> launcher)
     return previous;
 }
 
-bool SystemDesktopLauncher::startDetached(const QString& program, const QStringList& arguments)
+bool ProcessLauncher::startDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
 }
 
-bool SystemDesktopLauncher::showItems(const QList<QUrl>& files)
+bool ProcessLauncher::showItems(const QList<QUrl>&)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    QStringList uris;
-    for (const QUrl& url : files)
-        uris.append(url.toString(QUrl::FullyEncoded));
-    call << uris << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return false;
 }
 
-bool SystemDesktopLauncher::openUrl(const QUrl& url)
+bool ProcessLauncher::openUrl(const QUrl&)
 {
-    // The desktop services live in the GUI application; a headless run has none to ask.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return false;
 }

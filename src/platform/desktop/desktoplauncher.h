@@ -1,8 +1,10 @@
 #pragma once
 
 // What the application asks of the desktop: starting a program, showing files in the file
-// manager, opening a link. One shared instance; tests install one that only records the calls,
-// so that argument vectors can be checked without starting anything.
+// manager, opening a link. One shared instance; the desktop program installs the real desktop
+// (SystemDesktopLauncher, platform/desktop/systemdesktoplauncher.h), tests one that only
+// records the calls, so that argument vectors can be checked without starting anything.
+// Without one installed, programs are started and nothing else is asked of the desktop.
 
 #include <QList>
 #include <QString>
@@ -27,8 +29,9 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
 };
 
-// The real desktop: QProcess, the session bus and QDesktopServices.
-class SystemDesktopLauncher : public DesktopLauncher
+// Starting programs only: what a program without the desktop's services can do. Showing
+// files and opening links fail.
+class ProcessLauncher : public DesktopLauncher
 {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override;

@@ -1,7 +1,9 @@
+#include "platform/addressbook/folderwatcher.h"
 #include "platform/addressbook/vcardaddressbook.h"
 #include "testenvironment.h"
 #include "vdirfixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -33,6 +35,16 @@ int signalsWithin(QSignalSpy& spy, int milliseconds)
 {
     spy.wait(milliseconds);
     return int(spy.count());
+}
+
+// The inotify instances this process holds.
+int inotifyInstances()
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        n += QFile::symLinkTarget(fd.filePath()).endsWith(QLatin1String("inotify"));
+    return n;
 }
 
 } // namespace
@@ -188,6 +200,29 @@ private Q_SLOTS:
         for (const ABPersonPtr& p : book.people())
             QCOMPARE(book.recordForUniqueId(p->uniqueId()), p);
         QCOMPARE(book.recordForUniqueId("e"), untouched);
+    }
+
+    // A one-shot reader reads as before, holds no inotify instance and reports nothing.
+    void watchingCanBeSwitchedOff()
+    {
+        VdirFixture dir;
+        dir.write("book/a.vcf", VdirFixture::card("a", "Alpha;;;;"));
+        const int before = inotifyInstances();
+        {
+            VCardAddressBook watching({dir.path("book")});
+            QCOMPARE(inotifyInstances(), before + 1);
+        }
+        FolderWatcher::setWatchingEnabled(false);
+        VCardAddressBook book({dir.path("book")});
+        FolderWatcher::setWatchingEnabled(true);
+        book.setQuietPeriod(50);
+        QCOMPARE(inotifyInstances(), before);
+        QCOMPARE(lastName(book, "a"), QStringLiteral("Alpha"));
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+        replace(dir.path("book/b.vcf"), VdirFixture::card("b", "Beta;;;;"));
+        QCOMPARE(signalsWithin(changed, 400), 0);
+        QVERIFY(book.reload());
+        QCOMPARE(lastName(book, "b"), QStringLiteral("Beta"));
     }
 
     // The file changed after it was read: the change is made again on what it holds now.
