@@ -17,18 +17,32 @@ std::shared_ptr<QMAnniversary> QMAnniversary::anniversaryWithABPerson(const ABPe
     return std::make_shared<QMAnniversary>(Private(), person, identifier);
 }
 
+const std::optional<DateComponents>& QMAnniversary::date() const
+{
+    Read& read = current();
+    if (!read.date) {
+        read.date = std::optional<DateComponents>();
+        if (const ABPerson* person = this->person()) {
+            const ABMultiValue dates =
+                person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+            const QVariant value =
+                dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
+            if (value.metaType() == QMetaType::fromType<DateComponents>())
+                read.date = std::optional(value.value<DateComponents>());
+        }
+    }
+    return *read.date;
+}
+
 std::optional<DateComponents> QMAnniversary::dateComponents() const
 {
-    const ABPersonPtr person = addressBookPerson();
-    if (!person)
-        return std::nullopt;
-    const ABMultiValue dates =
-        person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
-    const QVariant value =
-        dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
-    if (value.metaType() != QMetaType::fromType<DateComponents>())
-        return std::nullopt;
-    return value.value<DateComponents>();
+    return date();
+}
+
+QMEvent::Ymd QMAnniversary::dateNumbers() const
+{
+    const std::optional<DateComponents>& d = date();
+    return d ? Ymd{d->year, d->month, d->day} : Ymd{};
 }
 
 void QMAnniversary::setDateComponents(const DateComponents& components)
@@ -53,29 +67,46 @@ void QMAnniversary::setDateComponents(const DateComponents& components)
 
 QString QMAnniversary::label() const
 {
-    const ABPersonPtr person = addressBookPerson();
-    if (!person)
-        return {};
-    const ABMultiValue dates =
-        person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>();
-    return ABLocalizedPropertyOrLabel(
-        dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier)));
+    Read& read = current();
+    if (!read.label) {
+        const ABPerson* person = this->person();
+        const ABMultiValue dates = person ? person->valueForProperty(kABOtherDatesProperty)
+                                                .value<ABMultiValue>()
+                                          : ABMultiValue();
+        read.label = dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
+    }
+    // Localised at every call: the language may have changed since the label was read.
+    return ABLocalizedPropertyOrLabel(*read.label);
 }
 
 QString QMAnniversary::name() const
 {
     // Concatenated rather than formatted, so that a '%' in a name stays as it is.
-    return QMAddressBookEvent::name() + QStringLiteral(" (") + label() + u')';
+    const QString base = QMAddressBookEvent::name();
+    const QString labelText = label();
+    Read& read = current();
+    if (!read.derivedName || read.baseName != base || read.derivedLabel != labelText) {
+        read.baseName = base;
+        read.derivedLabel = labelText;
+        read.derivedName = base + QStringLiteral(" (") + labelText + u')';
+    }
+    return *read.derivedName;
 }
 
 bool QMAnniversary::active() const
 {
-    return !listContains(InactiveOtherDatesProperty, m_addressBookValueIdentifier);
+    Read& read = current();
+    if (!read.active)
+        read.active = !listContains(InactiveOtherDatesProperty, m_addressBookValueIdentifier);
+    return *read.active;
 }
 
 bool QMAnniversary::locked() const
 {
-    return listContains(LockedOtherDatesProperty, m_addressBookValueIdentifier);
+    Read& read = current();
+    if (!read.locked)
+        read.locked = listContains(LockedOtherDatesProperty, m_addressBookValueIdentifier);
+    return *read.locked;
 }
 
 void QMAnniversary::setListMembership(const QString& property, bool member, const char* failure)

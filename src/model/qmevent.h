@@ -84,17 +84,20 @@ public:
     virtual bool isEqual(const QMEvent& other) const { return this == &other; }
     virtual size_t hash() const;
 
-protected:
-    QMEvent() = default;
-
-    // The date as plain numbers, for the arithmetic; without a date every one is undefined.
-    // The base asks dateComponents(); kinds that hold their date answer without copying it.
+    // The date as plain numbers, for the arithmetic and for sorting; without a date every one
+    // is undefined.
     struct Ymd
     {
         qint64 year = DateComponents::Undefined;
         qint64 month = DateComponents::Undefined;
         qint64 day = DateComponents::Undefined;
     };
+    Ymd dateYmd() const { return dateNumbers(); }
+
+protected:
+    QMEvent() = default;
+
+    // The base asks dateComponents(); kinds that hold their date answer without copying it.
     virtual Ymd dateNumbers() const;
 
 private:

@@ -14,6 +14,7 @@ bool ABPerson::setValue(const QVariant& value, const QString& property)
     if (!m_book || !m_book->acceptsValue(*this, value, property))
         return false;
     m_values.insert(property, value);
+    ++m_revision;
     m_book->personChanged(*this, property);
     return true;
 }
@@ -25,6 +26,7 @@ bool ABPerson::removeValueForProperty(const QString& property)
     if (!m_book || !m_book->acceptsRemoval(*this, property))
         return false;
     m_values.remove(property);
+    ++m_revision;
     m_book->personChanged(*this, property);
     return true;
 }

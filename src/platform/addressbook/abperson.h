@@ -29,12 +29,16 @@ public:
     QByteArray imageData() const;
 
     const ABValues& values() const { return m_values; }
+    // Grows with every change of the values, so that what was read from them can tell whether
+    // it still holds.
+    quint64 revision() const { return m_revision; }
 
 private:
     friend class AddressBook;
 
     QString m_uniqueId;
     ABValues m_values;
+    quint64 m_revision = 0;
     QPointer<AddressBook> m_book;
 };
 
