@@ -96,8 +96,8 @@ int main(int argc, char** argv)
     for (int column = 0; column < ListColumn::Count; ++column) {
         double ms[2];
         for (int order = 0; order < 2; ++order) {
-            ms[order] = bestMs(
-                3, [&] { model.setBirthdays(sortedEvents(events, column, order), true); });
+            ms[order] =
+                bestMs(3, [&] { model.setBirthdays(sortedEvents(events, column, order), true); });
             worst = std::max(worst, ms[order]);
         }
         std::printf("%-14s %12.1f %12.1f %10.1f %8s\n",

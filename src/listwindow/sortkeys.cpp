@@ -79,7 +79,8 @@ void rank(std::vector<NameEntry*>& names, quint64 ranking)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const bool byKeys = locale.language() != QLocale::C;
     auto compare = [&](const NameEntry* a, const NameEntry* b) {
-        return byKeys ? a->second.key->compare(*b->second.key) : collator.compare(a->first, b->first);
+        return byKeys ? a->second.key->compare(*b->second.key)
+                      : collator.compare(a->first, b->first);
     };
     if (byKeys) {
         for (NameEntry* n : names) {

@@ -44,7 +44,17 @@ ABPersonPtr QMAddressBookEvent::addressBookPerson() const
 QMAddressBookEvent::Read& QMAddressBookEvent::current() const
 {
     const quint64 generation = AddressBook::generation();
-    if (generation != m_generation || (m_person && m_person->revision() != m_revision)) {
+    bool stale = generation != m_generation;
+    if (!stale && m_person) {
+        // The person is looked at only after some person changed: most passes touch only
+        // the events.
+        const quint64 changes = ABPerson::changeCount();
+        if (changes != m_personChanges) {
+            stale = m_person->revision() != m_revision;
+            m_personChanges = changes;
+        }
+    }
+    if (stale) {
         m_read = Read();
         m_person.reset();
         m_personLookedUp = false;
@@ -57,6 +67,7 @@ const ABPerson* QMAddressBookEvent::person() const
 {
     current();
     if (!m_personLookedUp) {
+        m_personChanges = ABPerson::changeCount();
         m_person = addressBookPerson();
         m_revision = m_person ? m_person->revision() : 0;
         m_personLookedUp = true;
@@ -144,9 +155,9 @@ QString QMAddressBookEvent::phoneticName() const
     Read& read = current();
     const ABNameOrdering ordering = nameOrdering();
     if (!read.phoneticName || read.phoneticOrdering != ordering) {
-        read.phoneticName = fullName(person(), kABFirstNamePhoneticProperty,
-                                     kABMiddleNamePhoneticProperty, kABLastNamePhoneticProperty,
-                                     ordering, QString());
+        read.phoneticName =
+            fullName(person(), kABFirstNamePhoneticProperty, kABMiddleNamePhoneticProperty,
+                     kABLastNamePhoneticProperty, ordering, QString());
         read.phoneticOrdering = ordering;
     }
     return *read.phoneticName;

@@ -108,5 +108,6 @@ private:
     mutable ABPersonPtr m_person;
     mutable bool m_personLookedUp = false;
     mutable quint64 m_generation = 0;
-    mutable quint64 m_revision = 0;
+    mutable quint64 m_revision = 0;      // of the person when looked up
+    mutable quint64 m_personChanges = 0; // ABPerson::changeCount() when last checked
 };

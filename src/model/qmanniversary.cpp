@@ -70,9 +70,9 @@ QString QMAnniversary::label() const
     Read& read = current();
     if (!read.label) {
         const ABPerson* person = this->person();
-        const ABMultiValue dates = person ? person->valueForProperty(kABOtherDatesProperty)
-                                                .value<ABMultiValue>()
-                                          : ABMultiValue();
+        const ABMultiValue dates =
+            person ? person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>()
+                   : ABMultiValue();
         read.label = dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
     }
     // Localised at every call: the language may have changed since the label was read.
@@ -154,5 +154,5 @@ bool QMAnniversary::isEqual(const QMEvent& other) const
 
 size_t QMAnniversary::hash() const
 {
-    return qHash(addressBookUID() + m_addressBookValueIdentifier);
+    return qHashMulti(0, addressBookUID(), m_addressBookValueIdentifier);
 }

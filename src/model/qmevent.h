@@ -10,12 +10,19 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
-enum StoreLocation : quint32 { AddressBookLocation = 0, ListFileLocation = 1 };
-enum EventType : quint32 { BirthdayType = 0, AnniversaryType = 1 };
+enum StoreLocation : quint32
+{
+    AddressBookLocation = 0,
+    ListFileLocation = 1
+};
+enum EventType : quint32
+{
+    BirthdayType = 0,
+    AnniversaryType = 1
+};
 
 class QMEvent : public std::enable_shared_from_this<QMEvent>
 {

@@ -120,8 +120,8 @@ private Q_SLOTS:
         m_settings->store().setBool(useNickname, Keys::UseNickname);
         m_book->setNameOrdering(lastNameFirst ? kABLastNameFirst : kABFirstNameFirst);
         ABValues values{{kABFirstNameProperty, first},
-                            {kABMiddleNameProperty, middle},
-                            {kABLastNameProperty, last}};
+                        {kABMiddleNameProperty, middle},
+                        {kABLastNameProperty, last}};
         if (!nickname.isEmpty())
             values.insert(kABNicknameProperty, nickname);
         const auto event =

@@ -1,8 +1,7 @@
 #include "memoryaddressbook.h"
 
 MemoryAddressBook::MemoryAddressBook(QObject* parent)
-    : AddressBook(parent),
-      m_types(builtInPropertyTypes())
+    : AddressBook(parent), m_types(builtInPropertyTypes())
 {
 }
 

@@ -13,8 +13,7 @@ class MemoryAddressBook : public AddressBook
 public:
     explicit MemoryAddressBook(QObject* parent = nullptr);
 
-    ABPersonPtr addPerson(const QString& uid, const ABValues& values,
-                          const QByteArray& image = {});
+    ABPersonPtr addPerson(const QString& uid, const ABValues& values, const QByteArray& image = {});
     void removePerson(const QString& uid);
 
     QList<ABPersonPtr> people() const override { return m_people; }

@@ -11,13 +11,17 @@
 QString ABLocalizedPropertyOrLabel(const QString& label)
 {
     if (label == kABAnniversaryLabel)
-        return Localization::cachedTranslate("AddressBook", QT_TRANSLATE_NOOP("AddressBook", "Anniversary"));
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Anniversary"));
     if (label == kABOtherLabel)
-        return Localization::cachedTranslate("AddressBook", QT_TRANSLATE_NOOP("AddressBook", "Other"));
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Other"));
     if (label == kABHomeLabel)
-        return Localization::cachedTranslate("AddressBook", QT_TRANSLATE_NOOP("AddressBook", "Home"));
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Home"));
     if (label == kABWorkLabel)
-        return Localization::cachedTranslate("AddressBook", QT_TRANSLATE_NOOP("AddressBook", "Work"));
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Work"));
     if (label.startsWith(QLatin1String("_$!<")) && label.endsWith(QLatin1String(">!$_")) &&
         label.size() > 8)
         return label.sliced(4, label.size() - 8);

@@ -84,7 +84,7 @@ protected:
     // The values to change in place; counted as a change of the person.
     static ABValues& valuesOf(ABPerson& person)
     {
-        ++person.m_revision;
+        person.noteChange();
         return person.m_values;
     }
     // After people were added, removed or replaced, or properties defined.
