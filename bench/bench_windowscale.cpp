@@ -6,7 +6,8 @@
 // sorted list of events made from it. The first sort by name, which makes the collation keys,
 // is shown on its own. Build in Release; run offscreen.
 //
-//   bench_windowscale DATASET      (the OUT folder of bench_dataset)
+//   bench_windowscale DATASET [--announce-only]   (DATASET: the OUT folder of bench_dataset;
+//                                                 the option skips the sorts, for profiling)
 
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
@@ -61,10 +62,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "usage: bench_listwindow DATASET\n");
+        std::fprintf(stderr, "usage: bench_windowscale DATASET [--announce-only]\n");
         return 2;
     }
     const QString dataset = QDir(app.arguments().at(1)).absolutePath();
+    const bool announceOnly = app.arguments().contains(QStringLiteral("--announce-only"));
     QTemporaryDir settings;
     SettingsStore::installStandard(
         std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
     QMEvents store(true);
     if (!store.openFilename(dataset + QStringLiteral("/data/Quillmere/Quillmere.birthdays"), false,
                             nullptr)) {
-        std::fprintf(stderr, "bench_listwindow: cannot read the list file of %s\n",
+        std::fprintf(stderr, "bench_windowscale: cannot read the list file of %s\n",
                      qPrintable(dataset));
         return 1;
     }
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
     std::printf("%-14s %12s %12s %10s %8s\n", "sort by", "ascending ms", "descending ms",
                 "floor ms", "goal ms");
     double worst = 0;
-    for (int column = 0; column < ListColumn::Count; ++column) {
+    for (int column = 0; column < (announceOnly ? 0 : int(ListColumn::Count)); ++column) {
         double ms[2];
         for (int order = 0; order < 2; ++order) {
             ms[order] =
@@ -108,7 +110,8 @@ int main(int argc, char** argv)
     AnnounceTableModel announcement;
     const QDateTime lastCheck = Clock::now().addDays(-3);
     qsizetype rows = 0;
-    const double announce = bestMs(10, [&] {
+    const int runs = announceOnly ? 200 : 10;
+    const double announce = bestMs(runs, [&] {
         const QMEventList selection = AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), lastCheck);
         announcement.makeColumns(selection);

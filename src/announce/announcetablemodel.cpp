@@ -1,6 +1,7 @@
 #include "announce/announcetablemodel.h"
 
 #include "announce/announcecontroller.h"
+#include "model/qmaddressbookevent.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "textblocks/textblockmanager.h"
@@ -29,22 +30,27 @@ void AnnounceTableModel::makeColumns(const QMEventList& birthdaysToAnnounce)
     m_rows = birthdaysToAnnounce;
     m_announceDay = AnnounceController::announceDateComponents();
     const TextBlockManager& blocks = TextBlockManager::sharedTextBlockManager();
-    m_templates = m_rows.isEmpty() ? QStringList{QString()}
-                                   : SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns);
+    m_templates = m_rows.isEmpty()
+                      ? QStringList{QString()}
+                      : SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns);
     m_imageColumn.assign(size_t(m_templates.size()), false);
     if (!m_rows.isEmpty())
         for (qsizetype c = 0; c < m_templates.size(); ++c)
-            m_imageColumn[size_t(c)] = blocks.classForProcessString(m_templates[c]) == ValueClass::Image;
+            m_imageColumn[size_t(c)] =
+                blocks.classForProcessString(m_templates[c]) == ValueClass::Image;
 
     resolveStyles();
     m_text.clear();
     m_rowStyle.clear();
     const QLocale locale;
     if (m_rows.isEmpty()) {
-        m_text.emplace_back(QCoreApplication::translate("AnnounceTableModel", "no birthdays pending"));
+        m_text.emplace_back(
+            QCoreApplication::translate("AnnounceTableModel", "no birthdays pending"));
         m_rowStyle.push_back(RowStyle::Today);
     } else {
         m_text.reserve(size_t(m_rows.size() * m_templates.size()));
+        // The settings the names depend on, read once for all rows.
+        const QMAddressBookEvent::NameSettingsScope nameSettings;
         for (const QMEventPtr& e : m_rows) {
             m_rowStyle.push_back(rowStyleForEvent(e.get(), m_announceDay));
             for (qsizetype c = 0; c < m_templates.size(); ++c) {
@@ -52,7 +58,8 @@ void AnnounceTableModel::makeColumns(const QMEventList& birthdaysToAnnounce)
                     m_text.emplace_back(); // pictures are made when they are shown
                     continue;
                 }
-                const TextBlockValue v = blocks.processString(m_templates[c], *e, m_announceDay, locale);
+                const TextBlockValue v =
+                    blocks.processString(m_templates[c], *e, m_announceDay, locale);
                 if (isText(v)) {
                     const QString& s = std::get<QString>(v);
                     m_text.emplace_back(s.isEmpty() ? QStringLiteral(" ") : s);
@@ -102,8 +109,8 @@ bool AnnounceTableModel::isImageColumn(int column) const
     return column >= 0 && size_t(column) < m_imageColumn.size() && m_imageColumn[size_t(column)];
 }
 
-AnnounceTableModel::StyledText AnnounceTableModel::attributedStringFromString(const QString& text,
-                                                                              const QMEvent* event) const
+AnnounceTableModel::StyledText
+AnnounceTableModel::attributedStringFromString(const QString& text, const QMEvent* event) const
 {
     return {text, rowStyleForEvent(event, m_announceDay)};
 }

@@ -74,18 +74,19 @@ public:
 protected:
     explicit QMAddressBookEvent(const ABPerson& person);
 
-    // What was read from the person; each part is filled when first asked for.
+    // What was read from the person; each part is filled when first asked for. What a pass
+    // over all events asks for comes first, near the checks that guard it.
     struct Read
     {
+        std::optional<bool> active;
+        std::optional<bool> locked;
+        std::optional<std::optional<DateComponents>> date;
         std::optional<QString> name; // in `ordering`
         ABNameOrdering ordering = kABDefaultNameOrdering;
         std::optional<QString> phoneticName;
         ABNameOrdering phoneticOrdering = kABDefaultNameOrdering;
         std::optional<QString> nickname;
-        std::optional<std::optional<DateComponents>> date;
         std::optional<QString> label; // as stored, not localised
-        std::optional<bool> active;
-        std::optional<bool> locked;
         // A kind's name built on the person's name and a text of its own: both as they were
         // when it was built, and the result.
         QString baseName;
@@ -104,10 +105,10 @@ protected:
 
 private:
     QString m_addressBookUID;
-    mutable Read m_read;
-    mutable ABPersonPtr m_person;
-    mutable bool m_personLookedUp = false;
     mutable quint64 m_generation = 0;
-    mutable quint64 m_revision = 0;      // of the person when looked up
     mutable quint64 m_personChanges = 0; // ABPerson::changeCount() when last checked
+    mutable quint64 m_revision = 0;      // of the person when looked up
+    mutable bool m_personLookedUp = false;
+    mutable ABPersonPtr m_person;
+    mutable Read m_read;
 };
