@@ -87,10 +87,7 @@ protected:
         ABNameOrdering phoneticOrdering = kABDefaultNameOrdering;
         std::optional<QString> nickname;
         std::optional<QString> label; // as stored, not localised
-        // A kind's name built on the person's name and a text of its own: both as they were
-        // when it was built, and the result.
-        QString baseName;
-        QString derivedLabel;
+        // A kind's name built on the person's name and a text of its own.
         std::optional<QString> derivedName;
     };
     // What was read, emptied first if the person or the address book changed since.

@@ -85,11 +85,15 @@ QString QMAnniversary::name() const
     const QString base = QMAddressBookEvent::name();
     const QString labelText = label();
     Read& read = current();
-    if (!read.derivedName || read.baseName != base || read.derivedLabel != labelText) {
-        read.baseName = base;
-        read.derivedLabel = labelText;
+    // What was built holds while it is made of the same two parts (the person's name may
+    // come as the nickname, the label in another language).
+    const QString& built = read.derivedName ? *read.derivedName : QString();
+    const bool holds = read.derivedName && built.size() == base.size() + labelText.size() + 3 &&
+                       built.startsWith(base) && built.endsWith(u')') &&
+                       QStringView(built).sliced(base.size(), 2) == u" (" &&
+                       QStringView(built).sliced(base.size() + 2, labelText.size()) == labelText;
+    if (!holds)
         read.derivedName = base + QStringLiteral(" (") + labelText + u')';
-    }
     return *read.derivedName;
 }
 
