@@ -7,7 +7,8 @@
 #include <QHash>
 
 QMAnniversary::QMAnniversary(Private, const ABPerson& person, const QString& identifier)
-    : QMAddressBookEvent(person), m_addressBookValueIdentifier(identifier)
+    : QMAddressBookEvent(person), m_addressBookValueIdentifier(identifier),
+      m_hash(qHashMulti(0, person.uniqueId(), identifier))
 {
 }
 
@@ -158,5 +159,5 @@ bool QMAnniversary::isEqual(const QMEvent& other) const
 
 size_t QMAnniversary::hash() const
 {
-    return qHashMulti(0, addressBookUID(), m_addressBookValueIdentifier);
+    return m_hash;
 }

@@ -46,4 +46,5 @@ private:
     void setListMembership(const QString& property, bool member, const char* failure);
 
     QString m_addressBookValueIdentifier;
+    const size_t m_hash; // of the identifiers, which never change
 };

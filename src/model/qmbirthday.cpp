@@ -5,7 +5,10 @@
 
 #include <QHash>
 
-QMBirthday::QMBirthday(Private, const ABPerson& person) : QMAddressBookEvent(person) {}
+QMBirthday::QMBirthday(Private, const ABPerson& person)
+    : QMAddressBookEvent(person), m_hash(qHash(person.uniqueId()))
+{
+}
 
 std::shared_ptr<QMBirthday> QMBirthday::eventWithABPerson(const ABPerson& person)
 {
@@ -106,5 +109,5 @@ bool QMBirthday::isEqual(const QMEvent& other) const
 
 size_t QMBirthday::hash() const
 {
-    return qHash(addressBookUID());
+    return m_hash;
 }

@@ -35,4 +35,6 @@ private:
     // The birthday as read (nothing when the person has none, or is gone).
     const std::optional<DateComponents>& date() const;
     void setFlag(const QString& property, bool value);
+
+    const size_t m_hash; // of the identifier, which never changes
 };
