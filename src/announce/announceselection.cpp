@@ -6,7 +6,6 @@
 #include "store/qmevents.h"
 
 #include <QMultiHash>
-
 #include <algorithm>
 #include <vector>
 
@@ -36,19 +35,47 @@ class EqualityIndex
 public:
     explicit EqualityIndex(const QMEventList& list)
     {
-        for (const QMEventPtr& e : list)
-            add(*e);
+        m_byHash.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            m_byHash.insert(list[i]->hash(), i);
     }
-    bool contains(const QMEvent& event) const
+    // The positions of the events equal to the event.
+    template <typename Visit> void forEachEqual(const QMEvent& event, Visit visit) const
     {
         const auto [begin, end] = m_byHash.equal_range(event.hash());
-        return std::any_of(begin, end, [&](const QMEvent* e) { return e->isEqual(event); });
+        for (auto it = begin; it != end; ++it)
+            visit(*it);
     }
-    void add(const QMEvent& event) { m_byHash.insert(event.hash(), &event); }
 
 private:
-    QMultiHash<size_t, const QMEvent*> m_byHash;
+    QMultiHash<size_t, qsizetype> m_byHash;
 };
+
+// The locked events not listed yet, each once, in their order. The locked ones are few and
+// the list may be long: they are indexed, and the list is walked once against them.
+QMEventList lockedNotListed(const QMEventList& list, const QMEventList& locked)
+{
+    if (locked.isEmpty())
+        return {};
+    const EqualityIndex index(locked);
+    std::vector<bool> listed(size_t(locked.size()), false);
+    auto markEqual = [&](const QMEvent& event) {
+        index.forEachEqual(event, [&](qsizetype i) {
+            if (locked[i]->isEqual(event))
+                listed[size_t(i)] = true;
+        });
+    };
+    for (const QMEventPtr& e : list)
+        markEqual(*e);
+    QMEventList added;
+    for (qsizetype i = 0; i < locked.size(); ++i) {
+        if (listed[size_t(i)])
+            continue;
+        added.append(locked[i]);
+        markEqual(*locked[i]);
+    }
+    return added;
+}
 
 } // namespace
 
@@ -74,13 +101,7 @@ QMEventList birthdaysToAnnounce(const QMEvents& store, const DateComponents& ann
 
     QMEventList list = sortedByDaysUntil(parts.missed);
     list += sortedByDaysUntil(parts.coming);
-    EqualityIndex listed(list);
-    for (const QMEventPtr& e : sortedByDaysUntil(parts.locked)) {
-        if (!listed.contains(*e)) {
-            list.append(e);
-            listed.add(*e);
-        }
-    }
+    list += lockedNotListed(list, sortedByDaysUntil(parts.locked));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "announce/announcetextmodel.h"
 
 #include "announce/announcecontroller.h"
+#include "model/qmaddressbookevent.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "textblocks/textblockmanager.h"
@@ -45,6 +46,8 @@ void AnnounceTextModel::makeColumns(const QMEventList& birthdaysToAnnounce)
         m_rowStyle.push_back(RowStyle::Today);
     } else {
         m_text.reserve(size_t(m_rows.size() * m_templates.size()));
+        // The settings the names depend on, read once for all rows.
+        const QMAddressBookEvent::NameSettingsScope nameSettings;
         for (const QMEventPtr& e : m_rows) {
             m_rowStyle.push_back(rowStyleForEvent(e.get(), m_announceDay));
             for (qsizetype c = 0; c < m_templates.size(); ++c) {

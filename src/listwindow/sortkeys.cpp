@@ -1,12 +1,14 @@
 #include "listwindow/sortkeys.h"
 
 #include "listwindow/arrayhelpers.h"
+#include "model/qmaddressbookevent.h"
 #include "model/referenceday.h"
 #include "platform/gregorian.h"
 
 #include <QCollator>
-#include <QHash>
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,75 +21,130 @@ namespace {
 
 using NumberKey = std::pair<qint64, qint64>;
 
-QMEventList inOrder(const QMEventList& events, const std::vector<qsizetype>& order)
+// The events in the order of the sorted (key, position) pairs; backwards for a descending
+// sort, which shows the ascending order reversed.
+template <typename Pair>
+QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, bool reversed)
 {
-    QMEventList sorted;
-    sorted.reserve(events.size());
-    for (const qsizetype i : order)
-        sorted.append(events[i]);
-    return sorted;
+    QMEventList list;
+    list.reserve(events.size());
+    if (reversed) {
+        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+            list.append(events[qsizetype(it->second)]);
+    } else {
+        for (const Pair& p : sorted)
+            list.append(events[qsizetype(p.second)]);
+    }
+    return list;
 }
 
-template <typename Key, typename Less>
-QMEventList sortedByKeys(const QMEventList& events, std::vector<std::pair<Key, qsizetype>>& keys,
-                         Less less)
+// The order of the names sorted by the last time: each name's place among all names of that
+// sort, equal names (as the collation sees them) sharing a place. Places of one ranking agree
+// with the collation for any of its names, so a sort of names that were all ranked together
+// compares integers; a sort with a name that was not ranks the names anew. The collation keys
+// depend only on the name and the locale. Only the main thread sorts.
+struct NameRanks
 {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-    std::vector<qsizetype> order;
-    order.reserve(keys.size());
-    for (const auto& key : keys)
-        order.push_back(key.second);
-    return inOrder(events, order);
-}
-
-// The collation keys of the names of the last sort: a key depends only on the name and the
-// locale, and making it is most of the cost of sorting by name. Only the main thread sorts.
-struct NameKeys
-{
+    struct Entry
+    {
+        quint64 ranking = 0;
+        quint32 place = 0;
+        std::optional<QCollatorSortKey> key;
+    };
+    using Entries = std::unordered_map<QString, Entry>;
     QString locale;
-    QHash<const QMEvent*, std::pair<QString, QCollatorSortKey>> keys;
+    quint64 ranking = 0; // the last ranking made
+    Entries entries;
+    // The entry of each event of the last sort, by position: the list sorted next is mostly
+    // the same list, whose names are then found without a search.
+    std::vector<Entries::value_type*> lastSort;
 };
 
-NameKeys& nameKeys()
+NameRanks& nameRanks()
 {
-    static NameKeys cache;
-    return cache;
+    static NameRanks ranks;
+    return ranks;
 }
 
-QMEventList sortedByName(const QMEventList& events)
+using NameEntry = std::pair<const QString, NameRanks::Entry>;
+
+// Gives a place to each of the names, in the comparator's collation: the current locale, case
+// insensitive. Its sort keys compare as the collation itself does, except in the C locale,
+// where they are the bytes of the text while the collation ignores case: there the collation
+// compares.
+void rank(std::vector<NameEntry*>& names, quint64 ranking)
 {
-    // The comparator's collation: the current locale, case-insensitive. Its sort keys compare
-    // as the collation itself does.
     const QLocale locale;
     QCollator collator{locale};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    NameKeys& cache = nameKeys();
-    if (cache.locale != locale.name()) {
-        cache.keys.clear();
-        cache.locale = locale.name();
+    const bool byKeys = locale.language() != QLocale::C;
+    auto compare = [&](const NameEntry* a, const NameEntry* b) {
+        return byKeys ? a->second.key->compare(*b->second.key)
+                      : collator.compare(a->first, b->first);
+    };
+    if (byKeys) {
+        for (NameEntry* n : names) {
+            if (!n->second.key)
+                n->second.key = collator.sortKey(n->first);
+        }
     }
-    // Keys of events that are gone are dropped once they could make up half of the cache.
-    if (cache.keys.size() > 2 * events.size() + 1000)
-        cache.keys.clear();
-    std::vector<QCollatorSortKey> collationKeys;
-    collationKeys.reserve(size_t(events.size()));
+    std::sort(names.begin(), names.end(),
+              [&](const NameEntry* a, const NameEntry* b) { return compare(a, b) < 0; });
+    quint32 place = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0 && compare(names[i - 1], names[i]) != 0)
+            ++place;
+        names[i]->second.ranking = ranking;
+        names[i]->second.place = place;
+    }
+}
+
+QMEventList sortedByName(const QMEventList& events, bool descending)
+{
+    NameRanks& ranks = nameRanks();
+    const QString locale = QLocale().name();
+    // Names that are gone are dropped once they could make up half of the cache.
+    if (ranks.locale != locale || ranks.entries.size() > size_t(2 * events.size() + 1000)) {
+        ranks.lastSort.clear();
+        ranks.entries.clear();
+        ranks.locale = locale;
+    }
+    ranks.entries.reserve(ranks.entries.size() + size_t(events.size()));
+    // The settings the names depend on, read once for all events.
+    const QMAddressBookEvent::NameSettingsScope nameSettings;
+    std::vector<NameEntry*> byEvent;
+    byEvent.reserve(size_t(events.size()));
+    bool ranked = ranks.ranking != 0;
     for (qsizetype i = 0; i < events.size(); ++i) {
-        const QMEvent* event = events[i].get();
-        const QString name = event->sortName();
-        auto found = cache.keys.find(event);
-        if (found == cache.keys.end() || found->first != name)
-            found = cache.keys.insert(event, {name, collator.sortKey(name)});
-        collationKeys.push_back(found->second);
+        const QString name = events[i]->sortName();
+        NameEntry* entry = size_t(i) < ranks.lastSort.size() ? ranks.lastSort[size_t(i)] : nullptr;
+        // Names kept by their events are shared with the entry: most checks compare no text.
+        const bool same = entry && entry->first.size() == name.size() &&
+                          (entry->first.constData() == name.constData() || entry->first == name);
+        if (!same)
+            entry = &*ranks.entries.try_emplace(name).first;
+        ranked = ranked && entry->second.ranking == ranks.ranking;
+        byEvent.push_back(entry);
     }
-    std::vector<std::pair<const QCollatorSortKey*, qsizetype>> keys;
-    keys.reserve(collationKeys.size());
-    for (size_t i = 0; i < collationKeys.size(); ++i)
-        keys.emplace_back(&collationKeys[i], qsizetype(i));
-    // Plain pointers move through the merges without touching reference counts.
-    return sortedByKeys(events, keys, [](const QCollatorSortKey* a, const QCollatorSortKey* b) {
-        return a->compare(*b) < 0;
-    });
+    if (!ranked) {
+        const quint64 ranking = ++ranks.ranking;
+        std::vector<NameEntry*> names;
+        for (NameEntry* entry : byEvent) {
+            if (entry->second.ranking != ranking) {
+                entry->second.ranking = ranking; // counted once; rank() sets it again
+                names.push_back(entry);
+            }
+        }
+        rank(names, ranking);
+    }
+    std::vector<std::pair<quint32, quint32>> keys;
+    keys.reserve(byEvent.size());
+    for (size_t i = 0; i < byEvent.size(); ++i)
+        keys.emplace_back(byEvent[i]->second.place, quint32(i));
+    // Positions make every pair distinct: the order of equal names is the store's.
+    std::sort(keys.begin(), keys.end());
+    ranks.lastSort = std::move(byEvent);
+    return inOrder(events, keys, descending);
 }
 
 } // namespace
@@ -96,10 +153,8 @@ std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int
                                                        const ReferenceDay& today)
 {
     const auto ymd = [&event] {
-        const std::optional<DateComponents> d = event.dateComponents();
-        return d ? std::tuple(d->year, d->month, d->day)
-                 : std::tuple(DateComponents::Undefined, DateComponents::Undefined,
-                              DateComponents::Undefined);
+        const QMEvent::Ymd d = event.dateYmd();
+        return std::tuple(d.year, d.month, d.day);
     };
     switch (column) {
     case ListColumn::Date: {
@@ -129,20 +184,19 @@ std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int
 
 QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder)
 {
-    QMEventList sorted = events;
-    if (sortKey == ListColumn::Name) {
-        sorted = sortedByName(events);
-    } else if (ListColumn::isSortKey(sortKey)) {
-        // One reference day for the whole sort: across midnight the comparator could otherwise
-        // change its answers halfway through.
-        const ReferenceDay today(QMEvent::currentDateComponents());
-        std::vector<std::pair<NumberKey, qsizetype>> keys;
-        keys.reserve(size_t(events.size()));
-        for (qsizetype i = 0; i < events.size(); ++i)
-            keys.emplace_back(*numberSortKey(*events[i], int(sortKey), today), i);
-        sorted = sortedByKeys(events, keys, std::less<NumberKey>());
-    }
-    if (sortOrder == 1)
-        sorted = reversedArray(sorted);
-    return sorted;
+    const bool descending = sortOrder == 1;
+    if (sortKey == ListColumn::Name)
+        return sortedByName(events, descending);
+    if (!ListColumn::isSortKey(sortKey))
+        return descending ? reversedArray(events) : events;
+    // One reference day for the whole sort: across midnight the comparator could otherwise
+    // change its answers halfway through.
+    const ReferenceDay today(QMEvent::currentDateComponents());
+    std::vector<std::pair<NumberKey, qsizetype>> keys;
+    keys.reserve(size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        keys.emplace_back(*numberSortKey(*events[i], int(sortKey), today), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return inOrder(events, keys, descending);
 }

@@ -7,6 +7,26 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 
+namespace {
+
+// The innermost scope of this thread, if any.
+thread_local const QMAddressBookEvent::NameSettingsScope* innermostScope = nullptr;
+
+} // namespace
+
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
+    : m_outer(innermostScope),
+      m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname)),
+      m_ordering(AddressBook::sharedAddressBook().defaultNameOrdering())
+{
+    innermostScope = this;
+}
+
+QMAddressBookEvent::NameSettingsScope::~NameSettingsScope()
+{
+    innermostScope = m_outer;
+}
+
 QMAddressBookEvent::QMAddressBookEvent(const ABPerson& person) : m_addressBookUID(person.uniqueId())
 {
 }
@@ -21,12 +41,54 @@ ABPersonPtr QMAddressBookEvent::addressBookPerson() const
     return person;
 }
 
+QMAddressBookEvent::Read& QMAddressBookEvent::current() const
+{
+    const quint64 generation = AddressBook::generation();
+    bool stale = generation != m_generation;
+    if (!stale && m_person) {
+        // The person is looked at only after some person changed: most passes touch only
+        // the events.
+        const quint64 changes = ABPerson::changeCount();
+        if (changes != m_personChanges) {
+            stale = m_person->revision() != m_revision;
+            m_personChanges = changes;
+        }
+    }
+    if (stale) {
+        m_read = Read();
+        m_person.reset();
+        m_personLookedUp = false;
+        m_generation = generation;
+    }
+    return m_read;
+}
+
+const ABPerson* QMAddressBookEvent::person() const
+{
+    current();
+    if (!m_personLookedUp) {
+        m_personChanges = ABPerson::changeCount();
+        m_person = addressBookPerson();
+        m_revision = m_person ? m_person->revision() : 0;
+        m_personLookedUp = true;
+    }
+    return m_person.get();
+}
+
 QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
                                                       const QString& middleName,
                                                       const QString& lastName)
 {
-    const bool lastFirst =
-        AddressBook::sharedAddressBook().defaultNameOrdering() == kABLastNameFirst;
+    return completeNameWithFirstName(firstName, middleName, lastName,
+                                     AddressBook::sharedAddressBook().defaultNameOrdering());
+}
+
+QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
+                                                      const QString& middleName,
+                                                      const QString& lastName,
+                                                      ABNameOrdering ordering)
+{
+    const bool lastFirst = ordering == kABLastNameFirst;
     QStringList parts;
     auto add = [&](const QString& part) {
         if (!part.isEmpty())
@@ -42,40 +104,63 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
     return parts.isEmpty() ? QStringLiteral("") : parts.join(u' ');
 }
 
+namespace {
+
+bool useNickname()
+{
+    return innermostScope ? innermostScope->useNickname()
+                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
+}
+
+ABNameOrdering nameOrdering()
+{
+    return innermostScope ? innermostScope->ordering()
+                          : AddressBook::sharedAddressBook().defaultNameOrdering();
+}
+
+QString fullName(const ABPerson* person, const QString& first, const QString& middle,
+                 const QString& last, ABNameOrdering ordering, const QString& missing)
+{
+    if (!person)
+        return missing;
+    return QMAddressBookEvent::completeNameWithFirstName(
+        person->valueForProperty(first).toString(), person->valueForProperty(middle).toString(),
+        person->valueForProperty(last).toString(), ordering);
+}
+
+} // namespace
+
 QString QMAddressBookEvent::name() const
 {
-    if (SettingsStore::standard().boolForKey(Keys::UseNickname)) {
-        if (!m_cachedNickname) {
-            const ABPersonPtr person = addressBookPerson();
-            m_cachedNickname =
-                person ? person->valueForProperty(kABNicknameProperty).toString() : QString();
+    Read& read = current();
+    if (useNickname()) {
+        if (!read.nickname) {
+            const ABPerson* p = person();
+            read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();
         }
-        if (!m_cachedNickname->isEmpty())
-            return *m_cachedNickname;
+        if (!read.nickname->isEmpty())
+            return *read.nickname;
     }
-    if (!m_cachedName) {
-        const ABPersonPtr person = addressBookPerson();
-        m_cachedName = person ? completeNameWithFirstName(
-                                    person->valueForProperty(kABFirstNameProperty).toString(),
-                                    person->valueForProperty(kABMiddleNameProperty).toString(),
-                                    person->valueForProperty(kABLastNameProperty).toString())
-                              : QStringLiteral("");
+    const ABNameOrdering ordering = nameOrdering();
+    if (!read.name || read.ordering != ordering) {
+        read.name = fullName(person(), kABFirstNameProperty, kABMiddleNameProperty,
+                             kABLastNameProperty, ordering, QStringLiteral(""));
+        read.ordering = ordering;
     }
-    return *m_cachedName;
+    return *read.name;
 }
 
 QString QMAddressBookEvent::phoneticName() const
 {
-    if (!m_cachedPhoneticName) {
-        const ABPersonPtr person = addressBookPerson();
-        m_cachedPhoneticName =
-            person ? completeNameWithFirstName(
-                         person->valueForProperty(kABFirstNamePhoneticProperty).toString(),
-                         person->valueForProperty(kABMiddleNamePhoneticProperty).toString(),
-                         person->valueForProperty(kABLastNamePhoneticProperty).toString())
-                   : QString();
+    Read& read = current();
+    const ABNameOrdering ordering = nameOrdering();
+    if (!read.phoneticName || read.phoneticOrdering != ordering) {
+        read.phoneticName =
+            fullName(person(), kABFirstNamePhoneticProperty, kABMiddleNamePhoneticProperty,
+                     kABLastNamePhoneticProperty, ordering, QString());
+        read.phoneticOrdering = ordering;
     }
-    return *m_cachedPhoneticName;
+    return *read.phoneticName;
 }
 
 Picture QMAddressBookEvent::image() const
@@ -112,8 +197,8 @@ bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const
 {
     if (AddressBook::sharedAddressBook().typeOfProperty(property) != kABIntegerProperty)
         return active;
-    const ABPersonPtr person = addressBookPerson();
-    const QVariant value = person ? person->valueForProperty(property) : QVariant();
+    const ABPerson* p = person();
+    const QVariant value = p ? p->valueForProperty(property) : QVariant();
     bool ok = false;
     const qint64 n = value.toLongLong(&ok);
     if (!value.isValid() || !ok)
@@ -125,7 +210,7 @@ bool QMAddressBookEvent::listContains(const QString& property, const QString& id
 {
     if (AddressBook::sharedAddressBook().typeOfProperty(property) != kABArrayProperty)
         return false;
-    const ABPersonPtr person = addressBookPerson();
-    const QVariant value = person ? person->valueForProperty(property) : QVariant();
+    const ABPerson* p = person();
+    const QVariant value = p ? p->valueForProperty(property) : QVariant();
     return value.isValid() && value.toStringList().contains(identifier);
 }

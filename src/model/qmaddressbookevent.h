@@ -1,13 +1,15 @@
 #pragma once
 
 // The base of the events that stand for dates of people in the address book. An event keeps
-// only its person's unique identifier and reads everything else from the shared address book
-// when asked, so that what another program changed shows and what is changed here lands
-// there. Names, the nickname and the birthday are cached for the event's life (a reload of the
-// address-book events makes fresh ones). The flags live in four custom person properties.
+// its person's unique identifier and reads everything else from the shared address book, so
+// that what another program changed shows and what is changed here lands there. What it read
+// (names, date, label, flags) is kept until the person's values or the address book change
+// (ABPerson::revision, AddressBook::generation), so that sorting and announcing many events
+// does not look each person up again. The flags live in four custom person properties.
 
 #include "model/qmevent.h"
 #include "platform/addressbook/abperson.h"
+#include "platform/addressbook/abtypes.h"
 
 #include <QList>
 #include <optional>
@@ -37,31 +39,62 @@ public:
     // holds one, else in the file manager. EDIT makes no difference on this platform.
     void openInAddressBookEditable(bool edit) const;
 
-    std::optional<QString> cachedName() const { return m_cachedName; }
-    void setCachedName(const std::optional<QString>& name) { m_cachedName = name; }
-    std::optional<QString> cachedPhoneticName() const { return m_cachedPhoneticName; }
-    void setCachedPhoneticName(const std::optional<QString>& name) { m_cachedPhoneticName = name; }
-    std::optional<QString> cachedNickname() const { return m_cachedNickname; }
-    void setCachedNickname(const std::optional<QString>& nickname) { m_cachedNickname = nickname; }
-    std::optional<DateComponents> cachedDateComponents() const { return m_cachedDateComponents; }
-    // The cached date in place, or nothing when the cache is empty.
-    const DateComponents* cachedDate() const
+    // What the event holds of its person's names (empty before the first read and after a
+    // change of the person): for tests.
+    std::optional<QString> cachedName() const { return current().name; }
+    std::optional<QString> cachedPhoneticName() const { return current().phoneticName; }
+    std::optional<QString> cachedNickname() const { return current().nickname; }
+
+    // While one lives, the names of address-book events on this thread are made with the
+    // setting "UseNickname" and the name ordering as they were at its making: a pass over many
+    // events reads them once rather than once per event. Scopes nest.
+    class NameSettingsScope
     {
-        return m_cachedDateComponents ? &*m_cachedDateComponents : nullptr;
-    }
-    void setCachedDateComponents(const std::optional<DateComponents>& date)
-    {
-        m_cachedDateComponents = date;
-    }
+    public:
+        NameSettingsScope();
+        ~NameSettingsScope();
+        NameSettingsScope(const NameSettingsScope&) = delete;
+        NameSettingsScope& operator=(const NameSettingsScope&) = delete;
+
+        bool useNickname() const { return m_useNickname; }
+        ABNameOrdering ordering() const { return m_ordering; }
+
+    private:
+        const NameSettingsScope* m_outer;
+        bool m_useNickname;
+        ABNameOrdering m_ordering;
+    };
 
     // The non-empty parts joined by single blanks, in the address book's name ordering.
     static QString completeNameWithFirstName(const QString& firstName, const QString& middleName,
                                              const QString& lastName);
+    static QString completeNameWithFirstName(const QString& firstName, const QString& middleName,
+                                             const QString& lastName, ABNameOrdering ordering);
 
 protected:
     explicit QMAddressBookEvent(const ABPerson& person);
 
-    void fillDateCache(const DateComponents& date) const { m_cachedDateComponents = date; }
+    // What was read from the person; each part is filled when first asked for. What a pass
+    // over all events asks for comes first, near the checks that guard it.
+    struct Read
+    {
+        std::optional<bool> active;
+        std::optional<bool> locked;
+        std::optional<std::optional<DateComponents>> date;
+        std::optional<QString> name; // in `ordering`
+        ABNameOrdering ordering = kABDefaultNameOrdering;
+        std::optional<QString> phoneticName;
+        ABNameOrdering phoneticOrdering = kABDefaultNameOrdering;
+        std::optional<QString> nickname;
+        std::optional<QString> label; // as stored, not localised
+        // A kind's name built on the person's name and a text of its own.
+        std::optional<QString> derivedName;
+    };
+    // What was read, emptied first if the person or the address book changed since.
+    Read& current() const;
+    // The person the reads come from, looked up once per change (nullptr, logged, when gone).
+    const ABPerson* person() const;
+
     // An integer flag: active unless 0, locked only when 1; absent or undefined gives the default.
     bool integerFlag(const QString& property, bool active) const;
     // Whether the person's list property holds the identifier; false when absent or undefined.
@@ -69,8 +102,10 @@ protected:
 
 private:
     QString m_addressBookUID;
-    mutable std::optional<QString> m_cachedName;
-    mutable std::optional<QString> m_cachedPhoneticName;
-    mutable std::optional<QString> m_cachedNickname;
-    mutable std::optional<DateComponents> m_cachedDateComponents;
+    mutable quint64 m_generation = 0;
+    mutable quint64 m_personChanges = 0; // ABPerson::changeCount() when last checked
+    mutable quint64 m_revision = 0;      // of the person when looked up
+    mutable bool m_personLookedUp = false;
+    mutable ABPersonPtr m_person;
+    mutable Read m_read;
 };

@@ -7,7 +7,8 @@
 #include <QHash>
 
 QMAnniversary::QMAnniversary(Private, const ABPerson& person, const QString& identifier)
-    : QMAddressBookEvent(person), m_addressBookValueIdentifier(identifier)
+    : QMAddressBookEvent(person), m_addressBookValueIdentifier(identifier),
+      m_hash(qHashMulti(0, person.uniqueId(), identifier))
 {
 }
 
@@ -17,18 +18,32 @@ std::shared_ptr<QMAnniversary> QMAnniversary::anniversaryWithABPerson(const ABPe
     return std::make_shared<QMAnniversary>(Private(), person, identifier);
 }
 
+const std::optional<DateComponents>& QMAnniversary::date() const
+{
+    Read& read = current();
+    if (!read.date) {
+        read.date = std::optional<DateComponents>();
+        if (const ABPerson* person = this->person()) {
+            const ABMultiValue dates =
+                person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+            const QVariant value =
+                dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
+            if (value.metaType() == QMetaType::fromType<DateComponents>())
+                read.date = std::optional(value.value<DateComponents>());
+        }
+    }
+    return *read.date;
+}
+
 std::optional<DateComponents> QMAnniversary::dateComponents() const
 {
-    const ABPersonPtr person = addressBookPerson();
-    if (!person)
-        return std::nullopt;
-    const ABMultiValue dates =
-        person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
-    const QVariant value =
-        dates.valueAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
-    if (value.metaType() != QMetaType::fromType<DateComponents>())
-        return std::nullopt;
-    return value.value<DateComponents>();
+    return date();
+}
+
+QMEvent::Ymd QMAnniversary::dateNumbers() const
+{
+    const std::optional<DateComponents>& d = date();
+    return d ? Ymd{d->year, d->month, d->day} : Ymd{};
 }
 
 void QMAnniversary::setDateComponents(const DateComponents& components)
@@ -53,29 +68,50 @@ void QMAnniversary::setDateComponents(const DateComponents& components)
 
 QString QMAnniversary::label() const
 {
-    const ABPersonPtr person = addressBookPerson();
-    if (!person)
-        return {};
-    const ABMultiValue dates =
-        person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>();
-    return ABLocalizedPropertyOrLabel(
-        dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier)));
+    Read& read = current();
+    if (!read.label) {
+        const ABPerson* person = this->person();
+        const ABMultiValue dates =
+            person ? person->valueForProperty(kABOtherDatesProperty).value<ABMultiValue>()
+                   : ABMultiValue();
+        read.label = dates.labelAtIndex(dates.indexForIdentifier(m_addressBookValueIdentifier));
+    }
+    // Localised at every call: the language may have changed since the label was read.
+    return ABLocalizedPropertyOrLabel(*read.label);
 }
 
 QString QMAnniversary::name() const
 {
     // Concatenated rather than formatted, so that a '%' in a name stays as it is.
-    return QMAddressBookEvent::name() + QStringLiteral(" (") + label() + u')';
+    const QString base = QMAddressBookEvent::name();
+    const QString labelText = label();
+    Read& read = current();
+    // What was built holds while it is made of the same two parts (the person's name may
+    // come as the nickname, the label in another language).
+    const QString& built = read.derivedName ? *read.derivedName : QString();
+    const bool holds = read.derivedName && built.size() == base.size() + labelText.size() + 3 &&
+                       built.startsWith(base) && built.endsWith(u')') &&
+                       QStringView(built).sliced(base.size(), 2) == u" (" &&
+                       QStringView(built).sliced(base.size() + 2, labelText.size()) == labelText;
+    if (!holds)
+        read.derivedName = base + QStringLiteral(" (") + labelText + u')';
+    return *read.derivedName;
 }
 
 bool QMAnniversary::active() const
 {
-    return !listContains(InactiveOtherDatesProperty, m_addressBookValueIdentifier);
+    Read& read = current();
+    if (!read.active)
+        read.active = !listContains(InactiveOtherDatesProperty, m_addressBookValueIdentifier);
+    return *read.active;
 }
 
 bool QMAnniversary::locked() const
 {
-    return listContains(LockedOtherDatesProperty, m_addressBookValueIdentifier);
+    Read& read = current();
+    if (!read.locked)
+        read.locked = listContains(LockedOtherDatesProperty, m_addressBookValueIdentifier);
+    return *read.locked;
 }
 
 void QMAnniversary::setListMembership(const QString& property, bool member, const char* failure)
@@ -123,5 +159,5 @@ bool QMAnniversary::isEqual(const QMEvent& other) const
 
 size_t QMAnniversary::hash() const
 {
-    return qHash(addressBookUID() + m_addressBookValueIdentifier);
+    return m_hash;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // One other date of a person in the address book (a wedding day and the like), known by the
-// identifier of its entry among the person's other dates: its position is looked up at every
-// access, so the event stays with its entry when others are added or removed. Named after the
+// identifier of its entry among the person's other dates: its position is looked up again
+// after every change of the person, so the event stays with its entry when others are added
+// or removed. Named after the
 // person with the entry's label in parentheses. Its flags are the person's lists of inactive
 // and locked other dates. Equal to every QMAnniversary of the same person and entry.
 
@@ -35,9 +36,15 @@ public:
     bool isEqual(const QMEvent& other) const override;
     size_t hash() const override;
 
+protected:
+    Ymd dateNumbers() const override;
+
 private:
+    // The entry's date as read (nothing when the entry or the person is gone).
+    const std::optional<DateComponents>& date() const;
     // Adds the identifier to the person's list property or takes it out.
     void setListMembership(const QString& property, bool member, const char* failure);
 
     QString m_addressBookValueIdentifier;
+    const size_t m_hash; // of the identifiers, which never change
 };

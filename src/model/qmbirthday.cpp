@@ -5,35 +5,43 @@
 
 #include <QHash>
 
-QMBirthday::QMBirthday(Private, const ABPerson& person) : QMAddressBookEvent(person) {}
+QMBirthday::QMBirthday(Private, const ABPerson& person)
+    : QMAddressBookEvent(person), m_hash(qHash(person.uniqueId()))
+{
+}
 
 std::shared_ptr<QMBirthday> QMBirthday::eventWithABPerson(const ABPerson& person)
 {
     return std::make_shared<QMBirthday>(Private(), person);
 }
 
-std::optional<DateComponents> QMBirthday::dateComponents() const
+const std::optional<DateComponents>& QMBirthday::date() const
 {
-    if (!cachedDateComponents()) {
-        const ABPersonPtr person = addressBookPerson();
+    Read& read = current();
+    if (!read.date) {
+        const ABPerson* person = this->person();
         const QVariant value =
             person ? person->valueForProperty(kABBirthdayComponentsProperty) : QVariant();
         if (value.metaType() == QMetaType::fromType<DateComponents>()) {
-            fillDateCache(value.value<DateComponents>());
+            read.date = std::optional(value.value<DateComponents>());
         } else {
             qCWarning(lcModel).noquote()
                 << "QMBirthday::dateComponents addressbook date is not of class NSDateComponents";
+            read.date = std::optional<DateComponents>();
         }
     }
-    return cachedDateComponents();
+    return *read.date;
+}
+
+std::optional<DateComponents> QMBirthday::dateComponents() const
+{
+    return date();
 }
 
 QMEvent::Ymd QMBirthday::dateNumbers() const
 {
-    // The cached date, without copying it; the first call fills the cache.
-    if (!cachedDate())
-        dateComponents();
-    const DateComponents* d = cachedDate();
+    // The kept date, without copying it.
+    const std::optional<DateComponents>& d = date();
     return d ? Ymd{d->year, d->month, d->day} : Ymd{};
 }
 
@@ -50,18 +58,23 @@ void QMBirthday::setDateComponents(const DateComponents& components)
         qCWarning(lcModel).noquote() << "Could not save AddressBook";
         return;
     }
-    setCachedDateComponents(std::nullopt);
     AddressBook::sharedAddressBook().save();
 }
 
 bool QMBirthday::active() const
 {
-    return integerFlag(ActiveProperty, true);
+    Read& read = current();
+    if (!read.active)
+        read.active = integerFlag(ActiveProperty, true);
+    return *read.active;
 }
 
 bool QMBirthday::locked() const
 {
-    return integerFlag(LockedProperty, false);
+    Read& read = current();
+    if (!read.locked)
+        read.locked = integerFlag(LockedProperty, false);
+    return *read.locked;
 }
 
 void QMBirthday::setFlag(const QString& property, bool value)
@@ -96,5 +109,5 @@ bool QMBirthday::isEqual(const QMEvent& other) const
 
 size_t QMBirthday::hash() const
 {
-    return qHash(addressBookUID());
+    return m_hash;
 }

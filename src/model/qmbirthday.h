@@ -1,7 +1,7 @@
 #pragma once
 
-// A person's birthday in the address book. Its date is cached for the event's life (emptied by
-// a successful change); its flags are the person's "active" and "locked" custom properties.
+// A person's birthday in the address book; its flags are the person's "active" and "locked"
+// custom properties.
 // Equal to every QMBirthday of the same person.
 
 #include "model/qmaddressbookevent.h"
@@ -32,5 +32,9 @@ protected:
     Ymd dateNumbers() const override;
 
 private:
+    // The birthday as read (nothing when the person has none, or is gone).
+    const std::optional<DateComponents>& date() const;
     void setFlag(const QString& property, bool value);
+
+    const size_t m_hash; // of the identifier, which never changes
 };

@@ -10,12 +10,19 @@
 
 #include <QList>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
-enum StoreLocation : quint32 { AddressBookLocation = 0, ListFileLocation = 1 };
-enum EventType : quint32 { BirthdayType = 0, AnniversaryType = 1 };
+enum StoreLocation : quint32
+{
+    AddressBookLocation = 0,
+    ListFileLocation = 1
+};
+enum EventType : quint32
+{
+    BirthdayType = 0,
+    AnniversaryType = 1
+};
 
 class QMEvent : public std::enable_shared_from_this<QMEvent>
 {
@@ -84,17 +91,20 @@ public:
     virtual bool isEqual(const QMEvent& other) const { return this == &other; }
     virtual size_t hash() const;
 
-protected:
-    QMEvent() = default;
-
-    // The date as plain numbers, for the arithmetic; without a date every one is undefined.
-    // The base asks dateComponents(); kinds that hold their date answer without copying it.
+    // The date as plain numbers, for the arithmetic and for sorting; without a date every one
+    // is undefined.
     struct Ymd
     {
         qint64 year = DateComponents::Undefined;
         qint64 month = DateComponents::Undefined;
         qint64 day = DateComponents::Undefined;
     };
+    Ymd dateYmd() const { return dateNumbers(); }
+
+protected:
+    QMEvent() = default;
+
+    // The base asks dateComponents(); kinds that hold their date answer without copying it.
     virtual Ymd dateNumbers() const;
 
 private:

@@ -174,29 +174,31 @@ QMEventList QMEvents::eventsBetween(const DateComponents& reference,
 }
 
 QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& reference,
-                                                       const std::optional<DateComponents>& since,
-                                                       qint64 days,
-                                                       const DateComponents& before) const
+                                                        const std::optional<DateComponents>& since,
+                                                        qint64 days,
+                                                        const DateComponents& before) const
 {
     AnnouncementParts parts;
     const qint64 gap = since ? missedGap(reference, *since) : 0;
     const ReferenceDay missedRef(plainDay(reference));
     const ReferenceDay comingRef(before);
     // The two reference days are the same day when the announcement is made for today.
-    const bool sameDay = missedRef.dayNumber() == comingRef.dayNumber() &&
-                         missedRef.year() == comingRef.year();
+    const bool sameDay =
+        missedRef.dayNumber() == comingRef.dayNumber() && missedRef.year() == comingRef.year();
     for (const QMEventPtr& e : m_events) {
-        const bool active = e->active();
         bool missed = false;
         bool coming = false;
-        if (active && gap > 1 && sameDay) {
+        if (gap > 1 && sameDay) {
             const QMEvent::DayDistances d = e->distancesFrom(comingRef);
             missed = d.since > 0 && d.since < gap;
             coming = d.until <= days;
-        } else if (active) {
+        } else {
             missed = gap > 1 && isMissed(*e, missedRef, gap);
             coming = e->daysUntilFrom(comingRef) <= days;
         }
+        // Asked only of the few events in reach: most are not.
+        if ((missed || coming) && !e->active())
+            missed = coming = false;
         const bool locked = e->locked();
         if (missed)
             parts.missed.append(e);

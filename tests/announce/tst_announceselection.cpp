@@ -1,10 +1,16 @@
 #include "announce/announcecontroller.h"
 #include "announce/announceselection.h"
+#include "announce/announcetextmodel.h"
 #include "announce/dockbadge.h"
+#include "memoryaddressbook.h"
 #include "model/birthday.h"
+#include "model/qmanniversary.h"
+#include "model/qmbirthday.h"
 #include "platform/clock.h"
+#include "platform/localization.h"
 #include "platform/notificationcenter.h"
 #include "settings/settingskeys.h"
+#include "store/addressbookeventsource.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
 
@@ -34,6 +40,29 @@ QDateTime daysAgo(int days)
     return QDateTime(Today.addDays(-days), QTime(18, 0), QTimeZone::utc());
 }
 
+// The same events on every call, as kept by the store between two reloads.
+class KeptEvents final : public AddressBookEventSource
+{
+public:
+    QMEventList events;
+    QMEventList addressBookEvents() override { return events; }
+};
+
+DateComponents on(qint64 month, qint64 day)
+{
+    return DateComponents(1980, month, day, Calendar::gregorian());
+}
+
+// The announcement's rows as "name|when" of its two default columns, with the row's style.
+QStringList cells(const AnnounceTextModel& model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << model.index(r, 0).data().toString() + u'|' + model.index(r, 1).data().toString() +
+                    u'|' + model.index(r, 0).data(AnnounceTextModel::StyleNameRole).toString();
+    return rows;
+}
+
 } // namespace
 
 class TestAnnounceSelection : public QObject
@@ -48,21 +77,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showMissed");
         QTest::addColumn<int>("announceDays");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("first run") << 0 << true << 10
-                                   << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
-        QTest::newRow("last check yesterday") << 1 << true << 10
-                                              << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
+        QTest::newRow("first run")
+            << 0 << true << 10
+            << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
+        QTest::newRow("last check yesterday")
+            << 1 << true << 10
+            << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
         QTest::newRow("three days ago: the two days between, oldest first")
             << 3 << true << 10
-            << QStringList{"Missed2*", "Missed1*", "Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
-        QTest::newRow("missed not shown") << 3 << false << 10
-                                          << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
-        QTest::newRow("only today, missed and locked") << 3 << true << 0
-                                                        << QStringList{"Missed2*", "Missed1*", "Today", "LockedToday", "LockedFar", "LockedInactive"};
+            << QStringList{"Missed2*", "Missed1*", "Today",     "LockedToday",
+                           "In3",      "In10",     "LockedFar", "LockedInactive"};
+        QTest::newRow("missed not shown")
+            << 3 << false << 10
+            << QStringList{"Today", "LockedToday", "In3", "In10", "LockedFar", "LockedInactive"};
+        QTest::newRow("only today, missed and locked")
+            << 3 << true << 0 << QStringList{"Missed2*",    "Missed1*",  "Today",
+                                             "LockedToday", "LockedFar", "LockedInactive"};
         QTest::newRow("a whole year ahead lists the missed again, unmarked")
-            << 3 << true << 365
-            << QStringList{"Missed2", "Missed1", "Today", "LockedToday", "In3", "In10", "LockedFar",
-                           "Far", "Ago3", "Missed2", "Missed1", "LockedInactive"};
+            << 3 << true << 365 << QStringList{"Missed2", "Missed1", "Today",     "LockedToday",
+                                               "In3",     "In10",    "LockedFar", "Far",
+                                               "Ago3",    "Missed2", "Missed1",   "LockedInactive"};
     }
 
     void selection()
@@ -77,7 +111,7 @@ private Q_SLOTS:
         QMEvents store(false);
         store.addBirthdays({
             at("In10", 3, 24),
-            at("Ago3", 3, 11),        // the day of the last check itself: never missed
+            at("Ago3", 3, 11), // the day of the last check itself: never missed
             at("Missed1", 3, 13),
             at("Today", 3, 14),
             at("Inactive", 3, 15, false),
@@ -88,9 +122,10 @@ private Q_SLOTS:
             at("LockedToday", 3, 14, true, true),
             at("Far", 8, 8),
         });
-        const QDateTime lastCheck = lastCheckDaysAgo == 0 ? Clock::now() : daysAgo(lastCheckDaysAgo);
-        const QMEventList list =
-            AnnounceSelection::birthdaysToAnnounce(store, QMEvent::currentDateComponents(), lastCheck);
+        const QDateTime lastCheck =
+            lastCheckDaysAgo == 0 ? Clock::now() : daysAgo(lastCheckDaysAgo);
+        const QMEventList list = AnnounceSelection::birthdaysToAnnounce(
+            store, QMEvent::currentDateComponents(), lastCheck);
         QTEST(names(list), "expected");
     }
 
@@ -105,6 +140,65 @@ private Q_SLOTS:
         QCOMPARE(names(list), (QStringList{"LockedMissed", "Soon"}));
     }
 
+    // What the events read from their person follows every change of it, whoever makes it.
+    void changesOfAPersonShowAtOnce()
+    {
+        ScopedSettings settings;
+        ScopedClock clock(Today);
+        Localization::install(QLocale(QStringLiteral("en_US")));
+        auto ownBook = std::make_unique<MemoryAddressBook>();
+        MemoryAddressBook& book = *ownBook;
+        struct Restore
+        {
+            std::unique_ptr<AddressBook> previous;
+            ~Restore()
+            {
+                AddressBook::installSharedAddressBook(std::move(previous));
+                Localization::uninstall();
+            }
+        } restore{AddressBook::installSharedAddressBook(std::move(ownBook))};
+        book.addPropertiesAndTypes(
+            {{QMAddressBookEvent::LockedProperty, kABIntegerProperty},
+             {QMAddressBookEvent::InactiveOtherDatesProperty, kABArrayProperty}});
+        ABMultiValue dates;
+        dates.append(QVariant::fromValue(on(5, 1)), kABAnniversaryLabel, QStringLiteral("w"));
+        const ABPersonPtr erin =
+            book.addPerson(QStringLiteral("erin"),
+                           {{kABFirstNameProperty, QStringLiteral("Erin")},
+                            {kABBirthdayComponentsProperty, QVariant::fromValue(on(3, 20))},
+                            {kABOtherDateComponentsProperty, QVariant::fromValue(dates)}});
+        auto source = std::make_shared<KeptEvents>();
+        source->events = {QMBirthday::eventWithABPerson(*erin),
+                          QMAnniversary::anniversaryWithABPerson(*erin, QStringLiteral("w"))};
+        QMEvents store(true, source);
+        store.addBirthdays({at("Soon", 3, 17)}, true);
+        AnnounceTextModel model;
+        auto refresh = [&] {
+            model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
+                store, QMEvent::currentDateComponents(), Clock::now()));
+            return cells(model);
+        };
+        QCOMPARE(refresh(), (QStringList{"Soon|in 3 days|standard", "Erin|in 6 days|standard"}));
+
+        erin->setValue(QStringLiteral("Erna"), kABFirstNameProperty);
+        erin->setValue(QVariant::fromValue(on(6, 1)), kABBirthdayComponentsProperty);
+        dates.replaceValueAtIndex(0, QVariant::fromValue(on(3, 15)));
+        erin->setValue(QVariant::fromValue(dates), kABOtherDateComponentsProperty);
+        QCOMPARE(refresh(),
+                 (QStringList{"Erna (Anniversary)|tomorrow|standard", "Soon|in 3 days|standard"}));
+
+        // Locked through the person: the birthday comes last, once; deactivated, the
+        // anniversary goes.
+        erin->setValue(qint64(1), QMAddressBookEvent::LockedProperty);
+        erin->setValue(QStringList{QStringLiteral("w")},
+                       QMAddressBookEvent::InactiveOtherDatesProperty);
+        QCOMPARE(refresh(), (QStringList{"Soon|in 3 days|standard", "Erna|in 79 days|locked"}));
+
+        // Gone from the book: the events kept by the store show no name, no date.
+        book.removePerson(QStringLiteral("erin"));
+        QCOMPARE(refresh(), (QStringList{"Soon|in 3 days|standard"}));
+    }
+
     void controllerMovesLastLaunchForwardAndFlushes()
     {
         ScopedSettings settings;
@@ -117,7 +211,8 @@ private Q_SLOTS:
         AnnounceController controller(store);
         QCOMPARE(controller.missedCompareDate(), std::optional<QDateTime>(previous));
         QCOMPARE(settings.store().dateForKey(Keys::LastLaunch), Clock::now());
-        QVERIFY(settings.fileText().contains(QStringLiteral("LastLaunch=2024-03-14T09:30:00.000Z")));
+        QVERIFY(
+            settings.fileText().contains(QStringLiteral("LastLaunch=2024-03-14T09:30:00.000Z")));
         QCOMPARE(names(controller.birthdaysToAnnounce()), (QStringList{"Missed2*", "Today"}));
         QCOMPARE(controller.birthdayAtRow(1)->name(), QStringLiteral("Today"));
         QVERIFY(!controller.birthdayAtRow(2));
@@ -159,9 +254,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("setIcon");
         QTest::addColumn<bool>("showBadge");
         QTest::newRow("two today: badge appears") << 2 << true << false << false << true << true;
-        QTest::newRow("badge already shown: nothing to set") << 2 << true << false << true << false << true;
+        QTest::newRow("badge already shown: nothing to set")
+            << 2 << true << false << true << false << true;
         QTest::newRow("forced: set again") << 2 << true << true << true << true << true;
-        QTest::newRow("new day without events: restored") << 0 << true << false << true << true << false;
+        QTest::newRow("new day without events: restored")
+            << 0 << true << false << true << true << false;
         QTest::newRow("switched off") << 1 << false << false << true << true << false;
         QTest::newRow("nothing and not shown") << 0 << true << false << false << false << false;
     }

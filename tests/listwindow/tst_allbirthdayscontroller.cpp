@@ -4,6 +4,8 @@
 
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindowfixture.h"
+#include "model/qmanniversary.h"
+#include "model/qmbirthday.h"
 #include "platform/localization.h"
 #include "settings/settingskeys.h"
 #include "store/birthdaylistlocation.h"
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void showsAddressBookProblemsUntilTheyClear();
     void focusChangesArePosted();
     void followsLocaleAndLanguage();
+    void rowsAndOrderFollowThePeople();
 };
 
 void TestAllBirthdaysController::modelPassesTheTesterThroughEveryChange()
@@ -606,6 +609,53 @@ void TestAllBirthdaysController::followsLocaleAndLanguage()
     QLocale::setDefault(previous);
     c.localeChanged();
     QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 events"));
+}
+
+// The address book's events are kept by the store between reloads; whatever changes in a
+// person shows in the rows and their order.
+void TestAllBirthdaysController::rowsAndOrderFollowThePeople()
+{
+    ListWindowWorld world(threeBirthdays());
+    world.book->addPropertiesAndTypes({{QMAddressBookEvent::ActiveProperty, kABIntegerProperty}});
+    ABMultiValue dates;
+    dates.append(QVariant::fromValue(gmtDate(1999, 8, 1)), kABAnniversaryLabel,
+                 QStringLiteral("w"));
+    const ABPersonPtr dora = world.book->addPerson(
+        QStringLiteral("dora"),
+        {{kABFirstNameProperty, QStringLiteral("Dora")},
+         {kABBirthdayComponentsProperty, QVariant::fromValue(gmtDate(1970, 1, 5))},
+         {kABOtherDateComponentsProperty, QVariant::fromValue(dates)}});
+    world.people->events = {QMBirthday::eventWithABPerson(*dora),
+                            QMAnniversary::anniversaryWithABPerson(*dora, QStringLiteral("w"))};
+    world.store().reloadAddressBookEvents();
+    AllBirthdaysController& c = world.make();
+    QCOMPARE(names(c), (QStringList{"Anna", "Bert", "Carla", "Dora", "Dora (Anniversary)"}));
+    const auto changed = [&] { Q_EMIT world.people->changedExternally(); };
+
+    dora->setValue(QStringLiteral("Aaron"), kABFirstNameProperty);
+    changed();
+    QCOMPARE(names(c), (QStringList{"Aaron", "Aaron (Anniversary)", "Anna", "Bert", "Carla"}));
+
+    // By date (03-02 Carla, 07-01 Bert, 08-01 the anniversary, 12-24 Anna), the birthday
+    // moved from January to September.
+    c.didClickTableColumn(ListColumn::Date);
+    dora->setValue(QVariant::fromValue(gmtDate(1970, 9, 9)), kABBirthdayComponentsProperty);
+    changed();
+    QCOMPARE(names(c), (QStringList{"Carla", "Bert", "Aaron (Anniversary)", "Aaron", "Anna"}));
+    const QAbstractItemModel& model = *c.table()->model();
+    QCOMPARE(model.index(3, ListColumn::Date).data().toString(),
+             static_cast<const AllBirthdaysModel&>(model).formatter().stringForDateComponents(
+                 gmtDate(1970, 9, 9)));
+    QCOMPARE(model.index(3, ListColumn::Age).data().toLongLong(), 54);
+
+    // By the flag: the inactive first.
+    c.didClickTableColumn(ListColumn::Active);
+    dora->setValue(qint64(0), QMAddressBookEvent::ActiveProperty);
+    changed();
+    QCOMPARE(names(c).first(), QStringLiteral("Aaron"));
+    QCOMPARE(model.index(0, ListColumn::Active).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
+    QCOMPARE(model.index(1, ListColumn::Active).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 
 QTEST_MAIN(TestAllBirthdaysController)

@@ -102,24 +102,35 @@ void TestSortKeys::sortedAsByTheComparator()
     QFETCH(int, order);
     ScopedSettings settings;
     ScopedClock clock(QDate(2025, 12, 31));
-    for (const char* locale : {"en_US", "de_DE", "sv_SE"}) {
-        const QLocale previous;
+    // C: the collation ignores case there too, while its sort keys are the bytes of the text.
+    for (const char* locale : {"en_US", "de_DE", "sv_SE", "C"}) {
+        struct DefaultLocale
+        {
+            const QLocale previous;
+            ~DefaultLocale() { QLocale::setDefault(previous); }
+        } restore;
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        const QMEventList events = variedEvents();
-        QMEventList expected = events;
+        QMEventList events = variedEvents();
         const auto comparator = ListColumn::columns[size_t(column)].comparator;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [comparator](const QMEventPtr& a, const QMEventPtr& b) {
-                             return ((*a).*comparator)(*b) < 0;
-                         });
-        if (order == 1)
-            std::reverse(expected.begin(), expected.end());
-        // Twice: the second sort by name reuses the keys of the first.
-        const QMEventList first = sortedEvents(events, column, order);
-        const QMEventList second = sortedEvents(events, column, order);
-        QLocale::setDefault(previous);
-        QVERIFY2(first == expected, locale);
-        QVERIFY2(second == expected, locale);
+        auto expected = [&] {
+            QMEventList list = events;
+            std::stable_sort(list.begin(), list.end(),
+                             [comparator](const QMEventPtr& a, const QMEventPtr& b) {
+                                 return ((*a).*comparator)(*b) < 0;
+                             });
+            if (order == 1)
+                std::reverse(list.begin(), list.end());
+            return list;
+        };
+        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        // Again: a sort by name reuses the places of the one before.
+        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        // A name that was not there, then fewer events in another order.
+        std::static_pointer_cast<Birthday>(events[1])->setName(QStringLiteral("Bertram"));
+        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        events.removeAt(4);
+        std::reverse(events.begin(), events.end());
+        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
     }
 }
 

@@ -120,8 +120,8 @@ private Q_SLOTS:
         m_settings->store().setBool(useNickname, Keys::UseNickname);
         m_book->setNameOrdering(lastNameFirst ? kABLastNameFirst : kABFirstNameFirst);
         ABValues values{{kABFirstNameProperty, first},
-                            {kABMiddleNameProperty, middle},
-                            {kABLastNameProperty, last}};
+                        {kABMiddleNameProperty, middle},
+                        {kABLastNameProperty, last}};
         if (!nickname.isEmpty())
             values.insert(kABNicknameProperty, nickname);
         const auto event =
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(event->sortName(), expected);
     }
 
-    void namesAreCachedForTheEventsLife()
+    void namesAreKeptUntilThePersonChanges()
     {
         const ABPersonPtr person = ann();
         m_book->setNameOrdering(kABFirstNameFirst);
@@ -140,13 +140,27 @@ private Q_SLOTS:
         QCOMPARE(event->name(), QStringLiteral("Ann Lee"));
         QCOMPARE(event->phoneticName(), QStringLiteral("Rye"));
         QCOMPARE(event->sortName(), QStringLiteral("Rye"));
-        person->setValue(QStringLiteral("Anne"), kABFirstNameProperty);
-        QCOMPARE(event->name(), QStringLiteral("Ann Lee"));
         QCOMPARE(event->cachedName(), std::optional<QString>(QStringLiteral("Ann Lee")));
-        QCOMPARE(QMBirthday::eventWithABPerson(*person)->name(), QStringLiteral("Anne Lee"));
+        person->setValue(QStringLiteral("Anne"), kABFirstNameProperty);
+        QCOMPARE(event->cachedName(), std::nullopt);
+        QCOMPARE(event->name(), QStringLiteral("Anne Lee"));
+        person->removeValueForProperty(kABLastNamePhoneticProperty);
+        QCOMPARE(event->sortName(), QStringLiteral("Anne Lee"));
         m_settings->store().setBool(true, Keys::UseNickname);
-        QCOMPARE(event->name(), QStringLiteral("Ann Lee"));
+        QCOMPARE(event->name(), QStringLiteral("Anne Lee"));
         QCOMPARE(event->cachedNickname(), std::optional<QString>(QString()));
+        person->setValue(QStringLiteral("Annie"), kABNicknameProperty);
+        QCOMPARE(event->name(), QStringLiteral("Annie"));
+        // The name ordering and the nickname switch are read when the name is asked for.
+        m_settings->store().setBool(false, Keys::UseNickname);
+        m_book->setNameOrdering(kABLastNameFirst);
+        QCOMPARE(event->name(), QStringLiteral("Lee Anne"));
+        {
+            const QMAddressBookEvent::NameSettingsScope pinned;
+            m_settings->store().setBool(true, Keys::UseNickname);
+            QCOMPARE(event->name(), QStringLiteral("Lee Anne"));
+        }
+        QCOMPARE(event->name(), QStringLiteral("Annie"));
     }
 
     void anniversaryNamesCarryTheLocalisedLabel()
@@ -159,6 +173,7 @@ private Q_SLOTS:
         QCOMPARE(met->name(), QStringLiteral("Ann Lee (First met)"));
         Localization::install(QLocale(QStringLiteral("de_DE")));
         QCOMPARE(wedding->label(), QStringLiteral("Jahrestag"));
+        QCOMPARE(wedding->name(), QStringLiteral("Ann Lee (Jahrestag)"));
         QCOMPARE(ABLocalizedPropertyOrLabel(kABOtherLabel), QStringLiteral("Andere"));
         QCOMPARE(ABLocalizedPropertyOrLabel(QStringLiteral("_$!<Spouse>!$_")),
                  QStringLiteral("Spouse"));
@@ -166,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(wedding->storeLocation(), quint32(AddressBookLocation));
     }
 
-    void datesComeFromTheEntryOrTheCache()
+    void datesFollowTheEntry()
     {
         const ABPersonPtr person = ann();
         const auto birthday = QMBirthday::eventWithABPerson(*person);
@@ -183,9 +198,13 @@ private Q_SLOTS:
         person->setValue(QVariant::fromValue(grown), kABOtherDateComponentsProperty);
         person->setValue(QVariant::fromValue(day(1981, 1, 1)), kABBirthdayComponentsProperty);
         QCOMPARE(wedding->dateComponents(), std::optional(day(2005, 6, 7)));
-        QCOMPARE(birthday->dateComponents(), std::optional(day(1980, 3, 4)));
-        QCOMPARE(QMBirthday::eventWithABPerson(*person)->dateComponents(),
-                 std::optional(day(1981, 1, 1)));
+        QCOMPARE(birthday->dateComponents(), std::optional(day(1981, 1, 1)));
+        QCOMPARE(birthday->age(), QMBirthday::eventWithABPerson(*person)->age());
+        // The entry is gone: so is the date.
+        person->setValue(QVariant::fromValue(otherDates({{"new", kABOtherLabel, day(1999, 9, 9)}})),
+                         kABOtherDateComponentsProperty);
+        QCOMPARE(wedding->dateComponents(), std::nullopt);
+        QVERIFY(wedding->noYear());
     }
 
     void settingDates()
@@ -265,6 +284,9 @@ private Q_SLOTS:
     {
         const ABPersonPtr person = ann();
         const auto event = QMBirthday::eventWithABPerson(*person);
+        // Another event of the same person, read before the change, follows it.
+        const auto other = QMBirthday::eventWithABPerson(*person);
+        QVERIFY(other->active() && !other->locked());
         QCOMPARE(m_book->typeOfProperty(Active), kABErrorInProperty);
         event->setActive(false);
         event->setLocked(true);
@@ -272,6 +294,7 @@ private Q_SLOTS:
         QCOMPARE(person->valueForProperty(Active), QVariant(qint64(0)));
         QCOMPARE(person->valueForProperty(Locked), QVariant(qint64(1)));
         QVERIFY(!event->active() && event->locked());
+        QVERIFY(!other->active() && other->locked());
         event->setActive(true);
         QCOMPARE(person->valueForProperty(Active), QVariant(qint64(1)));
         QCOMPARE(m_book->saveCount(), 3);

@@ -1,8 +1,7 @@
 #include "memoryaddressbook.h"
 
 MemoryAddressBook::MemoryAddressBook(QObject* parent)
-    : AddressBook(parent),
-      m_types(builtInPropertyTypes())
+    : AddressBook(parent), m_types(builtInPropertyTypes())
 {
 }
 
@@ -16,6 +15,7 @@ ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const ABValues& val
         v.insert(kABOtherDatesProperty, v.value(kABOtherDateComponentsProperty));
     auto person = std::make_shared<ABPerson>(uid, v, this);
     m_people.append(person);
+    noteChange();
     if (!image.isEmpty())
         m_images.insert(uid, image);
     return person;
@@ -24,6 +24,7 @@ ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const ABValues& val
 void MemoryAddressBook::removePerson(const QString& uid)
 {
     m_people.removeIf([&](const ABPersonPtr& p) { return p->uniqueId() == uid; });
+    noteChange();
 }
 
 bool MemoryAddressBook::save()
@@ -49,6 +50,8 @@ int MemoryAddressBook::addPropertiesAndTypes(const QHash<QString, ABPropertyType
         m_types.insert(it.key(), it.value());
         ++added;
     }
+    if (added > 0)
+        noteChange();
     return added;
 }
 

@@ -13,8 +13,7 @@ class MemoryAddressBook : public AddressBook
 public:
     explicit MemoryAddressBook(QObject* parent = nullptr);
 
-    ABPersonPtr addPerson(const QString& uid, const ABValues& values,
-                          const QByteArray& image = {});
+    ABPersonPtr addPerson(const QString& uid, const ABValues& values, const QByteArray& image = {});
     void removePerson(const QString& uid);
 
     QList<ABPersonPtr> people() const override { return m_people; }
@@ -26,7 +25,11 @@ public:
     QString fileForPerson(const QString& uid) const override { return m_files.value(uid); }
     void setFileForPerson(const QString& uid, const QString& file) { m_files.insert(uid, file); }
 
-    void setNameOrdering(ABNameOrdering ordering) { m_ordering = ordering; }
+    void setNameOrdering(ABNameOrdering ordering)
+    {
+        m_ordering = ordering;
+        noteChange();
+    }
     void setRefusesNewProperties(bool refuses) { m_refusesNewProperties = refuses; }
     void setRefusesWrites(bool refuses) { m_refusesWrites = refuses; }
     int saveCount() const { return m_saves; }

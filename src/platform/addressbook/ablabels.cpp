@@ -1,19 +1,27 @@
 #include "platform/addressbook/ablabels.h"
 
 #include "platform/addressbook/abtypes.h"
+#include "platform/localization.h"
 
 #include <QCoreApplication>
+
+// Asked for every other date of every person when the list is sorted by name: the
+// translations are remembered until another language is installed.
 
 QString ABLocalizedPropertyOrLabel(const QString& label)
 {
     if (label == kABAnniversaryLabel)
-        return QCoreApplication::translate("AddressBook", "Anniversary");
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Anniversary"));
     if (label == kABOtherLabel)
-        return QCoreApplication::translate("AddressBook", "Other");
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Other"));
     if (label == kABHomeLabel)
-        return QCoreApplication::translate("AddressBook", "Home");
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Home"));
     if (label == kABWorkLabel)
-        return QCoreApplication::translate("AddressBook", "Work");
+        return Localization::cachedTranslate("AddressBook",
+                                             QT_TRANSLATE_NOOP("AddressBook", "Work"));
     if (label.startsWith(QLatin1String("_$!<")) && label.endsWith(QLatin1String(">!$_")) &&
         label.size() > 8)
         return label.sliced(4, label.size() - 8);

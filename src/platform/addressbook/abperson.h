@@ -29,12 +29,21 @@ public:
     QByteArray imageData() const;
 
     const ABValues& values() const { return m_values; }
+    // Grows with every change of the values, so that what was read from them can tell whether
+    // it still holds.
+    quint64 revision() const { return m_revision; }
+    // Grows with every change of any person's values: while it stands, no revision has moved,
+    // and a reader need not look at the person to know.
+    static quint64 changeCount();
 
 private:
     friend class AddressBook;
 
     QString m_uniqueId;
     ABValues m_values;
+    quint64 m_revision = 0;
+
+    void noteChange();
     QPointer<AddressBook> m_book;
 };
 

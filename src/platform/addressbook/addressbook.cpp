@@ -6,17 +6,39 @@
 #include "platform/vcard/vcarddate.h"
 #include "settings/settingskeys.h"
 
+#include <atomic>
+
 namespace {
 std::unique_ptr<AddressBook>& sharedSlot()
 {
     static std::unique_ptr<AddressBook> book;
     return book;
 }
+
+std::atomic<quint64> changes{1};
 } // namespace
 
-AddressBook::AddressBook(QObject* parent) : QObject(parent) {}
+AddressBook::AddressBook(QObject* parent) : QObject(parent)
+{
+    noteChange();
+    // First among the observers: whoever reacts to the change finds it counted.
+    connect(this, &AddressBook::changedExternally, this, [] { noteChange(); });
+}
 
-AddressBook::~AddressBook() = default;
+AddressBook::~AddressBook()
+{
+    noteChange();
+}
+
+quint64 AddressBook::generation()
+{
+    return changes.load(std::memory_order_relaxed);
+}
+
+void AddressBook::noteChange()
+{
+    changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 AddressBook& AddressBook::sharedAddressBook()
 {
@@ -58,6 +80,7 @@ AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook> book)
 {
     auto previous = std::move(sharedSlot());
     sharedSlot() = std::move(book);
+    noteChange();
     return previous;
 }
 

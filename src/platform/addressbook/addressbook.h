@@ -44,6 +44,12 @@ public:
     // Defines properties for every person; yields how many were newly defined.
     virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
 
+    // Grows whenever an address book may have changed beyond the values of a person it holds
+    // (people came, went or were read again, a property was defined, another book was
+    // installed). With ABPerson::revision() it tells whoever read from a person whether that
+    // still holds, without looking the person up again.
+    static quint64 generation();
+
     // The types of the properties every person record has, whatever the book.
     static const QHash<QString, ABPropertyType>& builtInPropertyTypes();
 
@@ -78,7 +84,14 @@ protected:
 
     // Whether a value has the shape of a property type.
     static bool valueHasType(const QVariant& value, ABPropertyType type);
-    static ABValues& valuesOf(ABPerson& person) { return person.m_values; }
+    // The values to change in place; counted as a change of the person.
+    static ABValues& valuesOf(ABPerson& person)
+    {
+        person.noteChange();
+        return person.m_values;
+    }
+    // After people were added, removed or replaced, or properties defined.
+    static void noteChange();
 
     friend class ABPerson;
 };

@@ -394,6 +394,7 @@ bool VCardAddressBook::updateInPlace(const CardsBefore& before)
     }
     // Checked first, changed only now: a file that fails the check leaves a full rebuild
     // with nothing half done.
+    noteChange();
     for (qsizetype i = 0; i < file.cards.size(); ++i) {
         CardRecord& c = file.cards[i];
         c.values = ABValues();
@@ -404,6 +405,7 @@ bool VCardAddressBook::updateInPlace(const CardsBefore& before)
 
 void VCardAddressBook::rebuildPeople()
 {
+    noteChange();
     m_people.clear();
     m_byUid.clear();
     m_people.reserve(qsizetype(m_files.size()));
