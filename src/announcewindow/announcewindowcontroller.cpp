@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QPropertyAnimation>
 #include <QWindow>
 #include <cmath>
 

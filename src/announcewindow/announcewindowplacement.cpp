@@ -12,7 +12,7 @@
 #include "settings/settingskeys.h"
 
 #include <QHeaderView>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <cmath>
 
 void AnnounceWindowController::resolveStyles()
@@ -89,23 +89,39 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
         SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
     const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
                       int(std::lround(frameF.width())), int(std::lround(frameF.height())));
-    const QRect current = m_window->frameGeometry();
-    if (frame == current)
-        return;
     // Qt places the client area; the frame (if a window manager adds one) lies around it.
-    const QRect client(frame.topLeft() + (m_window->geometry().topLeft() - current.topLeft()),
-                       frame.size() - (current.size() - m_window->geometry().size()));
+    const QRect shown = m_window->geometry();
+    const QRect outer = m_window->frameGeometry();
+    const QMargins decoration(shown.left() - outer.left(), shown.top() - outer.top(),
+                              outer.right() - shown.right(), outer.bottom() - shown.bottom());
+    const QRect current = m_window->announcedGeometry().marginsAdded(decoration);
+    const QRect client = frame.marginsRemoved(decoration);
+    // The screens may have changed under an unchanged frame.
+    if (frame == current && shown == onScreenPart(client))
+        return;
     if (animate && m_window->isVisible()) {
-        auto* animation = new QPropertyAnimation(m_window.get(), "geometry", this);
+        auto* animation = new QVariantAnimation(this);
         animation->setDuration(AnimationMs);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
-        animation->setStartValue(m_window->geometry());
+        animation->setStartValue(m_window->announcedGeometry());
         animation->setEndValue(client);
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { placeWindow(value.toRect()); });
         m_animation = animation;
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }
-    m_window->setGeometry(client);
+    placeWindow(client);
+}
+
+QRect AnnounceWindowController::onScreenPart(const QRect& client) const
+{
+    return AnnounceGeometry::onScreenPart(client, m_screens.geometries());
+}
+
+void AnnounceWindowController::placeWindow(const QRect& client)
+{
+    m_window->setAnnouncedGeometry(client, onScreenPart(client));
 }
 
 void AnnounceWindowController::animateWindowToDefaultCorner()
