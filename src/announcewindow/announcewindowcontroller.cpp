@@ -74,7 +74,6 @@ void AnnounceWindowController::setUp()
     connect(m_trayMenu->menu(), &QMenu::aboutToShow, this, [this] {
         m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
     });
-    m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
     m_tray.setIcon(AnnounceIcons::application());
     m_tray.setToolTip(tr("Birthdays"));
     m_tray.setContextMenu(m_trayMenu->menu());
@@ -101,9 +100,12 @@ void AnnounceWindowController::setUp()
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &AnnounceWindowController::applicationStateChanged);
 
+    // Shown, the window's first refresh fills the tray menu.
     if (m_announcer.birthdaysToAnnounce().isEmpty() &&
-        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty))
+        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty)) {
+        m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
         return;
+    }
     showWindow();
 }
 
