@@ -11,8 +11,10 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QVariantAnimation>
+#include <array>
 #include <cmath>
 
 void AnnounceWindowController::resolveStyles()
@@ -61,6 +63,8 @@ QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
     std::vector<double> cells(size_t(rows), 0.0);
     for (int c = 0; c < columns; ++c) {
         const bool picture = m_model->isImageColumn(c);
+        // Many cells of a column repeat a text ("in 3 days"); each is measured once per style.
+        std::array<QHash<QString, double>, 4> measured;
         for (int r = 0; r < rows; ++r) {
             if (picture) {
                 cells[size_t(r)] = std::ceil(m_rowHeight);
@@ -68,7 +72,12 @@ QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
             }
             const QModelIndex index = m_model->index(r, c);
             const auto style = RowStyle(index.data(AnnounceTableModel::StyleRole).toInt());
-            cells[size_t(r)] = m_cell->cellSize(index.data().toString(), style).width();
+            const QString text = index.data().toString();
+            QHash<QString, double>& widths = measured[size_t(style)];
+            auto it = widths.constFind(text);
+            if (it == widths.cend())
+                it = widths.insert(text, m_cell->cellSize(text, style).width());
+            cells[size_t(r)] = *it;
         }
         const double width = AnnounceGeometry::columnWidth(cells);
         table.columnWidths.push_back(width);
