@@ -84,6 +84,13 @@ void AnnounceWindowController::setUp()
     });
     connect(&m_attention, &Attention::notificationActivated, this,
             &AnnounceWindowController::showWindow);
+    // A screen that comes, goes or changes may show more or less of a large window; the
+    // window itself stays where it is until the next refresh.
+    connect(&m_screens, &ScreenInfo::changed, this, [this] {
+        const QRect announced = m_window->announcedGeometry();
+        if (m_window->geometry() != onScreenPart(announced))
+            placeWindow(announced);
+    });
 
     connect(m_window.get(), &AnnounceWindow::closing, this,
             &AnnounceWindowController::windowShouldClose);

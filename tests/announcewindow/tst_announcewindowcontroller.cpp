@@ -200,6 +200,14 @@ private Q_SLOTS:
         QVERIFY(lastRow.bottom() < c.view()->viewport()->height());
         QCOMPARE(window.grab().size(), window.size());
 
+        // A screen next to it shows more of it, without a move.
+        const QRect second = corner == 3 ? QRect(0, -600, 800, 600) : QRect(0, 600, 800, 600);
+        f.screens.setScreens({screen, second}, screen);
+        QCOMPARE(window.announcedGeometry(), announced);
+        QCOMPARE(window.geometry(), announced & (screen | second));
+        f.screens.setScreens({screen}, screen);
+        QCOMPARE(window.geometry(), announced & screen);
+
         // A refresh keeps it; a short list makes it whole again.
         f.controller->updateView();
         QCOMPARE(window.geometry(), announced & screen);
