@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -62,6 +63,20 @@ bool sendAll(int fd, const QByteArray& data)
         sent += n;
     }
     return true;
+}
+// Whether the bytes so far can hold the texts a request's list counts (each takes at least
+// four bytes): decoding reserves room for the whole count first, so a wild one would take all
+// memory. A count that no request within the size bound can hold ends the connection.
+bool holdsCount(const QByteArray& received, bool* ended)
+{
+    if (received.size() < 4)
+        return false;
+    const auto count = qint64(qFromBigEndian<quint32>(received.constData()));
+    if (count <= (received.size() - 4) / 4)
+        return true;
+    if (count > MaximumRequestBytes / 4)
+        *ended = true;
+    return false;
 }
 } // namespace
 
@@ -243,6 +258,8 @@ void SingleInstance::readRequests(Connection* connection)
         break;
     }
     while (connection->received.size() <= MaximumRequestBytes) {
+        if (!holdsCount(connection->received, &ended))
+            break;
         QBuffer buffer(&connection->received);
         buffer.open(QIODevice::ReadOnly);
         QDataStream in(&buffer);

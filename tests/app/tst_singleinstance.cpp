@@ -147,6 +147,26 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(path));
     }
+
+    // A list that claims more texts than any request can hold is not decoded at all.
+    void aWildCountEndsTheConnection()
+    {
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QCOMPARE(running.claim({}), SingleInstance::Role::Primary);
+        QSignalSpy reopened(&running, &SingleInstance::reopenRequested);
+        QLocalSocket wild;
+        wild.connectToServer(running.socketPath());
+        QVERIFY(wild.waitForConnected(2000));
+        wild.write(QByteArray::fromHex("7fffffff00000000"));
+        wild.flush();
+        QTRY_COMPARE(wild.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(reopened.count(), 0);
+
+        auto later = startAgain(dir.path(), {});
+        QCOMPARE(waitFor(later), SingleInstance::Role::Forwarded);
+        QTRY_COMPARE(reopened.count(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
