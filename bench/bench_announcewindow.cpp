@@ -38,6 +38,7 @@ class Screens : public ScreenInfo
 {
 public:
     QList<QRect> availableGeometries() const override { return {QRect(0, 0, 1920, 1080)}; }
+    QList<QRect> geometries() const override { return {QRect(0, 0, 1920, 1080)}; }
     QRect primaryAvailableGeometry() const override { return QRect(0, 0, 1920, 1080); }
     QRect primaryGeometry() const override { return QRect(0, 0, 1920, 1080); }
 };

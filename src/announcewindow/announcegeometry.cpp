@@ -48,6 +48,14 @@ QRectF cornerFrame(const QRectF& qtScreen, double mainScreenBottom, const QSizeF
     return fromBottomLeft(QRectF(cornerOrigin(screen, window, corner), window), mainScreenBottom);
 }
 
+QRect onScreenPart(const QRect& window, const QList<QRect>& screens)
+{
+    QRect part;
+    for (const QRect& screen : screens)
+        part |= window & screen;
+    return part.isEmpty() ? window : part;
+}
+
 double columnWidth(const std::vector<double>& cellWidths)
 {
     double width = 0;

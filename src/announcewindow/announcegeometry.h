@@ -7,6 +7,7 @@
 // takes Qt's rectangles there and back.
 
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <optional>
@@ -35,6 +36,12 @@ QRectF fromBottomLeft(const QRectF& rect, double mainScreenBottom);
 // and primary-screen bottom.
 QRectF cornerFrame(const QRectF& qtScreen, double mainScreenBottom, const QSizeF& window,
                    qint64 corner);
+
+// The part of a window (Qt's coordinates) that lies on the whole screens: the bounding rectangle
+// of its pieces on each, or the whole window when none of it does. Only that part can ever be
+// seen, so a native window no larger than it shows the same; a window of many rows would
+// otherwise hold a backing store far larger than any screen.
+QRect onScreenPart(const QRect& window, const QList<QRect>& screens);
 
 // A column's width from its cells' natural widths: the largest, each raised to the next whole
 // number; 0 without rows.

@@ -22,10 +22,7 @@ AnnounceWindow::AnnounceWindow(QWidget* parent)
     // Closing only hides the announcement; quitting is the application's decision.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(m_content);
+    // The content is placed by hand: it may be larger than the window (layOutContent).
     auto* inner = new QVBoxLayout(m_content);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSizeConstraint(QLayout::SetNoConstraint);
@@ -62,6 +59,24 @@ void AnnounceWindow::setBackgroundColor(const QColor& color)
     update();
 }
 
+void AnnounceWindow::setAnnouncedGeometry(const QRect& announced, const QRect& shown)
+{
+    m_announced = announced;
+    m_shown = shown;
+    setGeometry(shown);
+    layOutContent();
+}
+
+bool AnnounceWindow::isAnnounced() const
+{
+    return !m_announced.isNull() && geometry() == m_shown;
+}
+
+QRect AnnounceWindow::announcedGeometry() const
+{
+    return isAnnounced() ? m_announced : geometry();
+}
+
 void AnnounceWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -72,11 +87,19 @@ void AnnounceWindow::paintEvent(QPaintEvent* event)
 void AnnounceWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeCloseButton();
+    layOutContent();
 }
 
-void AnnounceWindow::placeCloseButton()
+void AnnounceWindow::moveEvent(QMoveEvent* event)
 {
+    QWidget::moveEvent(event);
+    layOutContent();
+}
+
+// Every row stays where the whole announcement would put it on the screen.
+void AnnounceWindow::layOutContent()
+{
+    m_content->setGeometry(isAnnounced() ? m_announced.translated(-m_shown.topLeft()) : rect());
     m_closeButton->move(m_content->width() - m_closeButton->width() - 2, 2);
     m_closeButton->raise();
 }

@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QPropertyAnimation>
 #include <QWindow>
 #include <cmath>
 
@@ -76,7 +75,6 @@ void AnnounceWindowController::setUp()
     connect(m_trayMenu->menu(), &QMenu::aboutToShow, this, [this] {
         m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
     });
-    m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
     m_tray.setIcon(AnnounceIcons::application());
     m_tray.setToolTip(tr("Birthdays"));
     m_tray.setContextMenu(m_trayMenu->menu());
@@ -87,6 +85,13 @@ void AnnounceWindowController::setUp()
     });
     connect(&m_attention, &Attention::notificationActivated, this,
             &AnnounceWindowController::showWindow);
+    // A screen that comes, goes or changes may show more or less of a large window; the
+    // window itself stays where it is until the next refresh.
+    connect(&m_screens, &ScreenInfo::changed, this, [this] {
+        const QRect announced = m_window->announcedGeometry();
+        if (m_window->geometry() != onScreenPart(announced))
+            placeWindow(announced);
+    });
 
     connect(m_window.get(), &AnnounceWindow::closing, this,
             &AnnounceWindowController::windowShouldClose);
@@ -103,9 +108,12 @@ void AnnounceWindowController::setUp()
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &AnnounceWindowController::applicationStateChanged);
 
+    // Shown, the window's first refresh fills the tray menu.
     if (m_announcer.birthdaysToAnnounce().isEmpty() &&
-        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty))
+        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty)) {
+        m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
         return;
+    }
     showWindow();
 }
 

@@ -23,7 +23,7 @@ class Attention;
 class CenteredTextFieldCell;
 class DockIcon;
 class QMenu;
-class QPropertyAnimation;
+class QVariantAnimation;
 class QWindow;
 class ScreenInfo;
 class Tray;
@@ -88,6 +88,9 @@ private:
     void windowDidLoad();
     void updated(const QMEventList& oldList, bool firstCheckToday);
     void resolveStyles();
+    // What of a client rectangle lies on the screens, and the window placed there.
+    QRect onScreenPart(const QRect& client) const;
+    void placeWindow(const QRect& client);
     void drawAttention();
     void windowShouldClose();
     void applicationReopen(const Notification& notification);
@@ -105,7 +108,7 @@ private:
     AnnounceContextMenu* m_contextMenu = nullptr;
     TrayMenu* m_trayMenu = nullptr;
     DockIcon* m_dock = nullptr;
-    QPointer<QPropertyAnimation> m_animation;
+    QPointer<QVariantAnimation> m_animation;
     double m_rowHeight = 0;
     bool m_loaded = false;
     bool m_forceNext = false;

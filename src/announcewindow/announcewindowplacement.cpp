@@ -11,8 +11,10 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 
+#include <QHash>
 #include <QHeaderView>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
+#include <array>
 #include <cmath>
 
 void AnnounceWindowController::resolveStyles()
@@ -61,6 +63,8 @@ QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
     std::vector<double> cells(size_t(rows), 0.0);
     for (int c = 0; c < columns; ++c) {
         const bool picture = m_model->isImageColumn(c);
+        // Many cells of a column repeat a text ("in 3 days"); each is measured once per style.
+        std::array<QHash<QString, double>, 4> measured;
         for (int r = 0; r < rows; ++r) {
             if (picture) {
                 cells[size_t(r)] = std::ceil(m_rowHeight);
@@ -68,7 +72,12 @@ QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
             }
             const QModelIndex index = m_model->index(r, c);
             const auto style = RowStyle(index.data(AnnounceTableModel::StyleRole).toInt());
-            cells[size_t(r)] = m_cell->cellSize(index.data().toString(), style).width();
+            const QString text = index.data().toString();
+            QHash<QString, double>& widths = measured[size_t(style)];
+            auto it = widths.constFind(text);
+            if (it == widths.cend())
+                it = widths.insert(text, m_cell->cellSize(text, style).width());
+            cells[size_t(r)] = *it;
         }
         const double width = AnnounceGeometry::columnWidth(cells);
         table.columnWidths.push_back(width);
@@ -89,23 +98,39 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
         SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
     const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
                       int(std::lround(frameF.width())), int(std::lround(frameF.height())));
-    const QRect current = m_window->frameGeometry();
-    if (frame == current)
-        return;
     // Qt places the client area; the frame (if a window manager adds one) lies around it.
-    const QRect client(frame.topLeft() + (m_window->geometry().topLeft() - current.topLeft()),
-                       frame.size() - (current.size() - m_window->geometry().size()));
+    const QRect shown = m_window->geometry();
+    const QRect outer = m_window->frameGeometry();
+    const QMargins decoration(shown.left() - outer.left(), shown.top() - outer.top(),
+                              outer.right() - shown.right(), outer.bottom() - shown.bottom());
+    const QRect current = m_window->announcedGeometry().marginsAdded(decoration);
+    const QRect client = frame.marginsRemoved(decoration);
+    // The screens may have changed under an unchanged frame.
+    if (frame == current && shown == onScreenPart(client))
+        return;
     if (animate && m_window->isVisible()) {
-        auto* animation = new QPropertyAnimation(m_window.get(), "geometry", this);
+        auto* animation = new QVariantAnimation(this);
         animation->setDuration(AnimationMs);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
-        animation->setStartValue(m_window->geometry());
+        animation->setStartValue(m_window->announcedGeometry());
         animation->setEndValue(client);
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { placeWindow(value.toRect()); });
         m_animation = animation;
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }
-    m_window->setGeometry(client);
+    placeWindow(client);
+}
+
+QRect AnnounceWindowController::onScreenPart(const QRect& client) const
+{
+    return AnnounceGeometry::onScreenPart(client, m_screens.geometries());
+}
+
+void AnnounceWindowController::placeWindow(const QRect& client)
+{
+    m_window->setAnnouncedGeometry(client, onScreenPart(client));
 }
 
 void AnnounceWindowController::animateWindowToDefaultCorner()

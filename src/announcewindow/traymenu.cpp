@@ -2,6 +2,7 @@
 
 #include "textblocks/textblockmanager.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -32,21 +33,50 @@ QStringList TrayMenu::lines(const QMEventList& events, const DateComponents& tod
     return result;
 }
 
+void TrayMenu::build()
+{
+    m_title = m_menu->addAction(QString());
+    m_title->setEnabled(false);
+    m_separator = m_menu->addSeparator();
+    m_show = m_menu->addAction(QString());
+    connect(m_show, &QAction::triggered, this, &TrayMenu::showBirthdaysRequested);
+    m_all = m_menu->addAction(QString());
+    connect(m_all, &QAction::triggered, this, &TrayMenu::showAllBirthdaysRequested);
+    m_preferences = m_menu->addAction(QString());
+    m_preferences->setShortcut(QKeySequence::Preferences);
+    connect(m_preferences, &QAction::triggered, this, &TrayMenu::preferencesRequested);
+    m_quit = m_menu->addAction(QString());
+    m_quit->setShortcut(QKeySequence::Quit);
+    connect(m_quit, &QAction::triggered, this, &TrayMenu::quitRequested);
+}
+
+// Again on every rebuild, as when the menu was made anew each time.
+void TrayMenu::translate()
+{
+    m_title->setText(tr("Birthdays"));
+    m_show->setText(tr("Show Birthdays"));
+    m_all->setText(tr("All Birthdays…"));
+    m_preferences->setText(tr("Preferences…"));
+    m_quit->setText(tr("Quit"));
+}
+
 void TrayMenu::rebuild(const QMEventList& events, const DateComponents& today)
 {
-    m_menu->clear();
-    m_menu->addAction(tr("Birthdays"))->setEnabled(false);
-    for (QString text : lines(events, today, QLocale()))
-        m_menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    m_menu->addSeparator();
-    connect(m_menu->addAction(tr("Show Birthdays")), &QAction::triggered, this,
-            &TrayMenu::showBirthdaysRequested);
-    connect(m_menu->addAction(tr("All Birthdays…")), &QAction::triggered, this,
-            &TrayMenu::showAllBirthdaysRequested);
-    QAction* preferences = m_menu->addAction(tr("Preferences…"));
-    preferences->setShortcut(QKeySequence::Preferences);
-    connect(preferences, &QAction::triggered, this, &TrayMenu::preferencesRequested);
-    QAction* quit = m_menu->addAction(tr("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &TrayMenu::quitRequested);
+    if (!m_title)
+        build();
+    translate();
+    const QStringList texts = lines(events, today, QLocale());
+    while (m_lines.size() > texts.size())
+        delete m_lines.takeLast();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString text = texts.at(i);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (i < m_lines.size()) {
+            m_lines.at(i)->setText(text);
+            continue;
+        }
+        auto* line = new QAction(text, m_menu);
+        m_menu->insertAction(m_separator, line);
+        m_lines.append(line);
+    }
 }

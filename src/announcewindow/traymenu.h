@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QAction;
 class QMenu;
 
 class TrayMenu : public QObject
@@ -21,7 +22,9 @@ public:
     ~TrayMenu() override;
 
     QMenu* menu() const { return m_menu; }
-    // Fills the menu anew for the events (in their order) on the given day.
+    // Brings the menu up to the events (in their order) on the given day. The lines are
+    // changed in place: a refresh mostly keeps them, and clearing and filling a menu of
+    // hundreds of lines takes longer than the rest of a refresh.
     void rebuild(const QMEventList& events, const DateComponents& today);
 
     static QStringList lines(const QMEventList& events, const DateComponents& today,
@@ -34,5 +37,15 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    void build();
+    void translate();
+
     QMenu* m_menu;
+    QAction* m_title = nullptr;
+    QList<QAction*> m_lines;
+    QAction* m_separator = nullptr;
+    QAction* m_show = nullptr;
+    QAction* m_all = nullptr;
+    QAction* m_preferences = nullptr;
+    QAction* m_quit = nullptr;
 };

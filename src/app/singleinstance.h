@@ -4,12 +4,13 @@
 // user's runtime folder; a later start hands its request ("reopen" and the list files it was
 // given, as absolute paths) to it and ends. A lock file makes the choice between the two
 // race-free when two start at once; a socket left behind by a crashed instance is replaced.
+// Plain Unix sockets: a local socket class would load a network library and its own
+// dependencies for one small message at start.
 
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class SingleInstance : public QObject
 {
@@ -19,6 +20,8 @@ public:
     // folder: where the socket and the lock live (the runtime folder when empty).
     explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     enum class Role
     {
@@ -43,9 +46,15 @@ Q_SIGNALS:
     void reopenRequested(const QStringList& files);
 
 private:
+    class Connection;
+
+    bool listen(QString* error);
     bool forward(const QStringList& files);
-    void readRequest(QLocalSocket* socket);
+    void acceptConnections();
+    void readRequests(Connection* connection);
+    void handle(const QStringList& request);
 
     QString m_folder;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };

@@ -55,6 +55,34 @@ private Q_SLOTS:
                  QRectF(1495, 495, 300, 100));
     }
 
+    void onScreenPartOfAWindow_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("part");
+        const QList<QRect> one{QRect(0, 0, 800, 600)};
+        const QList<QRect> two{QRect(0, 0, 800, 600), QRect(0, -768, 1024, 768)};
+        QTest::newRow("inside") << QRect(495, 495, 300, 100) << one << QRect(495, 495, 300, 100);
+        QTest::newRow("taller, bottom corner")
+            << QRect(495, -9405, 300, 10000) << one << QRect(495, 0, 300, 595);
+        QTest::newRow("taller, top corner")
+            << QRect(5, 5, 300, 10000) << one << QRect(5, 5, 300, 595);
+        QTest::newRow("over a screen above")
+            << QRect(495, -9405, 300, 10000) << two << QRect(495, -768, 300, 1363);
+        QTest::newRow("off every screen: all of it")
+            << QRect(900, 0, 300, 100) << one << QRect(900, 0, 300, 100);
+        QTest::newRow("no screen: all of it")
+            << QRect(5, -9405, 300, 10000) << QList<QRect>{} << QRect(5, -9405, 300, 10000);
+    }
+
+    void onScreenPartOfAWindow()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, part);
+        QCOMPARE(onScreenPart(window, screens), part);
+    }
+
     void screenChoice_data()
     {
         QTest::addColumn<qint64>("index");

@@ -298,9 +298,29 @@ private Q_SLOTS:
         actionNamed(menu, "Show Birthdays")->trigger();
         QVERIFY(f.window().isVisible());
 
+        // Refreshes change the lines in place; the commands stay connected once.
+        f.store.addBirthdays({birthdayIn("Cy & Di", 1), birthdayIn("Eve", 5)});
+        QCOMPARE(texts(menu),
+                 (QStringList{"(off) Birthdays", "   Ann – today", "   Cy && Di – tomorrow",
+                              "   Bob – in 3 days", "   Eve – in 5 days", "---", "Show Birthdays",
+                              "All Birthdays…", "Preferences…", "Quit"}));
+        actionNamed(menu, "Quit")->trigger();
+        QCOMPARE(quit.size(), 2);
         f.store.removeBirthdays(f.store.events());
-        QCOMPARE(texts(menu).mid(0, 2),
-                 (QStringList{"(off) Birthdays", "   no birthdays pending"}));
+        QCOMPARE(texts(menu),
+                 (QStringList{"(off) Birthdays", "   no birthdays pending", "---", "Show Birthdays",
+                              "All Birthdays…", "Preferences…", "Quit"}));
+        QCOMPARE(all.size() + prefs.size(), 2);
+    }
+
+    void trayMenuIsFilledWhenTheWindowStaysHidden()
+    {
+        AnnounceWindowFixture f;
+        f.settings.store().setBool(true, Keys::AnnounceDontShowIfEmpty);
+        f.start();
+        QVERIFY(!f.window().isVisible());
+        QCOMPARE(texts(f.tray.menu).mid(0, 3),
+                 (QStringList{"(off) Birthdays", "   no birthdays pending", "---"}));
     }
 
     void trayClickIsAReopen()

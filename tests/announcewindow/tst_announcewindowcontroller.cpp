@@ -1,6 +1,7 @@
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announceview.h"
+#include "announcewindow/announcewindow.h"
 #include "announcewindowfixture.h"
 #include "platform/localization.h"
 #include "settings/archiving.h"
@@ -161,6 +162,61 @@ private Q_SLOTS:
         QCOMPARE(f.window().frameGeometry().topLeft(), QPoint(5, 5));
         QTRY_COMPARE(f.window().frameGeometry().right() + 1, 795);
         QTRY_COMPARE(f.window().frameGeometry().bottom() + 1, 595);
+    }
+
+    void aWindowTallerThanItsScreenHoldsOnlyThePartOnIt_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::newRow("bottom right: the top reaches above the screen") << 3;
+        QTest::newRow("top left: the bottom reaches below it") << 0;
+    }
+
+    void aWindowTallerThanItsScreenHoldsOnlyThePartOnIt()
+    {
+        QFETCH(int, corner);
+        AnnounceWindowFixture f;
+        f.settings.store().setInteger(corner, Keys::AnnounceCorner);
+        QMEventList many;
+        for (int i = 0; i < 80; ++i)
+            many.append(birthdayIn(QStringLiteral("Person %1").arg(i), i % 9));
+        f.store.addBirthdays(many);
+        AnnounceWindowController& c = f.start();
+        auto& window = static_cast<AnnounceWindow&>(f.window());
+        const QRect announced = window.announcedGeometry();
+        const QRect screen(0, 0, 800, 600);
+        QVERIFY(announced.height() > 2 * screen.height());
+        if (corner == 3)
+            QCOMPARE(announced.bottom() + 1, 595);
+        else
+            QCOMPARE(announced.top(), 5);
+        QCOMPARE(window.geometry(), announced & screen);
+
+        // Every row is where the whole window would show it, and only the part on the screen
+        // is painted.
+        const QPoint contentOrigin =
+            window.geometry().topLeft() + c.view()->mapTo(&window, QPoint(0, 0));
+        QCOMPARE(contentOrigin, announced.topLeft());
+        const int last = c.model()->rowCount() - 1;
+        const QRect lastRow = c.view()->visualRect(c.model()->index(last, 0));
+        QVERIFY(lastRow.bottom() < c.view()->viewport()->height());
+        QCOMPARE(window.grab().size(), window.size());
+
+        // A screen next to it shows more of it, without a move.
+        const QRect second = corner == 3 ? QRect(0, -600, 800, 600) : QRect(0, 600, 800, 600);
+        f.screens.setScreens({screen, second}, screen);
+        QCOMPARE(window.announcedGeometry(), announced);
+        QCOMPARE(window.geometry(), announced & (screen | second));
+        f.screens.setScreens({screen}, screen);
+        QCOMPARE(window.geometry(), announced & screen);
+
+        // A refresh keeps it; a short list makes it whole again.
+        f.controller->updateView();
+        QCOMPARE(window.geometry(), announced & screen);
+        f.store.removeBirthdays(QMEventList(many.begin() + 1, many.end()));
+        QCOMPARE(c.model()->rowCount(), 1);
+        QCOMPARE(window.geometry(), window.announcedGeometry());
+        QVERIFY(screen.contains(window.geometry()));
+        QCOMPARE(c.view()->mapTo(&window, QPoint(0, 0)), QPoint(0, 0));
     }
 
     void attentionOnANewDay_data()

@@ -118,6 +118,55 @@ private Q_SLOTS:
         QTRY_COMPARE(reopened.count(), 1);
         QCOMPARE(reopened.first().first().toStringList(), QStringList());
     }
+
+    void aRequestInPiecesIsTakenWholeAndTheSocketGoesWithTheInstance()
+    {
+        QTemporaryDir dir;
+        QString path;
+        {
+            SingleInstance running(dir.path());
+            QCOMPARE(running.claim({}), SingleInstance::Role::Primary);
+            path = running.socketPath();
+            QSignalSpy reopened(&running, &SingleInstance::reopenRequested);
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            QVERIFY(socket.waitForConnected(2000));
+            const QByteArray request =
+                SingleInstance::encodeRequest({QStringLiteral("/a/b.birthdays")});
+            socket.write(request.left(5));
+            socket.flush();
+            QTest::qWait(50);
+            QCOMPARE(reopened.count(), 0);
+            QCOMPARE(socket.bytesAvailable(), qint64(0));
+            socket.write(request.mid(5));
+            socket.flush();
+            QTRY_COMPARE(reopened.count(), 1);
+            QCOMPARE(reopened.first().first().toStringList(), QStringList{"/a/b.birthdays"});
+            QTRY_COMPARE(socket.bytesAvailable(), qint64(3));
+            QVERIFY(QFileInfo::exists(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A list that claims more texts than any request can hold is not decoded at all.
+    void aWildCountEndsTheConnection()
+    {
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QCOMPARE(running.claim({}), SingleInstance::Role::Primary);
+        QSignalSpy reopened(&running, &SingleInstance::reopenRequested);
+        QLocalSocket wild;
+        wild.connectToServer(running.socketPath());
+        QVERIFY(wild.waitForConnected(2000));
+        wild.write(QByteArray::fromHex("7fffffff00000000"));
+        wild.flush();
+        QTRY_COMPARE(wild.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(reopened.count(), 0);
+
+        auto later = startAgain(dir.path(), {});
+        QCOMPARE(waitFor(later), SingleInstance::Role::Forwarded);
+        QTRY_COMPARE(reopened.count(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -12,6 +12,14 @@ void FakeScreenInfo::setScreens(const QList<QRect>& available, const QRect& prim
     Q_EMIT changed();
 }
 
+QList<QRect> FakeScreenInfo::geometries() const
+{
+    QList<QRect> whole = m_available;
+    if (!whole.isEmpty())
+        whole.front() = m_primary;
+    return whole;
+}
+
 QRect FakeScreenInfo::primaryAvailableGeometry() const
 {
     return m_available.isEmpty() ? QRect() : m_available.front();

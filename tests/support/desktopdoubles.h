@@ -22,10 +22,12 @@ public:
     // One screen of the given usable rectangle, which is also the whole screen.
     explicit FakeScreenInfo(const QRect& screen = QRect(0, 0, 800, 600), QObject* parent = nullptr);
 
-    // Usable rectangles; the first is the primary screen, whole rectangle `primary`.
+    // Usable rectangles; the first is the primary screen, whole rectangle `primary`; the others
+    // are whole where they are usable.
     void setScreens(const QList<QRect>& available, const QRect& primary);
 
     QList<QRect> availableGeometries() const override { return m_available; }
+    QList<QRect> geometries() const override;
     QRect primaryAvailableGeometry() const override;
     QRect primaryGeometry() const override { return m_primary; }
 

@@ -32,6 +32,14 @@ QList<QRect> SystemScreenInfo::availableGeometries() const
     return rects;
 }
 
+QList<QRect> SystemScreenInfo::geometries() const
+{
+    QList<QRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens())
+        rects.append(screen->geometry());
+    return rects;
+}
+
 QRect SystemScreenInfo::primaryAvailableGeometry() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -19,6 +19,8 @@ public:
 
     // The usable rectangle of every screen, in the platform's order of screens.
     virtual QList<QRect> availableGeometries() const = 0;
+    // The whole rectangle of every screen, in the same order.
+    virtual QList<QRect> geometries() const = 0;
     // The primary screen's usable and whole rectangles; empty rectangles without any screen.
     virtual QRect primaryAvailableGeometry() const = 0;
     virtual QRect primaryGeometry() const = 0;
@@ -37,6 +39,7 @@ public:
     explicit SystemScreenInfo(QObject* parent = nullptr);
 
     QList<QRect> availableGeometries() const override;
+    QList<QRect> geometries() const override;
     QRect primaryAvailableGeometry() const override;
     QRect primaryGeometry() const override;
 
