@@ -103,14 +103,21 @@ quint8 BinaryPlistReader::askedNumber(const char* text, size_t length) const
 {
     quint64 prefix = 0;
     std::memcpy(&prefix, text, qMin<size_t>(length, 8));
-    Asked& cached = m_asked[((prefix * 0x9E3779B97F4A7C15ull) >> 60) ^ (length & 0x0F)];
-    if (cached.number != Unknown && cached.prefix == prefix && cached.length == length &&
-        (length <= 8 ||
-         std::memcmp(m_texts[cached.number - 1].constData() + 8, text + 8, length - 8) == 0))
-        return cached.number;
+    // Two ways per set: the dozen keys asked for again and again must not evict each other.
+    const size_t set =
+        size_t(((prefix ^ (length * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull) >> 59) * 2;
+    for (size_t way = 0; way < 2; ++way) {
+        const Asked& cached = m_asked[set + way];
+        if (cached.number != Unknown && cached.prefix == prefix && cached.length == length &&
+            (length <= 8 ||
+             std::memcmp(m_texts[cached.number - 1].constData() + 8, text + 8, length - 8) == 0))
+            return cached.number;
+    }
     const quint8 number = internedText(text, length);
-    if (number != NotInterned)
-        cached = Asked{prefix, length, number};
+    if (number != NotInterned) {
+        Asked& slot = m_asked[set].number == Unknown ? m_asked[set] : m_asked[set + 1];
+        slot = Asked{prefix, length, number};
+    }
     return number;
 }
 

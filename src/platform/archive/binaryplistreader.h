@@ -90,5 +90,5 @@ private:
         size_t length = 0;
         quint8 number = Unknown;
     };
-    mutable Asked m_asked[16];
+    mutable Asked m_asked[64]; // 32 sets of two ways
 };
