@@ -101,8 +101,10 @@ quint8 BinaryPlistReader::keyNumber(Node key) const
 
 quint8 BinaryPlistReader::askedNumber(const char* text, size_t length) const
 {
+    // Built in a register: a short copy to memory read back whole stalls on every call.
     quint64 prefix = 0;
-    std::memcpy(&prefix, text, qMin<size_t>(length, 8));
+    for (size_t i = 0, n = qMin<size_t>(length, 8); i < n; ++i)
+        prefix |= quint64(uchar(text[i])) << (8 * i);
     // Two ways per set: the dozen keys asked for again and again must not evict each other.
     const size_t set =
         size_t(((prefix ^ (length * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull) >> 59) * 2;
@@ -121,12 +123,11 @@ quint8 BinaryPlistReader::askedNumber(const char* text, size_t length) const
     return number;
 }
 
-BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key) const
+BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key, size_t length) const
 {
     if (marker(dict) >> 4 != 0xD)
         return Null;
     const Object o = object(dict);
-    const size_t length = std::strlen(key);
     const quint8 wanted = askedNumber(key, length);
     const quint64 step = quint64(m_refBytes);
     for (quint64 i = 0; i < o.length; ++i) {
@@ -139,6 +140,42 @@ BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key) 
             return ref(o.payload + (o.length + i) * step);
     }
     return Null;
+}
+
+void BinaryPlistReader::dictItems(Node dict, const char* const* keys, size_t count, Node* out) const
+{
+    if (count > MaxBatch) {
+        for (size_t j = 0; j < count; ++j)
+            out[j] = dictItem(dict, keys[j]);
+        return;
+    }
+    std::fill(out, out + count, Null);
+    if (marker(dict) >> 4 != 0xD)
+        return;
+    const Object o = object(dict);
+    size_t lengths[MaxBatch];
+    quint8 wanted[MaxBatch];
+    for (size_t j = 0; j < count; ++j) {
+        lengths[j] = std::strlen(keys[j]);
+        wanted[j] = askedNumber(keys[j], lengths[j]);
+    }
+    const quint64 step = quint64(m_refBytes);
+    size_t missing = count;
+    for (quint64 i = 0; i < o.length && missing > 0; ++i) {
+        const Node k = ref(o.payload + i * step);
+        const quint8 number = keyNumber(k);
+        for (size_t j = 0; j < count; ++j) {
+            if (out[j] != Null)
+                continue;
+            const bool equal = number == NotInterned || wanted[j] == NotInterned
+                                   ? keyEquals(k, keys[j], lengths[j])
+                                   : number == wanted[j];
+            if (equal) {
+                out[j] = ref(o.payload + (o.length + i) * step);
+                --missing;
+            }
+        }
+    }
 }
 
 QByteArray BinaryPlistReader::utf8Of(const Object& o) const

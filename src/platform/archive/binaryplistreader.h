@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QtEndian>
+#include <cstring>
 
 class BinaryPlistReader
 {
@@ -38,7 +39,14 @@ public:
             return PlistNodeType::Boolean;
         return byNibble[m >> 4];
     }
-    Node dictItem(Node dict, const char* key) const;
+    // Inline, so that the length of a literal key is known when compiling.
+    Node dictItem(Node dict, const char* key) const
+    {
+        return dictItem(dict, key, std::strlen(key));
+    }
+    Node dictItem(Node dict, const char* key, size_t length) const;
+    // out[i] = dictItem(dict, keys[i]); one pass over the entries for up to eight keys.
+    void dictItems(Node dict, const char* const* keys, size_t count, Node* out) const;
     quint64 dictSize(Node dict) const { return marker(dict) >> 4 == 0xD ? object(dict).length : 0; }
     QString string(Node node) const;
     bool stringEquals(Node node, const char* text) const;
@@ -72,6 +80,7 @@ private:
     // for again and again.
     quint8 askedNumber(const char* text, size_t length) const;
     static constexpr quint8 Unknown = 0, NotInterned = 0xFF;
+    static constexpr size_t MaxBatch = 8;
     // A UTF-16 text converted to UTF-8 the way libplist converts it.
     QByteArray utf8Of(const Object& o) const;
 
