@@ -22,21 +22,6 @@ bool BinaryPlistReader::open(const QByteArray& data)
     return true;
 }
 
-BinaryPlistReader::Object BinaryPlistReader::object(Node node) const
-{
-    const uchar* p = at(node);
-    Object o{p + 1, quint64(*p & 0x0F), *p};
-    const int high = *p >> 4;
-    const bool counted =
-        high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA || high == 0xC || high == 0xD;
-    if (counted && o.length == 0x0F) {
-        const int bytes = 1 << (o.payload[0] & 0x0F);
-        o.length = sized(o.payload + 1, bytes);
-        o.payload += 1 + bytes;
-    }
-    return o;
-}
-
 bool BinaryPlistReader::keyEquals(Node key, const char* text, size_t length) const
 {
     const uchar* p = at(key);
@@ -251,23 +236,6 @@ bool BinaryPlistReader::stringEquals(Node node, const char* text) const
                (o.length == length || o.payload[length] == 0);
     const QByteArray utf8 = utf8Of(o);
     return std::strcmp(utf8.constData(), text) == 0;
-}
-
-quint64 BinaryPlistReader::uid(Node node) const
-{
-    const Object o = object(node);
-    // n + 1 bytes, of which libplist takes the last eight.
-    const quint64 bytes = o.length + 1;
-    const int used = int(qMin<quint64>(bytes, 8));
-    return sized(o.payload + bytes - quint64(used), used);
-}
-
-quint64 BinaryPlistReader::integer(Node node) const
-{
-    const Object o = object(node);
-    const int bytes = 1 << o.length;
-    const int used = qMin(bytes, 8);
-    return sized(o.payload + (bytes - used), used);
 }
 
 void BinaryPlistReader::arrayItems(Node array, std::vector<Node>* out) const

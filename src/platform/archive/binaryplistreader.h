@@ -101,3 +101,37 @@ private:
     };
     mutable Asked m_asked[64]; // 32 sets of two ways
 };
+
+inline BinaryPlistReader::Object BinaryPlistReader::object(Node node) const
+{
+    const uchar* p = at(node);
+    Object o{p + 1, quint64(*p & 0x0F), *p};
+    const int high = *p >> 4;
+    const bool counted =
+        high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA || high == 0xC || high == 0xD;
+    if (counted && o.length == 0x0F) {
+        const int bytes = 1 << (o.payload[0] & 0x0F);
+        o.length = sized(o.payload + 1, bytes);
+        o.payload += 1 + bytes;
+    }
+    return o;
+}
+
+// Inline, as every reference and every number of a record is read through these: a UID's and
+// an integer's size is in the marker itself.
+inline quint64 BinaryPlistReader::uid(Node node) const
+{
+    const uchar* p = at(node);
+    // n + 1 bytes, of which libplist takes the last eight.
+    const quint64 bytes = quint64(*p & 0x0F) + 1;
+    const int used = int(qMin<quint64>(bytes, 8));
+    return sized(p + 1 + bytes - quint64(used), used);
+}
+
+inline quint64 BinaryPlistReader::integer(Node node) const
+{
+    const uchar* p = at(node);
+    const int bytes = 1 << (*p & 0x0F);
+    const int used = qMin(bytes, 8);
+    return sized(p + 1 + (bytes - used), used);
+}
