@@ -203,36 +203,49 @@ bool checkBinary(const QByteArray& bytes, QString* reason)
         return false;
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next == f.refs) {
-            const quint64 node = f.node;
-            const quint64 total = f.total;
-            expanded[node] = quint32(total);
-            info[node] = quint8((info[node] & 0xF0) | Done);
-            stack.pop_back();
-            if (!addToParent(total))
+        // The frame's position and total in registers while its children are finished ones
+        // or leaves; written back before anything that reads or changes the stack.
+        const size_t depth = stack.size();
+        quint64 next = f.next;
+        quint64 total = f.total;
+        bool entered = false;
+        while (next < f.refs) {
+            const quint64 child = b.readSized(f.first + next * quint64(b.refBytes), b.refBytes);
+            const bool isKey = next < f.keys;
+            ++next;
+            if (child >= b.count)
+                return b.fail(QStringLiteral("reference to object %1 out of range").arg(child));
+            const int childState = state(child);
+            if (childState == Open)
+                return b.fail(QStringLiteral("object %1 contains itself").arg(child));
+            if (childState == Done) {
+                if (isKey && !isText(child))
+                    return b.fail(QStringLiteral("a dictionary key is not a text"));
+                total = qMin(limit + 1, total + expanded[child]);
+                if (total > limit)
+                    return tooLarge();
+                continue;
+            }
+            f.next = next;
+            f.total = total;
+            if (!open(child))
                 return false;
-            continue;
-        }
-        const quint64 child = b.readSized(f.first + f.next * quint64(b.refBytes), b.refBytes);
-        const bool isKey = f.next < f.keys;
-        ++f.next;
-        if (child >= b.count)
-            return b.fail(QStringLiteral("reference to object %1 out of range").arg(child));
-        const int childState = state(child);
-        if (childState == Open)
-            return b.fail(QStringLiteral("object %1 contains itself").arg(child));
-        if (childState == Done) {
             if (isKey && !isText(child))
                 return b.fail(QStringLiteral("a dictionary key is not a text"));
-            f.total = qMin(limit + 1, f.total + expanded[child]);
-            if (f.total > limit)
-                return tooLarge();
-            continue;
+            if (stack.size() != depth) {
+                entered = true;
+                break;
+            }
+            total = f.total; // the leaf added to it
         }
-        if (!open(child))
+        if (entered)
+            continue;
+        const quint64 node = f.node;
+        expanded[node] = quint32(total);
+        info[node] = quint8((info[node] & 0xF0) | Done);
+        stack.pop_back();
+        if (!addToParent(total))
             return false;
-        if (isKey && !isText(child))
-            return b.fail(QStringLiteral("a dictionary key is not a text"));
     }
     if (expanded[top] > limit)
         return b.fail(QStringLiteral("property list expands beyond %1 nodes").arg(limit));
