@@ -189,7 +189,12 @@ int main(int argc, char** argv)
             return 1;
         f.close();
         double fileS = 1e9, checkS = 1e9, readS = 1e9;
+        std::optional<ListFileCoding::Decoded> kept;
         for (int i = 0; i < 20; ++i) {
+            // As the table's read runs: the last records dropped and their memory handed back
+            // outside the clock, the records of this read kept beyond it.
+            kept.reset();
+            malloc_trim(0);
             QElapsedTimer t;
             t.start();
             const auto data =
@@ -201,7 +206,8 @@ int main(int argc, char** argv)
                 return 1;
             checkS = qMin(checkS, t.nsecsElapsed() / 1e9);
             t.restart();
-            if (!ListFileCoding::decodeKeyed(*data, nullptr))
+            kept = ListFileCoding::decodeKeyed(*data, nullptr);
+            if (!kept)
                 return 1;
             readS = qMin(readS, t.nsecsElapsed() / 1e9);
         }

@@ -9,6 +9,16 @@
 
 namespace {
 
+// A record's date keeps its calendar (Gregorian if it has none), set to GMT, and no zone of
+// its own.
+void keepInGmt(DateComponents& d)
+{
+    if (!d.calendar)
+        d.calendar = Calendar::gregorian();
+    d.calendar->timeZone = gmtTimeZone();
+    d.timeZone.reset();
+}
+
 DateComponents todayInGmt()
 {
     const QDate d = Clock::now().toUTC().date();
@@ -17,10 +27,7 @@ DateComponents todayInGmt()
 
 } // namespace
 
-Birthday::Birthday(Private)
-    : m_dateComponents(todayInGmt()), m_name(tr("Name"))
-{
-}
+Birthday::Birthday(Private) : m_dateComponents(todayInGmt()), m_name(tr("Name")) {}
 
 std::shared_ptr<Birthday> Birthday::create()
 {
@@ -54,11 +61,8 @@ QString Birthday::name() const
 void Birthday::setDateComponents(const DateComponents& components)
 {
     DateComponents d = components;
-    if (!d.calendar)
-        d.calendar = Calendar::gregorian();
-    d.calendar->timeZone = gmtTimeZone();
-    d.timeZone.reset();
-    m_dateComponents = d;
+    keepInGmt(d);
+    m_dateComponents = std::move(d);
 }
 
 void Birthday::toggleActive()
@@ -95,13 +99,16 @@ std::shared_ptr<Birthday> Birthday::initWithCoder(KeyedDecoder& decoder)
     // initial date is made only when the archive has none.
     auto b = std::make_shared<Birthday>(Private(), Unset());
     // An absent name leaves the record without one, as the archive said.
-    b->setName(decoder.decodeStringForKey(QStringLiteral("name")).value_or(QString()));
+    // Each value is moved in, not copied: a list file builds many records.
+    b->m_name = decoder.decodeStringForKey(QStringLiteral("name")).value_or(QString());
     b->setActive(decoder.decodeBoolForKey(QStringLiteral("active")));
     b->setLocked(decoder.decodeBoolForKey(QStringLiteral("locked")));
-    if (const auto date = decoder.decodeDateComponentsForKey(QStringLiteral("date")))
-        b->setDateComponents(*date);
-    else
+    if (auto date = decoder.decodeDateComponentsForKey(QStringLiteral("date"))) {
+        keepInGmt(*date);
+        b->m_dateComponents = std::move(*date);
+    } else {
         b->m_dateComponents = todayInGmt();
+    }
     return b;
 }
 

@@ -214,6 +214,8 @@ struct OddArchive
     // Put into the record under the key "x", which nobody reads.
     QByteArray unused = RawPlist::integer(0);
     bool duplicateName = false;
+    // A second "NS.year" and a text "NS.day" after the date's first entries.
+    bool duplicateDateKeys = false;
     bool numberAsKey = false;
 
     QByteArray make() const
@@ -253,10 +255,14 @@ struct OddArchive
             record.append({p.add(RawPlist::integer(5)), kNull});
         o[2] = p.add(RawPlist::dict(record));
         o[3] = p.add(name);
-        o[4] = p.add(RawPlist::dict({{p.add(yearKey), p.add(year)},
-                                     {str("NS.month"), p.add(RawPlist::integer(5))},
-                                     {str("NS.day"), p.add(RawPlist::integer(3))},
-                                     {kClass, uid7}}));
+        QList<std::pair<int, int>> date = {{p.add(yearKey), p.add(year)},
+                                           {str("NS.month"), p.add(RawPlist::integer(5))},
+                                           {str("NS.day"), p.add(RawPlist::integer(3))},
+                                           {kClass, uid7}};
+        if (duplicateDateKeys)
+            date += {{str("NS.year"), p.add(RawPlist::integer(1999))},
+                     {str("NS.day"), p.add(RawPlist::ascii("3"))}};
+        o[4] = p.add(RawPlist::dict(date));
         o[5] = cls("NSArray");
         o[6] = cls("Birthday");
         o[7] = cls("NSDateComponents");
@@ -1031,6 +1037,13 @@ private Q_SLOTS:
         QTest::newRow("duplicate key: the first counts")
             << with([](OddArchive& a) { a.duplicateName = true; }) << true << "Alice"
             << qint64(1977);
+        QTest::newRow("duplicate keys in a date: the first counts")
+            << with([](OddArchive& a) { a.duplicateDateKeys = true; }) << true << "Alice"
+            << qint64(1977);
+        QTest::newRow("duplicate keys in a date, the first in UTF-16") << with([](OddArchive& a) {
+            a.duplicateDateKeys = true;
+            a.yearKey = R::utf16({'N', 'S', '.', 'y', 'e', 'a', 'r'});
+        }) << true << "Alice" << qint64(1977);
         QTest::newRow("nine-byte UID: its low eight bytes")
             << with([](OddArchive& a) { a.nameUidBytes = 9; }) << true << "Alice" << qint64(1977);
         QTest::newRow("list as a set")

@@ -22,21 +22,6 @@ bool BinaryPlistReader::open(const QByteArray& data)
     return true;
 }
 
-BinaryPlistReader::Object BinaryPlistReader::object(Node node) const
-{
-    const uchar* p = at(node);
-    Object o{p + 1, quint64(*p & 0x0F), *p};
-    const int high = *p >> 4;
-    const bool counted =
-        high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA || high == 0xC || high == 0xD;
-    if (counted && o.length == 0x0F) {
-        const int bytes = 1 << (o.payload[0] & 0x0F);
-        o.length = sized(o.payload + 1, bytes);
-        o.payload += 1 + bytes;
-    }
-    return o;
-}
-
 bool BinaryPlistReader::keyEquals(Node key, const char* text, size_t length) const
 {
     const uchar* p = at(key);
@@ -101,25 +86,33 @@ quint8 BinaryPlistReader::keyNumber(Node key) const
 
 quint8 BinaryPlistReader::askedNumber(const char* text, size_t length) const
 {
+    // Built in a register: a short copy to memory read back whole stalls on every call.
     quint64 prefix = 0;
-    std::memcpy(&prefix, text, qMin<size_t>(length, 8));
-    Asked& cached = m_asked[((prefix * 0x9E3779B97F4A7C15ull) >> 60) ^ (length & 0x0F)];
-    if (cached.number != Unknown && cached.prefix == prefix && cached.length == length &&
-        (length <= 8 ||
-         std::memcmp(m_texts[cached.number - 1].constData() + 8, text + 8, length - 8) == 0))
-        return cached.number;
+    for (size_t i = 0, n = qMin<size_t>(length, 8); i < n; ++i)
+        prefix |= quint64(uchar(text[i])) << (8 * i);
+    // Two ways per set: the dozen keys asked for again and again must not evict each other.
+    const size_t set =
+        size_t(((prefix ^ (length * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull) >> 59) * 2;
+    for (size_t way = 0; way < 2; ++way) {
+        const Asked& cached = m_asked[set + way];
+        if (cached.number != Unknown && cached.prefix == prefix && cached.length == length &&
+            (length <= 8 ||
+             std::memcmp(m_texts[cached.number - 1].constData() + 8, text + 8, length - 8) == 0))
+            return cached.number;
+    }
     const quint8 number = internedText(text, length);
-    if (number != NotInterned)
-        cached = Asked{prefix, length, number};
+    if (number != NotInterned) {
+        Asked& slot = m_asked[set].number == Unknown ? m_asked[set] : m_asked[set + 1];
+        slot = Asked{prefix, length, number};
+    }
     return number;
 }
 
-BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key) const
+BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key, size_t length) const
 {
     if (marker(dict) >> 4 != 0xD)
         return Null;
     const Object o = object(dict);
-    const size_t length = std::strlen(key);
     const quint8 wanted = askedNumber(key, length);
     const quint64 step = quint64(m_refBytes);
     for (quint64 i = 0; i < o.length; ++i) {
@@ -132,6 +125,42 @@ BinaryPlistReader::Node BinaryPlistReader::dictItem(Node dict, const char* key) 
             return ref(o.payload + (o.length + i) * step);
     }
     return Null;
+}
+
+void BinaryPlistReader::dictItems(Node dict, const char* const* keys, size_t count, Node* out) const
+{
+    if (count > MaxBatch) {
+        for (size_t j = 0; j < count; ++j)
+            out[j] = dictItem(dict, keys[j]);
+        return;
+    }
+    std::fill(out, out + count, Null);
+    if (marker(dict) >> 4 != 0xD)
+        return;
+    const Object o = object(dict);
+    size_t lengths[MaxBatch];
+    quint8 wanted[MaxBatch];
+    for (size_t j = 0; j < count; ++j) {
+        lengths[j] = std::strlen(keys[j]);
+        wanted[j] = askedNumber(keys[j], lengths[j]);
+    }
+    const quint64 step = quint64(m_refBytes);
+    size_t missing = count;
+    for (quint64 i = 0; i < o.length && missing > 0; ++i) {
+        const Node k = ref(o.payload + i * step);
+        const quint8 number = keyNumber(k);
+        for (size_t j = 0; j < count; ++j) {
+            if (out[j] != Null)
+                continue;
+            const bool equal = number == NotInterned || wanted[j] == NotInterned
+                                   ? keyEquals(k, keys[j], lengths[j])
+                                   : number == wanted[j];
+            if (equal) {
+                out[j] = ref(o.payload + (o.length + i) * step);
+                --missing;
+            }
+        }
+    }
 }
 
 QByteArray BinaryPlistReader::utf8Of(const Object& o) const
@@ -207,23 +236,6 @@ bool BinaryPlistReader::stringEquals(Node node, const char* text) const
                (o.length == length || o.payload[length] == 0);
     const QByteArray utf8 = utf8Of(o);
     return std::strcmp(utf8.constData(), text) == 0;
-}
-
-quint64 BinaryPlistReader::uid(Node node) const
-{
-    const Object o = object(node);
-    // n + 1 bytes, of which libplist takes the last eight.
-    const quint64 bytes = o.length + 1;
-    const int used = int(qMin<quint64>(bytes, 8));
-    return sized(o.payload + bytes - quint64(used), used);
-}
-
-quint64 BinaryPlistReader::integer(Node node) const
-{
-    const Object o = object(node);
-    const int bytes = 1 << o.length;
-    const int used = qMin(bytes, 8);
-    return sized(o.payload + (bytes - used), used);
 }
 
 void BinaryPlistReader::arrayItems(Node array, std::vector<Node>* out) const

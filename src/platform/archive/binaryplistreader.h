@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QtEndian>
+#include <cstring>
 
 class BinaryPlistReader
 {
@@ -38,7 +39,14 @@ public:
             return PlistNodeType::Boolean;
         return byNibble[m >> 4];
     }
-    Node dictItem(Node dict, const char* key) const;
+    // Inline, so that the length of a literal key is known when compiling.
+    Node dictItem(Node dict, const char* key) const
+    {
+        return dictItem(dict, key, std::strlen(key));
+    }
+    Node dictItem(Node dict, const char* key, size_t length) const;
+    // out[i] = dictItem(dict, keys[i]); one pass over the entries for up to eight keys.
+    void dictItems(Node dict, const char* const* keys, size_t count, Node* out) const;
     quint64 dictSize(Node dict) const { return marker(dict) >> 4 == 0xD ? object(dict).length : 0; }
     QString string(Node node) const;
     bool stringEquals(Node node, const char* text) const;
@@ -72,6 +80,7 @@ private:
     // for again and again.
     quint8 askedNumber(const char* text, size_t length) const;
     static constexpr quint8 Unknown = 0, NotInterned = 0xFF;
+    static constexpr size_t MaxBatch = 8;
     // A UTF-16 text converted to UTF-8 the way libplist converts it.
     QByteArray utf8Of(const Object& o) const;
 
@@ -90,5 +99,39 @@ private:
         size_t length = 0;
         quint8 number = Unknown;
     };
-    mutable Asked m_asked[16];
+    mutable Asked m_asked[64]; // 32 sets of two ways
 };
+
+inline BinaryPlistReader::Object BinaryPlistReader::object(Node node) const
+{
+    const uchar* p = at(node);
+    Object o{p + 1, quint64(*p & 0x0F), *p};
+    const int high = *p >> 4;
+    const bool counted =
+        high == 0x4 || high == 0x5 || high == 0x6 || high == 0xA || high == 0xC || high == 0xD;
+    if (counted && o.length == 0x0F) {
+        const int bytes = 1 << (o.payload[0] & 0x0F);
+        o.length = sized(o.payload + 1, bytes);
+        o.payload += 1 + bytes;
+    }
+    return o;
+}
+
+// Inline, as every reference and every number of a record is read through these: a UID's and
+// an integer's size is in the marker itself.
+inline quint64 BinaryPlistReader::uid(Node node) const
+{
+    const uchar* p = at(node);
+    // n + 1 bytes, of which libplist takes the last eight.
+    const quint64 bytes = quint64(*p & 0x0F) + 1;
+    const int used = int(qMin<quint64>(bytes, 8));
+    return sized(p + 1 + bytes - quint64(used), used);
+}
+
+inline quint64 BinaryPlistReader::integer(Node node) const
+{
+    const uchar* p = at(node);
+    const int bytes = 1 << (*p & 0x0F);
+    const int used = qMin(bytes, 8);
+    return sized(p + 1 + (bytes - used), used);
+}

@@ -2,6 +2,8 @@
 
 #include "platform/archive/binaryplistreader.h"
 
+#include <iterator>
+
 namespace KeyedArchiveGraph {
 
 template <class A> const QStringList* Graph<A>::classChain(Node object)
@@ -155,8 +157,13 @@ template <class A> std::optional<DateComponents> Graph<A>::dateComponents(Node o
     } leaveLater{*this, id};
 
     DateComponents d;
-    const Node calendarEntry = a.dictItem(object, "NS.calendar");
-    const Node zoneEntry = a.dictItem(object, "NS.timezone");
+    // Looked up together: a date's entries are read in one pass.
+    static constexpr const char* keys[] = {"NS.calendar", "NS.timezone", "NS.year", "NS.month",
+                                           "NS.day"};
+    Node entries[std::size(keys)];
+    a.dictItems(object, keys, std::size(keys), entries);
+    const Node calendarEntry = entries[0];
+    const Node zoneEntry = entries[1];
     quint64 calendarId = 0, zoneId = 0;
     const bool shareable = uidOf(calendarEntry, &calendarId) && uidOf(zoneEntry, &zoneId);
     if (shareable && m_lastShared && m_lastShared->calendar == calendarId &&
@@ -174,22 +181,17 @@ template <class A> std::optional<DateComponents> Graph<A>::dateComponents(Node o
         if (shareable)
             m_lastShared = Shared{calendarId, zoneId, d};
     }
-    struct Component
-    {
-        const char* key;
-        qint64* value;
-    };
-    const Component components[] = {
-        {"NS.year", &d.year}, {"NS.month", &d.month}, {"NS.day", &d.day}};
-    for (const Component& c : components) {
-        const Node v = a.dictItem(object, c.key);
+    qint64* const components[] = {&d.year, &d.month, &d.day};
+    for (size_t i = 0; i < std::size(components); ++i) {
+        const Node v = entries[2 + i];
         if (v == A::Null)
             continue; // absent: undefined
         if (!isType(v, PlistNodeType::Integer)) {
-            fail(QStringLiteral("value for key '%1' is not an integer").arg(QLatin1String(c.key)));
+            fail(QStringLiteral("value for key '%1' is not an integer")
+                     .arg(QLatin1String(keys[2 + i])));
             return std::nullopt;
         }
-        *c.value = qint64(a.integer(v)); // one integer type on disk: two's complement
+        *components[i] = qint64(a.integer(v)); // one integer type on disk: two's complement
     }
     return d;
 }

@@ -222,7 +222,7 @@ private:
             }
             if (i == key.size()) {
                 ascii[i] = '\0';
-                return m_graph.a.dictItem(m_object, ascii);
+                return m_graph.a.dictItem(m_object, ascii, size_t(i));
             }
         }
         return m_graph.a.dictItem(m_object, key.toUtf8().constData());

@@ -64,12 +64,15 @@ decodeParsed(const A& access, typename A::Node parsed, const QString& className,
     if (rootKind != Kind::Value || !graph.isType(rootNode, PlistNodeType::Dict))
         return fail(error, QStringLiteral("keyed archive without a root object"));
 
-    // The build that made each object, by its number; -1 before it is built.
-    std::vector<qsizetype> built(graph.objects.size(), -1);
+    // The build that made each object, by its number; Unbuilt before it is built. Four bytes
+    // are enough (an object takes at least one byte of data under four gigabytes) and touch
+    // half the fresh pages.
+    constexpr quint32 Unbuilt = ~quint32(0);
+    std::vector<quint32> built(graph.objects.size(), Unbuilt);
     qsizetype builds = 0;
     auto buildAt = [&](Node object, quint64 id) -> std::optional<qsizetype> {
-        if (id < built.size() && built[id] >= 0)
-            return built[id];
+        if (id < built.size() && built[id] != Unbuilt)
+            return qsizetype(built[id]);
         if (!graph.enter(id))
             return std::nullopt;
         ObjectDecoder<A> decoder(graph, object);
@@ -78,7 +81,7 @@ decodeParsed(const A& access, typename A::Node parsed, const QString& className,
         if (!graph.failure.isEmpty())
             return std::nullopt;
         if (id < built.size())
-            built[id] = builds;
+            built[id] = quint32(builds);
         return builds++;
     };
 

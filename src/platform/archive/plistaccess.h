@@ -47,6 +47,13 @@ public:
         }
     }
     Node dictItem(Node dict, const char* key) const { return plist_dict_get_item(dict, key); }
+    // key is NUL-terminated; its length is for readers that can use it.
+    Node dictItem(Node dict, const char* key, size_t) const { return dictItem(dict, key); }
+    void dictItems(Node dict, const char* const* keys, size_t count, Node* out) const
+    {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = dictItem(dict, keys[i]);
+    }
     quint64 dictSize(Node dict) const { return plist_dict_get_size(dict); }
     QString string(Node node) const
     {

@@ -27,16 +27,17 @@ struct Binary
     quint64 readSized(quint64 at, int bytes) const { return readBigEndian(data + at, bytes); }
 
     // The children of object i: *first is the position of its first reference, *refs their
-    // number; *weight what libplist builds for the object itself, in nodes (a text or data
-    // counts its bytes as well, since every reference to it copies them). False when the object
-    // is malformed or libplist would refuse it.
-    bool children(quint64 i, quint64* first, quint64* refs, quint64* weight) const
+    // number, *kind its marker's high nibble; *weight what libplist builds for the object itself,
+    // in nodes (a text or data counts its bytes as well, since every reference to it copies them).
+    // False when the object is malformed or libplist would refuse it.
+    bool children(quint64 i, quint64* first, quint64* refs, quint64* weight, quint8* kind) const
     {
         const quint64 offset = readSized(tableOffset + i * quint64(offsetBytes), offsetBytes);
         if (offset < 8 || offset >= tableOffset)
             return fail(QStringLiteral("object %1 lies outside the object area").arg(i));
         const unsigned char marker = data[offset];
         const int high = marker >> 4;
+        *kind = quint8(high);
         quint64 length = marker & 0x0F;
         quint64 at = offset + 1;
         auto within = [&](quint64 bytes) {
@@ -177,58 +178,74 @@ bool checkBinary(const QByteArray& bytes, QString* reason)
     };
     // A leaf is finished at once; a container is entered.
     auto open = [&](quint64 node) {
-        Frame f{node, 0, 0, 0, 1, 0};
-        if (!b.children(node, &f.first, &f.refs, &f.total))
+        quint64 first = 0, refs = 0, total = 1;
+        quint8 kind = 0;
+        if (!b.children(node, &first, &refs, &total, &kind))
             return false;
-        const quint8 kind =
-            b.data[b.readSized(b.tableOffset + node * quint64(b.offsetBytes), b.offsetBytes)] >> 4;
-        if (kind == 0xD)
-            f.keys = f.refs / 2;
         if (int(stack.size()) >= PlistCheck::MaxNesting)
             return b.fail(QStringLiteral("nesting deeper than %1").arg(PlistCheck::MaxNesting));
-        if (f.refs == 0) {
+        if (refs == 0) {
             info[node] = quint8(kind << 4 | Done);
-            expanded[node] = quint32(qMin(limit + 1, f.total));
-            return addToParent(f.total);
+            expanded[node] = quint32(qMin(limit + 1, total));
+            return addToParent(total);
         }
         info[node] = quint8(kind << 4 | Open);
-        stack.push_back(f);
+        // Filled in place: a frame built aside and copied in stalls on reading back its parts.
+        Frame& f = stack.emplace_back();
+        f.node = node;
+        f.first = first;
+        f.refs = refs;
+        f.total = total;
+        f.keys = kind == 0xD ? refs / 2 : 0;
         return true;
     };
     if (!open(top))
         return false;
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next == f.refs) {
-            const quint64 node = f.node;
-            const quint64 total = f.total;
-            expanded[node] = quint32(total);
-            info[node] = quint8((info[node] & 0xF0) | Done);
-            stack.pop_back();
-            if (!addToParent(total))
+        // The frame's position and total in registers while its children are finished ones
+        // or leaves; written back before anything that reads or changes the stack.
+        const size_t depth = stack.size();
+        quint64 next = f.next;
+        quint64 total = f.total;
+        bool entered = false;
+        while (next < f.refs) {
+            const quint64 child = b.readSized(f.first + next * quint64(b.refBytes), b.refBytes);
+            const bool isKey = next < f.keys;
+            ++next;
+            if (child >= b.count)
+                return b.fail(QStringLiteral("reference to object %1 out of range").arg(child));
+            const int childState = state(child);
+            if (childState == Open)
+                return b.fail(QStringLiteral("object %1 contains itself").arg(child));
+            if (childState == Done) {
+                if (isKey && !isText(child))
+                    return b.fail(QStringLiteral("a dictionary key is not a text"));
+                total = qMin(limit + 1, total + expanded[child]);
+                if (total > limit)
+                    return tooLarge();
+                continue;
+            }
+            f.next = next;
+            f.total = total;
+            if (!open(child))
                 return false;
-            continue;
-        }
-        const quint64 child = b.readSized(f.first + f.next * quint64(b.refBytes), b.refBytes);
-        const bool isKey = f.next < f.keys;
-        ++f.next;
-        if (child >= b.count)
-            return b.fail(QStringLiteral("reference to object %1 out of range").arg(child));
-        const int childState = state(child);
-        if (childState == Open)
-            return b.fail(QStringLiteral("object %1 contains itself").arg(child));
-        if (childState == Done) {
             if (isKey && !isText(child))
                 return b.fail(QStringLiteral("a dictionary key is not a text"));
-            f.total = qMin(limit + 1, f.total + expanded[child]);
-            if (f.total > limit)
-                return tooLarge();
-            continue;
+            if (stack.size() != depth) {
+                entered = true;
+                break;
+            }
+            total = f.total; // the leaf added to it
         }
-        if (!open(child))
+        if (entered)
+            continue;
+        const quint64 node = f.node;
+        expanded[node] = quint32(total);
+        info[node] = quint8((info[node] & 0xF0) | Done);
+        stack.pop_back();
+        if (!addToParent(total))
             return false;
-        if (isKey && !isText(child))
-            return b.fail(QStringLiteral("a dictionary key is not a text"));
     }
     if (expanded[top] > limit)
         return b.fail(QStringLiteral("property list expands beyond %1 nodes").arg(limit));
