@@ -20,6 +20,7 @@
 #include "app/daywatch.h"
 #include "app/desktopwindows.h"
 #include "app/maincontroller.h"
+#include "app/memoryrelease.h"
 #include "benchsupport.h"
 #include "platform/addressbook/vcardaddressbook.h"
 #include "platform/clock.h"
@@ -192,6 +193,14 @@ int main(int argc, char** argv)
     Application::Parts parts;
     parts.dialogs = std::make_unique<HeadlessDialogs>();
     MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+    // The release of freed memory after each refresh is part of the rounds; its share is shown.
+    std::vector<double> releaseMs;
+    controller.memoryRelease().setReleaser([&releaseMs] {
+        QElapsedTimer t;
+        t.start();
+        MemoryRelease::releaseFreedMemory();
+        releaseMs.push_back(t.nsecsElapsed() / 1e6);
+    });
     controller.applicationDidFinishLaunching();
     controller.showAllBirthdays();
     QCoreApplication::processEvents();
@@ -275,6 +284,8 @@ int main(int argc, char** argv)
     std::printf("reload: median %.2f ms, from the rename to the windows up to date (floor: the "
                 "card file read and parsed, %.3f ms)\n",
                 median(all.reload), readMs);
+    std::printf("freed memory handed back after each: median %.2f ms, %zu times\n",
+                median(releaseMs), releaseMs.size());
     if (failures)
         std::printf("%d reloads not seen within 10 s\n", failures);
     Clock::reset();
