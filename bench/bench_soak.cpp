@@ -5,12 +5,14 @@
 // and a card rewritten by another program (replaced by rename, as sync tools do, and read
 // again through the folder watcher).
 //
-// Memory is sampled after every round: resident (/proc/self/statm) and the heap in use
-// (mallinfo2). What is announced changes with the season, and the heap with it, so each block
-// of 100 rounds is summed up by the median of its samples. Goal: no growth, that is the
-// median of the last 100 rounds within 1 MB of the median of the first 100, for the heap in
-// use and for resident memory. The time per day change and per reload is printed next to
-// floors of the same run. Build in Release; run offscreen.
+// Memory is sampled after every round: resident memory (/proc/self/statm), with and without
+// mapped files, and the heap in use (mallinfo2). What is announced changes with the season,
+// and the heap with it, so each block of 100 rounds is summed up by the median of its
+// samples. Goal: no growth, that is the median of the last 100 rounds within 1 MB of the
+// median of the first 100, for the heap in use and for resident memory without mapped files
+// (font files come in page by page as names in new scripts are drawn). The time per day
+// change and per reload is printed next to floors of the same run. Build in Release; run
+// offscreen.
 //
 //   bench_soak DATASET [ROUNDS]      (DATASET: the OUT folder of bench_dataset; ROUNDS 1000)
 
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,15 +52,33 @@ constexpr double GoalMb = 1.0;
 struct Memory
 {
     double rssMb = 0;
+    // Resident but not backed by a file: what the program holds itself. Mapped files (fonts,
+    // libraries) come in page by page as new glyphs and code are used, and the system may
+    // drop them at any time.
+    double anonMb = 0;
     double heapMb = 0;
 };
+
+// Resident and file-backed resident memory from /proc/self/statm, in MB.
+std::pair<double, double> residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    const double page = double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return fields.size() > 2
+               ? std::pair(fields.at(1).toDouble() * page, fields.at(2).toDouble() * page)
+               : std::pair(0.0, 0.0);
+}
 
 Memory memoryNow()
 {
     // What the rounds gave up but Qt deletes later is not growth.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const struct mallinfo2 m = mallinfo2();
-    return {BenchSupport::rssMb(), double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0)};
+    const auto [resident, shared] = residentMb();
+    return {resident, resident - shared, double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0)};
 }
 
 double median(std::vector<double> v)
@@ -134,23 +155,24 @@ bool waitForReload(AddressBook& book)
 
 struct Block
 {
-    std::vector<double> rss, heap, day, reload;
+    std::vector<double> rss, anon, heap, day, reload;
 
     void add(const Memory& m, double dayMs, double reloadMs)
     {
         rss.push_back(m.rssMb);
+        anon.push_back(m.anonMb);
         heap.push_back(m.heapMb);
         day.push_back(dayMs);
         reload.push_back(reloadMs);
     }
-    Memory medianMemory() const { return {median(rss), median(heap)}; }
+    Memory medianMemory() const { return {median(rss), median(anon), median(heap)}; }
 };
 
 void printRow(const QString& label, const Memory& m, const Memory& start, double heapMax,
               double dayMs, double reloadMs)
 {
-    std::printf("%-10s %9.1f %9.1f %9.1f %9.1f %9.1f", qPrintable(label), m.rssMb,
-                m.rssMb - start.rssMb, m.heapMb, m.heapMb - start.heapMb, heapMax);
+    std::printf("%-10s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f", qPrintable(label), m.rssMb, m.anonMb,
+                m.anonMb - start.anonMb, m.heapMb, m.heapMb - start.heapMb, heapMax);
     if (dayMs >= 0)
         std::printf(" %10.2f %10.2f", dayMs, reloadMs);
     std::printf("\n");
@@ -212,9 +234,10 @@ int main(int argc, char** argv)
     std::printf("bench_soak: %lld events (%lld cards), %d rounds of a new day and a card "
                 "rewritten outside\n\n",
                 qlonglong(store.count()), qlonglong(book.people().size()), rounds);
-    std::printf("%-10s %9s %9s %9s %9s %9s %10s %10s\n", "rounds", "rss MB", "rss +MB", "heap MB",
-                "heap +MB", "heap max", "day ms", "reload ms");
-    std::printf("(medians of each block's samples; +MB against before the first round)\n");
+    std::printf("%-10s %8s %8s %8s %8s %8s %8s %10s %10s\n", "rounds", "rss MB", "anon MB",
+                "anon +MB", "heap MB", "heap +MB", "heap max", "day ms", "reload ms");
+    std::printf("(medians of each block's samples; anon: resident without mapped files; +MB "
+                "against before the first round)\n");
 
     const Memory before = memoryNow();
     printRow(QStringLiteral("before"), before, before, before.heapMb, -1, -1);
@@ -272,12 +295,15 @@ int main(int argc, char** argv)
     const Memory firstMedian = first.medianMemory();
     const Memory lastMedian = last.medianMemory();
     const double rssGrowth = lastMedian.rssMb - firstMedian.rssMb;
+    const double anonGrowth = lastMedian.anonMb - firstMedian.anonMb;
     const double heapGrowth = lastMedian.heapMb - firstMedian.heapMb;
-    const bool kept = rssGrowth < GoalMb && heapGrowth < GoalMb;
-    std::printf("\ngrowth from the first %zu rounds to the last %zu (medians): resident %+.1f MB, "
-                "heap in use %+.1f MB (goal: no growth, each under %.0f MB): %s\n",
-                first.rss.size(), last.rss.size(), rssGrowth, heapGrowth, GoalMb,
-                kept ? "met" : "NOT met");
+    const bool kept = anonGrowth < GoalMb && heapGrowth < GoalMb;
+    std::printf(
+        "\ngrowth from the first %zu rounds to the last %zu (medians): heap in use %+.1f MB, "
+        "anonymous resident %+.1f MB (goal: no growth, each under %.0f MB): %s; "
+        "resident with mapped files %+.1f MB\n",
+        first.rss.size(), last.rss.size(), heapGrowth, anonGrowth, GoalMb, kept ? "met" : "NOT met",
+        rssGrowth);
     std::printf("day change: median %.2f ms (floor: the announcement's selection and cells "
                 "recomputed, %.2f ms)\n",
                 median(all.day), selectionMs);
