@@ -3,6 +3,7 @@
 #include "announce/announcecontroller.h"
 #include "app/appwindows.h"
 #include "app/daywatch.h"
+#include "app/memoryrelease.h"
 #include "platform/desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
@@ -28,6 +29,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    m_memoryRelease = std::make_unique<MemoryRelease>();
     m_updater = std::make_unique<Updater>();
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
@@ -47,6 +49,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
 MainController::~MainController()
 {
     m_dayWatch.reset();
+    m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
     m_application.reset();
@@ -117,6 +120,13 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+
+    // A new day or a list replaced (the address book read again, another file) leaves the
+    // old list and its sorted copies freed but resident.
+    for (auto signal : {&NotificationCenter::dayChanged, &NotificationCenter::birthdayFileChanged,
+                        &NotificationCenter::birthdayChangedNotification})
+        connect(&NotificationCenter::defaultCenter(), signal, m_memoryRelease.get(),
+                [this] { m_memoryRelease->request(); });
 
     // Told once the windows are up: the settings are the defaults this time.
     if (!SettingsStore::standard().readProblem().isEmpty())

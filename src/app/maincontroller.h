@@ -16,6 +16,7 @@
 
 class AppWindows;
 class DayWatch;
+class MemoryRelease;
 class Updater;
 
 class MainController : public QObject
@@ -30,6 +31,8 @@ public:
     Application& application() { return *m_application; }
     AppWindows& windows() { return *m_windows; }
     DayWatch& dayWatch() { return *m_dayWatch; }
+    // Asked for after every new day and every change of the events, once launched.
+    MemoryRelease& memoryRelease() { return *m_memoryRelease; }
     const MainActions& actions() const { return m_actions; }
     // The switch for automatic update checks, handed to the preferences window.
     Updater& updaterController() { return *m_updater; }
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<Application> m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
+    std::unique_ptr<MemoryRelease> m_memoryRelease;
     std::unique_ptr<Updater> m_updater;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
