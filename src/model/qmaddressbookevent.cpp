@@ -14,10 +14,18 @@ thread_local const QMAddressBookEvent::NameSettingsScope* innermostScope = nullp
 
 } // namespace
 
+// Without an address book there is no person to name, and the headless print must not read
+// the whole book (it reads only the dates) just to learn the locale's order of names.
+ABNameOrdering QMAddressBookEvent::NameSettingsScope::defaultOrdering()
+{
+    const AddressBook* book = AddressBook::existingSharedAddressBook();
+    return book ? book->defaultNameOrdering() : AddressBook::nameOrderingForLocale(QLocale());
+}
+
 QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
     : m_outer(innermostScope),
       m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname)),
-      m_ordering(AddressBook::sharedAddressBook().defaultNameOrdering())
+      m_ordering(defaultOrdering())
 {
     innermostScope = this;
 }

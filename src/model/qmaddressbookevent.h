@@ -60,6 +60,8 @@ public:
         ABNameOrdering ordering() const { return m_ordering; }
 
     private:
+        static ABNameOrdering defaultOrdering();
+
         const NameSettingsScope* m_outer;
         bool m_useNickname;
         ABNameOrdering m_ordering;

@@ -547,7 +547,11 @@ private Q_SLOTS:
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
         std::FILE* err = std::tmpfile();
+        auto previousBook = AddressBook::installSharedAddressBook(nullptr);
         QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
+        // It reads the cards for their dates only; the whole book is never built.
+        QVERIFY(!AddressBook::existingSharedAddressBook());
+        AddressBook::installSharedAddressBook(std::move(previousBook));
         std::fclose(out);
         std::fclose(err);
         const QStringList lines =

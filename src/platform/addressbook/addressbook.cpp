@@ -40,6 +40,11 @@ void AddressBook::noteChange()
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 
+AddressBook* AddressBook::existingSharedAddressBook()
+{
+    return sharedSlot().get();
+}
+
 AddressBook& AddressBook::sharedAddressBook()
 {
     auto& slot = sharedSlot();

@@ -27,6 +27,9 @@ public:
 
     // Created on first use from the setting "AddressBookLocations".
     static AddressBook& sharedAddressBook();
+    // The shared instance if one was made or installed, else null; asking makes none, which
+    // reads no address book.
+    static AddressBook* existingSharedAddressBook();
     // Replaces the shared instance (tests, other storage); returns the previous one.
     static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
     // The setting "NoYearPlaceholderYears" made the years that stand for "no year"; read once,
