@@ -48,8 +48,10 @@ void AnnounceTextModel::makeColumns(const QMEventList& birthdaysToAnnounce)
         m_text.reserve(size_t(m_rows.size() * m_templates.size()));
         // The settings the names depend on, read once for all rows.
         const QMAddressBookEvent::NameSettingsScope nameSettings;
+        const ReferenceDay announceDay(m_announceDay);
+        m_rowStyle.reserve(size_t(m_rows.size()));
         for (const QMEventPtr& e : m_rows) {
-            m_rowStyle.push_back(rowStyleForEvent(e.get(), m_announceDay));
+            m_rowStyle.push_back(rowStyleForEvent(e.get(), announceDay));
             for (qsizetype c = 0; c < m_templates.size(); ++c) {
                 if (m_imageColumn[size_t(c)]) {
                     m_text.emplace_back(); // pictures are made when they are shown

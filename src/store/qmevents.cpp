@@ -206,11 +206,11 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
             parts.coming.append(e);
         if (locked)
             parts.locked.append(e);
-        // The last query that returns an event decides its mark.
-        if (coming || locked)
-            e->setMissed(false);
-        else if (missed)
-            e->setMissed(true);
+        // The last query that returns an event decides its mark. Most marks stay as they
+        // are: written only when they change, a pass leaves the events' memory clean.
+        const bool mark = (coming || locked) ? false : missed ? true : e->missed();
+        if (mark != e->missed())
+            e->setMissed(mark);
     }
     return parts;
 }
