@@ -1,5 +1,6 @@
 #include "announce/announceselection.h"
 
+#include "model/eventprefetch.h"
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
@@ -18,8 +19,10 @@ QMEventList sortedByDaysUntil(const QMEventList& events)
     std::vector<std::pair<qint64, QMEventPtr>> keyed;
     keyed.reserve(size_t(events.size()));
     const ReferenceDay today(QMEvent::currentDateComponents());
-    for (const QMEventPtr& e : events)
-        keyed.emplace_back(e->daysUntilFrom(today), e);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        EventPrefetch::prefetchAhead(events, i);
+        keyed.emplace_back(events[i]->daysUntilFrom(today), events[i]);
+    }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QMEventList sorted;

@@ -1,6 +1,7 @@
 #include "announce/announcetextmodel.h"
 
 #include "announce/announcecontroller.h"
+#include "model/eventprefetch.h"
 #include "model/qmaddressbookevent.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
@@ -48,8 +49,12 @@ void AnnounceTextModel::makeColumns(const QMEventList& birthdaysToAnnounce)
         m_text.reserve(size_t(m_rows.size() * m_templates.size()));
         // The settings the names depend on, read once for all rows.
         const QMAddressBookEvent::NameSettingsScope nameSettings;
-        for (const QMEventPtr& e : m_rows) {
-            m_rowStyle.push_back(rowStyleForEvent(e.get(), m_announceDay));
+        const ReferenceDay announceDay(m_announceDay);
+        m_rowStyle.reserve(size_t(m_rows.size()));
+        for (qsizetype row = 0; row < m_rows.size(); ++row) {
+            EventPrefetch::prefetchAhead(m_rows, row);
+            const QMEventPtr& e = m_rows[row];
+            m_rowStyle.push_back(rowStyleForEvent(e.get(), announceDay));
             for (qsizetype c = 0; c < m_templates.size(); ++c) {
                 if (m_imageColumn[size_t(c)]) {
                     m_text.emplace_back(); // pictures are made when they are shown

@@ -6,6 +6,11 @@
 
 RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay)
 {
+    return rowStyleForEvent(event, ReferenceDay(announceDay));
+}
+
+RowStyle rowStyleForEvent(const QMEvent* event, const ReferenceDay& announceDay)
+{
     if (!event || event->daysUntilFrom(announceDay) == 0)
         return RowStyle::Today;
     if (event->locked())

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QMEvent;
+class ReferenceDay;
 struct DateComponents;
 
 enum class RowStyle
@@ -21,6 +22,8 @@ enum class RowStyle
 };
 
 RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDay);
+// The same with the announced day prepared once for many rows.
+RowStyle rowStyleForEvent(const QMEvent* event, const ReferenceDay& announceDay);
 // "today", "locked", "missed", "standard".
 QString rowStyleName(RowStyle style);
 RgbaColor rowStyleColor(RowStyle style);

@@ -47,7 +47,20 @@ QHash<QPair<const char*, const char*>, QString>& translations()
     static QHash<QPair<const char*, const char*>, QString> cache;
     return cache;
 }
+
+quint64 generation = 1;
+
+void forgetTranslations()
+{
+    translations().clear();
+    ++generation;
+}
 } // namespace
+
+quint64 Localization::translationsGeneration()
+{
+    return generation;
+}
 
 const QString& Localization::cachedTranslate(const char* context, const char* key)
 {
@@ -61,7 +74,7 @@ const QString& Localization::cachedTranslate(const char* context, const char* ke
 QString Localization::install(const QLocale& locale)
 {
     uninstall();
-    translations().clear();
+    forgetTranslations();
     QLocale::setDefault(locale);
     const QString wanted = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
     QString language = wanted;
@@ -89,7 +102,7 @@ QString Localization::install(const QLocale& locale)
 
 void Localization::uninstall()
 {
-    translations().clear();
+    forgetTranslations();
     for (const auto& t : installed())
         QCoreApplication::removeTranslator(t.get());
     installed().clear();

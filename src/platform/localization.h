@@ -20,4 +20,7 @@ public:
     // that are asked for again and again (every row of the announcement). Both arguments must
     // be string literals, whose addresses are the key.
     static const QString& cachedTranslate(const char* context, const char* key);
+    // Changes whenever the remembered translations are forgotten: texts derived from them and
+    // kept elsewhere are current while it has the value they were made under.
+    static quint64 translationsGeneration();
 };

@@ -1,5 +1,6 @@
 #include "store/qmevents.h"
 
+#include "model/eventprefetch.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
@@ -185,7 +186,9 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
     // The two reference days are the same day when the announcement is made for today.
     const bool sameDay =
         missedRef.dayNumber() == comingRef.dayNumber() && missedRef.year() == comingRef.year();
-    for (const QMEventPtr& e : m_events) {
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        EventPrefetch::prefetchAhead(m_events, i);
+        const QMEventPtr& e = m_events[i];
         bool missed = false;
         bool coming = false;
         if (gap > 1 && sameDay) {
@@ -206,11 +209,11 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
             parts.coming.append(e);
         if (locked)
             parts.locked.append(e);
-        // The last query that returns an event decides its mark.
-        if (coming || locked)
-            e->setMissed(false);
-        else if (missed)
-            e->setMissed(true);
+        // The last query that returns an event decides its mark. Most marks stay as they
+        // are: written only when they change, a pass leaves the events' memory clean.
+        const bool mark = (coming || locked) ? false : missed ? true : e->missed();
+        if (mark != e->missed())
+            e->setMissed(mark);
     }
     return parts;
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace BlockTexts {
@@ -31,10 +32,18 @@ inline QString pluralAffix(const char* context, const char* key, qint64 n)
     return fromTable(key, QCoreApplication::translate(context, key, nullptr, count));
 }
 
-// Prefix, number and postfix directly joined; any blank belongs to the prefix or postfix.
+// Prefix, number and postfix directly joined; any blank belongs to the prefix or postfix. The
+// number is written as QString::number writes it, without a string of its own: this runs for
+// every row of a long announcement.
 inline QString joined(const QString& prefix, qint64 number, const QString& postfix)
 {
-    return prefix + QString::number(number) + postfix;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const QLatin1StringView text(digits, end - digits);
+    QString result;
+    result.reserve(prefix.size() + text.size() + postfix.size());
+    result.append(prefix).append(text).append(postfix);
+    return result;
 }
 
 } // namespace BlockTexts

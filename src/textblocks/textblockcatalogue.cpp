@@ -55,23 +55,48 @@ TextBlockValue daysUntil(const QMEvent& event, const DateComponents& ref, const 
     return QString::number(days);
 }
 
-TextBlockValue inNDays(const QMEvent& event, const DateComponents& ref, const QLocale&)
+// The fixed texts of "%N", looked up once for every table installed: the block runs for each
+// row of an announcement, and its texts are the same in all of them.
+struct InNDaysTexts
+{
+    quint64 generation = 0;
+    QString yesterday, today, tomorrow;
+    QString agoPrefix, agoPostfix, inPrefix, inPostfix;
+};
+
+const InNDaysTexts& inNDaysTexts()
 {
     static constexpr const char* context = "InNDaysTextBlock";
+    static InNDaysTexts texts;
+    const quint64 generation = Localization::translationsGeneration();
+    if (texts.generation != generation) {
+        texts.yesterday = Localization::cachedTranslate(context, "yesterday");
+        texts.today = Localization::cachedTranslate(context, "today");
+        texts.tomorrow = Localization::cachedTranslate(context, "tomorrow");
+        texts.agoPrefix = affix(context, "<N days ago prefix>");
+        texts.agoPostfix = affix(context, "<N days ago postfix>");
+        texts.inPrefix = affix(context, "<in N days prefix>");
+        texts.inPostfix = affix(context, "<in N days postfix>");
+        texts.generation = generation;
+    }
+    return texts;
+}
+
+TextBlockValue inNDays(const QMEvent& event, const DateComponents& ref, const QLocale&)
+{
+    const InNDaysTexts& texts = inNDaysTexts();
     if (event.missed()) {
         const qint64 since = event.daysSinceFrom(ref);
         if (since == 1)
-            return Localization::cachedTranslate(context, "yesterday");
-        return joined(affix(context, "<N days ago prefix>"), since,
-                      affix(context, "<N days ago postfix>"));
+            return texts.yesterday;
+        return joined(texts.agoPrefix, since, texts.agoPostfix);
     }
     const qint64 until = event.daysUntilFrom(ref);
     if (until == 0)
-        return Localization::cachedTranslate(context, "today");
+        return texts.today;
     if (until == 1)
-        return Localization::cachedTranslate(context, "tomorrow");
-    return joined(affix(context, "<in N days prefix>"), until,
-                  affix(context, "<in N days postfix>"));
+        return texts.tomorrow;
+    return joined(texts.inPrefix, until, texts.inPostfix);
 }
 
 TextBlockValue turnsN(const QMEvent& event, const DateComponents& ref, const QLocale&)
