@@ -9,7 +9,7 @@ app="$1"
 writelist="$2"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$here/scripts/lib/xsession.sh"
-xs_require Xvfb xdotool dbus-daemon
+xs_require Xvfb xdotool xprop dbus-daemon
 xs_start
 
 scratch="$(mktemp -d)"
@@ -42,10 +42,14 @@ xdotool windowfocus --sync "$list_win"
 xdotool key --window "$list_win" ctrl+comma
 prefs="$(xs_wait_window '^Preferences$' 10)" || fail "Ctrl+, opened no preferences from the list window"
 announce="$(xs_wait_window '^Birthdays$' 5)" || fail "no announcement window"
-xdotool windowfocus --sync "$announce"
-xdotool key --window "$announce" ctrl+comma
-# Shown already: the shortcut brings it to the front, where the keyboard goes.
-for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$prefs" ] && break; sleep 0.1; done
+# Shown already: the shortcut brings it to the front, where the keyboard goes. A key that
+# reaches the window before it has taken the focus is lost, so it is typed again after a while.
+for _ in $(seq 1 5); do
+    xdotool windowfocus --sync "$announce" 2>/dev/null || true
+    xdotool key ctrl+comma
+    for _ in $(seq 1 10); do [ "$(xdotool getwindowfocus)" = "$prefs" ] && break; sleep 0.1; done
+    [ "$(xdotool getwindowfocus)" = "$prefs" ] && break
+done
 [ "$(xdotool getwindowfocus)" = "$prefs" ] || fail "Ctrl+, in the announcement did not bring up the preferences"
 
 # --- a second start with a list file ---------------------------------------------------
@@ -78,21 +82,37 @@ xs_wait_window '^1 event' 10 >/dev/null || fail "Ctrl+N added no birthday"
 xdotool key --window "$win" Return
 sleep 0.3
 before="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort)"
+# Quit from the list window as the user in front of it would: the announcement following the
+# new birthday may have come forward meanwhile.
+xdotool windowfocus --sync "$win"
+sleep 0.2
 xdotool key --window "$win" ctrl+q
-# The question is the window that was not there before.
+# The question is the dialog that was not there before: not a tooltip that the resting pointer
+# brought up, nor a window of the program mapped anew.
 question=""
 for _ in $(seq 1 50); do
-    question="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort | comm -13 <(echo "$before") - | head -n 1)"
+    for w in $(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort | comm -13 <(echo "$before") -); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' &&
+            { question="$w"; break; }
+    done
     [ -n "$question" ] && break
     sleep 0.1
 done
 [ -n "$question" ] || fail "Quit asked nothing"
 alive || fail "Quit ended the program without asking"
 # Escape is Cancel: the program stays.
-xdotool windowfocus --sync "$question"
-xdotool key --window "$question" Escape
-sleep 0.5
+# A key sent before the box runs its own loop is lost; send it again until the box is gone.
+open=1
+for _ in $(seq 1 6); do
+    # Through the server's own input, as a keyboard would: the box has the focus.
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key Escape
+    for _ in $(seq 1 5); do
+        xdotool search --onlyvisible --class quillmere 2>/dev/null | grep -qx "$question" || { open=0; break; }
+        sleep 0.1
+    done
+    [ "$open" -eq 0 ] && break
+done
 alive || fail "Cancel ended the program"
-xdotool search --onlyvisible --class quillmere 2>/dev/null | grep -qx "$question" &&
-    fail "the question is still open after Cancel"
+[ "$open" -eq 0 ] || fail "the question '$(xdotool getwindowname "$question" 2>/dev/null)' is still open after Cancel"
 echo "the desktop application behaves"
