@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <unicode/ucol.h>
 
 // The keys are made as QCollator makes its own (the same collator settings, so the same
@@ -150,35 +151,100 @@ bool NameRanking::equal(quint32 a, quint32 b) const
     return m_prefixes[a] == m_prefixes[b] && key(a) == key(b);
 }
 
+namespace {
+
+// The byte of a key at a depth, one more than its value; 0 past its end, so that a key sorts
+// before any it is the beginning of.
+int byteAt(const NameRanking::KeyRef& ref, size_t depth)
+{
+    return depth < ref.length ? quint8(ref.bytes[depth]) + 1 : 0;
+}
+
+std::string_view tail(const NameRanking::KeyRef& ref, size_t depth)
+{
+    return std::string_view(ref.bytes + depth, ref.length - depth);
+}
+
+} // namespace
+
+// Keys sorted byte by byte, each step splitting them into those below, at and above one byte:
+// many names share their beginning (the same first name) or are the same altogether, which a
+// comparison of whole keys would read again and again. The keys agree up to `depth`.
+void NameRanking::sortByBytes(KeyRef* refs, size_t count, size_t depth)
+{
+    while (count > 1) {
+        if (count < 12) {
+            for (size_t i = 1; i < count; ++i) {
+                for (size_t j = i; j > 0 && tail(refs[j], depth) < tail(refs[j - 1], depth); --j)
+                    std::swap(refs[j], refs[j - 1]);
+            }
+            return;
+        }
+        const int a = byteAt(refs[0], depth);
+        const int b = byteAt(refs[count / 2], depth);
+        const int c = byteAt(refs[count - 1], depth);
+        const int pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        size_t below = 0;
+        size_t at = 0;
+        size_t above = count;
+        while (at < above) {
+            const int v = byteAt(refs[at], depth);
+            if (v < pivot)
+                std::swap(refs[below++], refs[at++]);
+            else if (v > pivot)
+                std::swap(refs[at], refs[--above]);
+            else
+                ++at;
+        }
+        sortByBytes(refs, below, depth);
+        sortByBytes(refs + above, count - above, depth);
+        if (pivot == 0)
+            return; // the keys at the pivot all ended here: they are equal
+        refs += below;
+        count = above - below;
+        ++depth;
+    }
+}
+
 // The new names are sorted among themselves and merged into the ranked ones; then places are
 // numbered afresh along the merged order.
 void NameRanking::rankNewNames()
 {
     const auto first = quint32(m_byKey.size());
     const auto count = quint32(m_names.size());
-    std::vector<std::pair<quint64, quint32>> fresh;
-    fresh.reserve(count - first);
+    std::vector<KeyRef> refs;
+    refs.reserve(count - first);
     for (quint32 id = first; id < count; ++id)
-        fresh.emplace_back(m_prefixes[id], id);
-    std::sort(fresh.begin(), fresh.end(), [this](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : key(a.second) < key(b.second);
-    });
+        refs.push_back(
+            {m_keyBytes.data() + m_keyStarts[id], m_keyStarts[id + 1] - m_keyStarts[id], id});
+    sortByBytes(refs.data(), refs.size(), 0);
+    std::vector<quint32> fresh;
+    fresh.reserve(refs.size());
+    for (const KeyRef& ref : refs)
+        fresh.push_back(ref.id);
     std::vector<quint32> merged;
     merged.reserve(count);
     auto ranked = m_byKey.cbegin();
-    for (const auto& [prefix, id] : fresh) {
+    for (const quint32 id : fresh) {
         for (; ranked != m_byKey.cend() && !less(id, *ranked); ++ranked)
             merged.push_back(*ranked);
         merged.push_back(id);
     }
     merged.insert(merged.end(), ranked, m_byKey.cend());
     m_byKey = std::move(merged);
+    // Two names ranked before are equal when their places were: only a new name's neighbours
+    // need their keys compared.
     m_places.resize(count);
     quint32 place = 0;
+    std::optional<quint32> previousOld;
     for (size_t i = 0; i < m_byKey.size(); ++i) {
-        if (i > 0 && !equal(m_byKey[i - 1], m_byKey[i]))
+        const quint32 id = m_byKey[i];
+        const std::optional<quint32> old =
+            id < first ? std::optional<quint32>(m_places[id]) : std::nullopt;
+        if (i > 0 && !(old && previousOld ? *old == *previousOld : equal(m_byKey[i - 1], id)))
             ++place;
-        m_places[m_byKey[i]] = place;
+        previousOld = old;
+        m_places[id] = place;
     }
 }
 

@@ -36,7 +36,16 @@ public:
     static std::string collationKey(const QString& name, UCollator* collator);
     static std::unique_ptr<UCollator, void (*)(UCollator*)> collatorFor(const QLocale& locale);
 
+    // A key in the buffer, for the sort.
+    struct KeyRef
+    {
+        const char* bytes;
+        quint32 length;
+        quint32 id;
+    };
+
 private:
+    static void sortByBytes(KeyRef* refs, size_t count, size_t depth);
     void reset(const QString& locale);
     quint32 addName(const QString& name);
     quint32 idOf(const QString& name);
