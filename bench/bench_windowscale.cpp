@@ -81,11 +81,12 @@ double firstSortFloorMs(const QMEventList& events)
             const size_t start = bytes.size();
             bytes.resize(start + size_t(3 * name.size() + 16));
             int32_t n = ucol_getSortKey(
-                collator.get(), reinterpret_cast<const UChar*>(name.utf16()), int32_t(name.size()),
-                bytes.data() + start, int32_t(bytes.size() - start));
+                collator.get(), reinterpret_cast<const UChar*>(name.constData()),
+                int32_t(name.size()), bytes.data() + start, int32_t(bytes.size() - start));
             if (n > int32_t(bytes.size() - start)) {
                 bytes.resize(start + size_t(n));
-                n = ucol_getSortKey(collator.get(), reinterpret_cast<const UChar*>(name.utf16()),
+                n = ucol_getSortKey(collator.get(),
+                                    reinterpret_cast<const UChar*>(name.constData()),
                                     int32_t(name.size()), bytes.data() + start, n);
             }
             bytes.resize(start + size_t(n));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <unicode/ucol.h>
 
 // The keys are made as QCollator makes its own (the same collator settings, so the same
@@ -76,7 +77,7 @@ std::string NameRanking::collationKey(const QString& name, UCollator* collator)
         }
         return key;
     }
-    const auto* text = reinterpret_cast<const UChar*>(name.utf16());
+    const auto* text = reinterpret_cast<const UChar*>(name.constData());
     const auto length = int32_t(name.size());
     key.resize(size_t(3 * name.size() + 16));
     int32_t needed = ucol_getSortKey(collator, text, length, reinterpret_cast<uint8_t*>(key.data()),
@@ -292,6 +293,7 @@ std::vector<quint32> NameRanking::places(const QMEventList& events)
         if (ids[i] == m_names.size())
             ids[i] = idOf(name);
     }
+    makeKeys();
     if (m_names.size() > m_byKey.size())
         rankNewNames();
     std::vector<quint32> places(ids.size());
@@ -303,9 +305,56 @@ std::vector<quint32> NameRanking::places(const QMEventList& events)
 
 quint32 NameRanking::addName(const QString& name)
 {
-    m_keyBytes += collationKey(name, m_collator.get());
-    m_keyStarts.push_back(quint32(m_keyBytes.size()));
     m_names.push_back(name);
-    m_prefixes.push_back(prefixOf(key(quint32(m_names.size() - 1))));
     return quint32(m_names.size() - 1);
+}
+
+// The keys of the names added without one. Making a key is most of a first ranking's work,
+// and each depends on its name alone: many are made on a few threads, each with a collator of
+// its own, from names read beforehand on this one.
+void NameRanking::makeKeys()
+{
+    const size_t from = m_keyStarts.size() - 1;
+    const size_t count = m_names.size() - from;
+    const size_t hardware = std::max(1U, std::thread::hardware_concurrency());
+    const size_t parts = count < 20000 ? 1 : std::min<size_t>(4, hardware);
+    std::vector<std::string> bytes(parts);
+    std::vector<std::vector<quint32>> ends(parts);
+    auto work = [&](size_t part, UCollator* collator) {
+        const size_t begin = from + count * part / parts;
+        const size_t end = from + count * (part + 1) / parts;
+        ends[part].reserve(end - begin);
+        for (size_t id = begin; id < end; ++id) {
+            bytes[part] += collationKey(m_names[id], collator);
+            ends[part].push_back(quint32(bytes[part].size()));
+        }
+    };
+    std::vector<std::unique_ptr<UCollator, void (*)(UCollator*)>> clones;
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < parts; ++part) {
+        UErrorCode status = U_ZERO_ERROR;
+        clones.emplace_back(m_collator ? ucol_clone(m_collator.get(), &status) : nullptr,
+                            closeCollator);
+        if (U_FAILURE(status)) {
+            // No collator of its own: this part's keys are made here afterwards.
+            threads.emplace_back();
+            continue;
+        }
+        threads.emplace_back(work, part, clones.back().get());
+    }
+    work(0, m_collator.get());
+    for (size_t part = 1; part < parts; ++part) {
+        if (threads[part - 1].joinable())
+            threads[part - 1].join();
+        else
+            work(part, m_collator.get());
+    }
+    for (size_t part = 0; part < parts; ++part) {
+        const auto base = quint32(m_keyBytes.size());
+        m_keyBytes += bytes[part];
+        for (const quint32 end : ends[part]) {
+            m_keyStarts.push_back(base + end);
+            m_prefixes.push_back(prefixOf(key(quint32(m_keyStarts.size() - 2))));
+        }
+    }
 }

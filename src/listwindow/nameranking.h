@@ -48,6 +48,7 @@ private:
     static void sortByBytes(KeyRef* refs, size_t count, size_t depth);
     void reset(const QString& locale);
     quint32 addName(const QString& name);
+    void makeKeys();
     quint32 idOf(const QString& name);
     quint32 knownId(size_t position, const QString& name, qsizetype& shift) const;
     void rankNewNames();

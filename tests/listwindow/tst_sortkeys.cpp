@@ -101,6 +101,7 @@ private Q_SLOTS:
     void sortedAsByTheComparator();
     void namesChangedAsRankedAnew_data();
     void namesChangedAsRankedAnew();
+    void manyNamesAsTheComparator();
 };
 
 void TestSortKeys::keysAnswerAsTheComparators_data()
@@ -209,6 +210,22 @@ void TestSortKeys::namesChangedAsRankedAnew()
     {
         DefaultLocale other(locale == "C" ? "de_DE" : "C");
         QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    }
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+}
+
+// Enough names that their keys are made on several threads.
+void TestSortKeys::manyNamesAsTheComparator()
+{
+    ScopedSettings settings;
+    DefaultLocale restore("de_DE");
+    const QStringList first{"Jürgen", "jurgen", "Ängla", "Zoë", "Øystein", "Émile", "Иван", "김"};
+    QRandomGenerator random(5);
+    QMEventList events;
+    for (int i = 0; i < 24000; ++i) {
+        const QString name = first[i % first.size()] + QLatin1Char(' ') +
+                             QString::number(random.bounded(3000)) + QStringLiteral(" Lé");
+        events.append(listBirthday(name, gmtDate(1980, 1, 1 + i % 28), true));
     }
     QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
 }
