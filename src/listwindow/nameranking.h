@@ -1,15 +1,17 @@
 #pragma once
 
 // The places of the events' sort names in the name comparator's collation (the current locale,
-// case insensitive): a sort by name then compares integers. Each distinct name gets one sort
-// key, made once; names that turn up later are merged into the ranking instead of ranking
-// everything anew. Only the main thread sorts.
+// case insensitive): a sort by name then compares integers. A name gets its sort key once;
+// names that turn up later are merged into the ranking instead of ranking everything anew.
+// Only the main thread sorts.
 
 #include "model/qmevent.h"
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
