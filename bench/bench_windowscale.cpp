@@ -4,7 +4,9 @@
 // stay the same) and the announcement's recomputation. Each figure is the best of a few runs,
 // beside the floor of the same run: a sort of as many precomputed integer keys, with the
 // sorted list of events made from it. The first sort by name, which makes the collation keys,
-// is shown on its own. Build in Release; run offscreen.
+// and the sort by name after a rename are shown on their own, the first beside its floor: the
+// collation keys of the same names made into one buffer and sorted by their bytes. Build in
+// Release; run offscreen.
 //
 //   bench_windowscale DATASET [--announce-only]   (DATASET: the OUT folder of bench_dataset;
 //                                                 the option skips the sorts, for profiling)
@@ -13,7 +15,9 @@
 #include "announce/announcetablemodel.h"
 #include "benchsupport.h"
 #include "listwindow/allbirthdaysmodel.h"
+#include "listwindow/nameranking.h"
 #include "listwindow/sortkeys.h"
+#include "model/birthday.h"
 #include "platform/addressbook/addressbook.h"
 #include "platform/addressbook/vcardaddressbook.h"
 #include "platform/clock.h"
@@ -29,7 +33,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <unicode/ucol.h>
 #include <vector>
 
 namespace {
@@ -52,6 +58,53 @@ double sortFloorMs(const QMEventList& events)
         list.reserve(events.size());
         for (const auto& k : sorted)
             list.append(events[k.second]);
+    });
+}
+
+// What the first sort by name must at least do: make a collation key for every event's name
+// (names already read), sort the events by the keys' bytes and make the sorted list. The C
+// locale has no collator of its own; the root collation stands in.
+double firstSortFloorMs(const QMEventList& events)
+{
+    QList<QString> names;
+    names.reserve(events.size());
+    for (const QMEventPtr& e : events)
+        names.append(e->sortName());
+    auto collator = NameRanking::collatorFor(QLocale());
+    if (!collator)
+        collator = NameRanking::collatorFor(QLocale(QLocale::English));
+    return bestMs(3, [&] {
+        std::vector<uint8_t> bytes;
+        std::vector<std::pair<quint32, quint32>> spans; // start, length
+        spans.reserve(size_t(names.size()));
+        for (const QString& name : names) {
+            const size_t start = bytes.size();
+            bytes.resize(start + size_t(3 * name.size() + 16));
+            int32_t n = ucol_getSortKey(
+                collator.get(), reinterpret_cast<const UChar*>(name.constData()),
+                int32_t(name.size()), bytes.data() + start, int32_t(bytes.size() - start));
+            if (n > int32_t(bytes.size() - start)) {
+                bytes.resize(start + size_t(n));
+                n = ucol_getSortKey(collator.get(),
+                                    reinterpret_cast<const UChar*>(name.constData()),
+                                    int32_t(name.size()), bytes.data() + start, n);
+            }
+            bytes.resize(start + size_t(n));
+            spans.emplace_back(quint32(start), quint32(n));
+        }
+        std::vector<quint32> order(spans.size());
+        for (quint32 i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            const auto [sa, la] = spans[a];
+            const auto [sb, lb] = spans[b];
+            const int c = std::memcmp(bytes.data() + sa, bytes.data() + sb, std::min(la, lb));
+            return c != 0 ? c < 0 : la < lb;
+        });
+        QMEventList list;
+        list.reserve(events.size());
+        for (const quint32 i : order)
+            list.append(events[qsizetype(i)]);
     });
 }
 
@@ -91,6 +144,7 @@ int main(int argc, char** argv)
     model.setBirthdays(sortedEvents(events, ListColumn::Name, 0), true);
     const double firstByName = double(first.nsecsElapsed()) / 1e6;
     const double floor = sortFloorMs(events);
+    const double firstFloor = firstSortFloorMs(events);
 
     std::printf("%-14s %12s %12s %10s %8s\n", "sort by", "ascending ms", "descending ms",
                 "floor ms", "goal ms");
@@ -105,7 +159,24 @@ int main(int argc, char** argv)
         std::printf("%-14s %12.1f %12.1f %10.1f %8s\n",
                     ListColumn::columns[size_t(column)].identifier, ms[0], ms[1], floor, "150");
     }
-    std::printf("\nfirst sort by name (collation keys made): %.1f ms\n", firstByName);
+    // A list birthday renamed each run, as an edit in the window does, then sorted by name.
+    double afterRename = -1;
+    const auto renamed = std::find_if(events.cbegin(), events.cend(), [](const QMEventPtr& e) {
+        return std::dynamic_pointer_cast<Birthday>(e) != nullptr;
+    });
+    if (renamed != events.cend() && !announceOnly) {
+        int renames = 0;
+        afterRename = bestMs(3, [&] {
+            std::static_pointer_cast<Birthday>(*renamed)->setName(
+                QStringLiteral("Renamed %1").arg(++renames));
+            model.setBirthdays(sortedEvents(events, ListColumn::Name, 0), true);
+        });
+    }
+    std::printf("\nfirst sort by name (collation keys made): %.1f ms (goal under 150 ms), floor "
+                "%.1f ms (keys of the same names made and sorted by their bytes)\n",
+                firstByName, firstFloor);
+    std::printf("sort by name after a rename: %.1f ms (goal under 150 ms), floor %.1f ms\n",
+                afterRename, floor);
 
     AnnounceTableModel announcement;
     const QDateTime lastCheck = Clock::now().addDays(-3);

@@ -42,6 +42,47 @@ QMEventList variedEvents()
     return events;
 }
 
+// Names whose case folding is not one letter to one: sharp s, dotted and dotless i, final
+// sigma, title-case digraphs, letters beyond the first plane, a lone surrogate.
+QMEventList foldingEvents()
+{
+    // Names equal but for case come in the reverse of their code points' order.
+    const QStringList names{
+        QStringLiteral("Straße"),      QStringLiteral("STRASSE"),    QStringLiteral("ılkay"),
+        QStringLiteral("İlkay"),       QStringLiteral("ilkay"),      QStringLiteral("Ilkay"),
+        QStringLiteral("σοφίας"),      QStringLiteral("ΣΟΦΊΑΣ"),     QStringLiteral("ǆemal"),
+        QStringLiteral("ǅemal"),       QStringLiteral("Ǆemal"),      QStringLiteral("\U00010428x"),
+        QStringLiteral("\U00010400X"), QStringLiteral("\U0001F600"), QString(QChar(0xD801)) + "a",
+        QStringLiteral("ﬀ"),           QStringLiteral("ff")};
+    QMEventList events;
+    for (const QString& name : names)
+        events.append(listBirthday(name, gmtDate(1980, 3, 4), true));
+    return events;
+}
+
+struct DefaultLocale
+{
+    explicit DefaultLocale(const char* name)
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    }
+    ~DefaultLocale() { QLocale::setDefault(previous); }
+    const QLocale previous;
+};
+
+QMEventList stableByName(QMEventList list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const QMEventPtr& a, const QMEventPtr& b) {
+        return a->sortByName(*b) < 0;
+    });
+    return list;
+}
+
+void rename(const QMEventPtr& event, const QString& name)
+{
+    std::static_pointer_cast<Birthday>(event)->setName(name);
+}
+
 int sign(qint64 v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -58,6 +99,9 @@ private Q_SLOTS:
     void keysAnswerAsTheComparators();
     void sortedAsByTheComparator_data();
     void sortedAsByTheComparator();
+    void namesChangedAsRankedAnew_data();
+    void namesChangedAsRankedAnew();
+    void manyNamesAsTheComparator();
 };
 
 void TestSortKeys::keysAnswerAsTheComparators_data()
@@ -104,12 +148,7 @@ void TestSortKeys::sortedAsByTheComparator()
     ScopedClock clock(QDate(2025, 12, 31));
     // C: the collation ignores case there too, while its sort keys are the bytes of the text.
     for (const char* locale : {"en_US", "de_DE", "sv_SE", "C"}) {
-        struct DefaultLocale
-        {
-            const QLocale previous;
-            ~DefaultLocale() { QLocale::setDefault(previous); }
-        } restore;
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        DefaultLocale restore(locale);
         QMEventList events = variedEvents();
         const auto comparator = ListColumn::columns[size_t(column)].comparator;
         auto expected = [&] {
@@ -132,6 +171,63 @@ void TestSortKeys::sortedAsByTheComparator()
         std::reverse(events.begin(), events.end());
         QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
     }
+}
+
+void TestSortKeys::namesChangedAsRankedAnew_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    for (const char* locale : {"en_US", "de_DE", "sv_SE", "C"})
+        QTest::addRow("%s", locale) << QByteArray(locale);
+}
+
+// The ranking of the last sort takes in changed names instead of ranking all names again;
+// every step must still give the comparator's order, ties in the store's order.
+void TestSortKeys::namesChangedAsRankedAnew()
+{
+    QFETCH(QByteArray, locale);
+    ScopedSettings settings;
+    DefaultLocale restore(locale.constData());
+    QMEventList events = variedEvents() + foldingEvents();
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    const qsizetype folding = variedEvents().size();
+    // A name equal to a ranked one but for case, a new one, one that folds like a ranked one.
+    rename(events[1], QStringLiteral("ANNA"));
+    rename(events[2], QStringLiteral("Zzz"));
+    rename(events[folding], QStringLiteral("strasse"));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    // Every event one place on, then two fewer: the names are found shifted.
+    events.prepend(listBirthday(QStringLiteral("Mittel"), gmtDate(1990, 1, 1), true));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    events.removeAt(10);
+    events.removeAt(40);
+    rename(events[52], QStringLiteral("Ärger"));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 1), [&] {
+        QMEventList list = stableByName(events);
+        std::reverse(list.begin(), list.end());
+        return list;
+    }());
+    // Ranked from nothing in another locale and back: the same order.
+    {
+        DefaultLocale other(locale == "C" ? "de_DE" : "C");
+        QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    }
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+}
+
+// Enough names that their keys are made on several threads.
+void TestSortKeys::manyNamesAsTheComparator()
+{
+    ScopedSettings settings;
+    DefaultLocale restore("de_DE");
+    const QStringList first{"Jürgen", "jurgen", "Ängla", "Zoë", "Øystein", "Émile", "Иван", "김"};
+    QRandomGenerator random(5);
+    QMEventList events;
+    for (int i = 0; i < 24000; ++i) {
+        const QString name = first[i % first.size()] + QLatin1Char(' ') +
+                             QString::number(random.bounded(3000)) + QStringLiteral(" Lé");
+        events.append(listBirthday(name, gmtDate(1980, 1, 1 + i % 28), true));
+    }
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
 }
 
 QTEST_GUILESS_MAIN(TestSortKeys)
