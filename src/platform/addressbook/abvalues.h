@@ -1,7 +1,8 @@
 #pragma once
 
 // The property values of one person: a small flat map. A person has a dozen values at most,
-// and a hash table would cost several kilobytes each for ten thousand people.
+// and a hash table would cost several kilobytes each for ten thousand people. Property names
+// are held once for the whole program, each entry pointing at its name.
 
 #include <QList>
 #include <QString>
@@ -29,7 +30,13 @@ public:
     bool operator==(const ABValues& other) const;
 
 private:
+    struct Entry
+    {
+        const QString* property; // interned: lives as long as the program
+        QVariant value;
+    };
     qsizetype find(const QString& property) const;
+    static const QString* intern(const QString& property);
 
-    QList<std::pair<QString, QVariant>> m_entries;
+    QList<Entry> m_entries;
 };

@@ -90,14 +90,15 @@ VCardLayout::FileKey VCardLayout::keyOf(const QString& path) const
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = path.first(std::max<qsizetype>(slash, 0));
-    const QString name = path.sliced(slash + 1);
     int location = locationOf.value(path, -1);
     int order = folderOrder.value(path, -1);
     if (location < 0) {
         location = locationOf.value(folder, -1);
         order = folderOrder.value(folder, -1);
     }
-    return {location, order, order >= 0 && singleFiles.contains(path) ? QString() : name};
+    // The whole path orders the files of one folder as their names do (they share the
+    // folder), and it is the path the book keeps anyway: no string of its own per file.
+    return {location, order, order >= 0 && singleFiles.contains(path) ? QString() : path};
 }
 
 QStringList VCardLayout::watchFolders() const

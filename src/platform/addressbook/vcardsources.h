@@ -18,7 +18,7 @@
 struct VCardLayout
 {
     // A card file's place in the book: its location, then its folder (or single file) in the
-    // order of cardFolders and singleFiles, then its name.
+    // order of cardFolders and singleFiles, then its name (held as the whole path).
     using FileKey = std::tuple<int, int, QString>;
 
     QStringList files;              // every card file, each once

@@ -148,7 +148,9 @@ QString derived(QByteArrayView upperName, const QString& label, QByteArrayView r
         bytes[8 + i] = char(lanes[1] >> (8 * i));
     const QByteArray digest =
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    return QStringLiteral("qm") + QString::fromLatin1(digest);
+    // Made in one piece: an appended QString keeps spare room, and every other date and
+    // address of every card keeps its identifier all day.
+    return QString::fromLatin1("qm" + digest);
 }
 
 } // namespace VCardIds
