@@ -82,10 +82,8 @@ xs_wait_window '^1 event' 10 >/dev/null || fail "Ctrl+N added no birthday"
 xdotool key --window "$win" Return
 sleep 0.3
 before="$(xdotool search --onlyvisible --class quillmere 2>/dev/null | sort)"
-# Quit from the list window as the user in front of it would: the announcement following the
-# new birthday may have come forward meanwhile.
-xdotool windowfocus --sync "$win"
-sleep 0.2
+# The announcement following the new birthday may have come forward meanwhile; the question
+# must take the keyboard all the same.
 xdotool key --window "$win" ctrl+q
 # The question is the dialog that was not there before: not a tooltip that the resting pointer
 # brought up, nor a window of the program mapped anew.

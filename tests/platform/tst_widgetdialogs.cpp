@@ -73,6 +73,34 @@ private Q_SLOTS:
         QCOMPARE(shownDefault, QStringLiteral("Save"));
     }
 
+    void aQuestionOverTheFramelessPanelStandsOnItsOwn_data()
+    {
+        QTest::addColumn<bool>("frameless");
+        QTest::newRow("a window with a frame") << false;
+        QTest::newRow("the frameless panel") << true;
+    }
+
+    void aQuestionOverTheFramelessPanelStandsOnItsOwn()
+    {
+        QFETCH(bool, frameless);
+        QWidget window(nullptr, frameless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        WidgetDialogs dialogs;
+        Dialogs::Alert alert;
+        alert.title = QStringLiteral("List of birthdays not saved");
+        alert.buttons = {{QStringLiteral("Save"), Dialogs::ButtonRole::Default},
+                         {QStringLiteral("Cancel"), Dialogs::ButtonRole::Cancel}};
+        QWidget* parent = &window;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            parent = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(dialogs.runAlert(alert), 1);
+        QCOMPARE(parent, frameless ? nullptr : &window);
+    }
+
     void criticalAlertWithItsSingleButton()
     {
         WidgetDialogs dialogs;

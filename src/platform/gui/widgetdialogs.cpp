@@ -28,6 +28,17 @@ QString existingDirectory(const QString& directory)
     return QDir(directory).exists() && !directory.isEmpty() ? directory : QDir::homePath();
 }
 
+// A question belongs to a window with a frame. Over the frameless announcement panel (which
+// comes forward on its own) the window system may never give the box the keyboard, and then
+// Escape and Return do nothing; without a parent it stands on its own, modal all the same.
+QWidget* dialogParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return nullptr;
+    return active;
+}
+
 Dialogs::PanelResult runFileDialog(QFileDialog& dialog)
 {
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -40,7 +51,7 @@ Dialogs::PanelResult runFileDialog(QFileDialog& dialog)
 
 int WidgetDialogs::runAlert(const Alert& alert)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     box.setWindowModality(Qt::ApplicationModal);
     switch (alert.style) {
     case AlertStyle::Critical:
@@ -84,7 +95,7 @@ Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
                                                  const QString& suggestedName,
                                                  const QStringList& nameFilters)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(dialogParent());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(existingDirectory(directory));
@@ -97,7 +108,7 @@ Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
 Dialogs::PanelResult WidgetDialogs::runOpenPanel(const QString& directory,
                                                  const QStringList& nameFilters)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(dialogParent());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(existingDirectory(directory));
