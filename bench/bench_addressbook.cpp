@@ -7,7 +7,7 @@
 //   bench_addressbook [--no-khard] [card counts...]
 
 #include "benchsupport.h"
-#include "platform/addressbook/vcardaddressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/addressbookeventsource.h"

@@ -9,7 +9,7 @@
 //   bench_addressbooksave [card counts...]
 
 #include "benchsupport.h"
-#include "platform/addressbook/vcardaddressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 

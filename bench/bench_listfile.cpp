@@ -7,9 +7,9 @@
 
 #include "benchsupport.h"
 #include "model/birthday.h"
-#include "platform/archive/binaryplistwriter.h"
-#include "platform/archive/keyedunarchiver.h"
-#include "platform/archive/plistcheck.h"
+#include "formats/archive/binaryplistwriter.h"
+#include "formats/archive/keyedunarchiver.h"
+#include "formats/archive/plistcheck.h"
 #include "platform/filereading.h"
 #include "store/listfilecoding.h"
 

@@ -24,10 +24,10 @@
 #include "app/maincontroller.h"
 #include "app/memoryrelease.h"
 #include "benchsupport.h"
-#include "platform/addressbook/vcardaddressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/vcard/vcardfile.h"
+#include "formats/vcard/vcardfile.h"
 #include "store/qmevents.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The reader of the older archive form (typedstream), on its own and as the list file reads
 // it: every value, object and plain Foundation value it yields, with a bounded budget.
 
-#include "platform/archive/typedstream.h"
+#include "formats/archive/typedstream.h"
 #include "store/listfilecoding.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Everything the address book reads of a vCard file: the cards and their lines, every
 // parameter, the person's values and the embedded picture. Nothing may crash, hang or leak.
 
-#include "platform/addressbook/vcardpersons.h"
-#include "platform/vcard/vcardcontact.h"
-#include "platform/vcard/vcardfile.h"
-#include "platform/vcard/vcardtext.h"
+#include "addressbook/vcardpersons.h"
+#include "formats/vcard/vcardcontact.h"
+#include "formats/vcard/vcardfile.h"
+#include "formats/vcard/vcardtext.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,10 +7,10 @@
 // file's check accepts the same rewrite, which is the card's spliced back between the bytes
 // around it: a save that edits only the changed cards writes what the whole file's edit would.
 
-#include "platform/vcard/vcardcontacteditor.h"
-#include "platform/vcard/vcardeditor.h"
-#include "platform/vcard/vcardfile.h"
-#include "platform/vcard/vcardslice.h"
+#include "formats/vcard/vcardcontacteditor.h"
+#include "formats/vcard/vcardeditor.h"
+#include "formats/vcard/vcardfile.h"
+#include "formats/vcard/vcardslice.h"
 
 #include <cstdint>
 #include <cstdio>

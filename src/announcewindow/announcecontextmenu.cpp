@@ -3,7 +3,7 @@
 #include "announcewindow/announceicons.h"
 #include "announcewindow/mailto.h"
 #include "model/qmaddressbookevent.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
 

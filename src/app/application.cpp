@@ -1,8 +1,8 @@
 #include "app/application.h"
 
 #include "announce/announcecontroller.h"
-#include "platform/addressbook/addressbook.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "addressbook/addressbook.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"

@@ -10,8 +10,8 @@
 
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
-#include "platform/addressbook/addressbook.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "addressbook/addressbook.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"

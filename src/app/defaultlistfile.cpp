@@ -4,7 +4,7 @@
 #include "app/appwindows.h"
 #include "app/maincontroller.h"
 #include "platform/clock.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"

@@ -4,9 +4,9 @@
 #include "app/maincontroller.h"
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
-#include "platform/desktop/systemdesktoplauncher.h"
+#include "desktop/systemdesktoplauncher.h"
 #include "platform/dialogs.h"
-#include "platform/gui/widgetdialogs.h"
+#include "desktop/dialogs/widgetdialogs.h"
 #include "platform/logging.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
-#include "platform/desktop/attention.h"
-#include "platform/desktop/screeninfo.h"
-#include "platform/desktop/tray.h"
+#include "desktop/attention.h"
+#include "desktop/screeninfo.h"
+#include "desktop/tray.h"
 #include "preferences/preferencescontroller.h"
 
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 
 #include "app/commandline.h"
 #include "app/printcommand.h"
-#include "platform/addressbook/folderwatcher.h"
+#include "addressbook/folderwatcher.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
 #include "settings/defaults.h"

@@ -4,7 +4,7 @@
 #include "app/appwindows.h"
 #include "app/daywatch.h"
 #include "app/memoryrelease.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"

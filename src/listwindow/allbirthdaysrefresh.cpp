@@ -9,7 +9,7 @@
 #include "listwindow/undocommands.h"
 #include "model/birthday.h"
 #include "model/qmaddressbookevent.h"
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"

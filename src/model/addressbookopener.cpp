@@ -1,7 +1,7 @@
 #include "model/addressbookopener.h"
 
-#include "platform/addressbook/addressbook.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "addressbook/addressbook.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"

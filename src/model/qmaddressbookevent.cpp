@@ -1,8 +1,8 @@
 #include "model/qmaddressbookevent.h"
 
 #include "model/addressbookopener.h"
-#include "platform/addressbook/ablabels.h"
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/ablabels.h"
+#include "addressbook/addressbook.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"

@@ -8,8 +8,8 @@
 // does not look each person up again. The flags live in four custom person properties.
 
 #include "model/qmevent.h"
-#include "platform/addressbook/abperson.h"
-#include "platform/addressbook/abtypes.h"
+#include "addressbook/abperson.h"
+#include "addressbook/abtypes.h"
 
 #include <QList>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "model/qmbirthday.h"
 
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 #include "platform/logging.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "model/qmsnapshotevent.h"
 
-#include "platform/addressbook/ablabels.h"
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/ablabels.h"
+#include "addressbook/addressbook.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"

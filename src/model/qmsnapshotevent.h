@@ -7,7 +7,7 @@
 // Equal only to itself: one reading gives each date of each person one event.
 
 #include "model/qmevent.h"
-#include "platform/addressbook/vcarddatesreader.h"
+#include "addressbook/vcarddatesreader.h"
 
 #include <memory>
 

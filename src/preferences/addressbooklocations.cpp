@@ -1,6 +1,6 @@
 #include "preferences/addressbooklocations.h"
 
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 

@@ -1,6 +1,6 @@
 #include "preferences/preferencescontroller.h"
 
-#include "platform/desktop/autostart.h"
+#include "desktop/autostart.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"

@@ -1,4 +1,4 @@
-#include "platform/desktop/autostart.h"
+#include "desktop/autostart.h"
 #include "platform/settingsstore.h"
 #include "preferences/preferencescontroller.h"
 #include "settings/settingskeys.h"

@@ -2,7 +2,7 @@
 
 #include "model/qmanniversary.h"
 #include "model/qmbirthday.h"
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 
 QMEventList AddressBookPeopleSource::addressBookEvents()
 {

@@ -1,8 +1,8 @@
 #include "store/addressbooksnapshotsource.h"
 
 #include "model/qmsnapshotevent.h"
-#include "platform/addressbook/addressbook.h"
-#include "platform/addressbook/vcarddatesreader.h"
+#include "addressbook/addressbook.h"
+#include "addressbook/vcarddatesreader.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 

@@ -1,8 +1,8 @@
 #include "store/listfilecoding.h"
 
-#include "platform/archive/keyedarchiver.h"
-#include "platform/archive/keyedunarchiver.h"
-#include "platform/archive/typedstream.h"
+#include "formats/archive/keyedarchiver.h"
+#include "formats/archive/keyedunarchiver.h"
+#include "formats/archive/typedstream.h"
 
 #include <QHash>
 

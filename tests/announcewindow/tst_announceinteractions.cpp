@@ -7,8 +7,8 @@
 #include "announcewindowfixture.h"
 #include "memoryaddressbook.h"
 #include "model/qmbirthday.h"
-#include "platform/addressbook/abmultivalue.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "addressbook/abmultivalue.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/localization.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "app/appwindows.h"
 #include "app/maincontroller.h"
 #include "model/birthday.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "desktop/desktoplauncher.h"
 #include "platform/settingsstore.h"
 #include "scripteddialogs.h"
 #include "settings/settingskeys.h"

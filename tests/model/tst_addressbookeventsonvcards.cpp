@@ -2,7 +2,7 @@
 
 #include "model/qmanniversary.h"
 #include "model/qmbirthday.h"
-#include "platform/addressbook/vcardaddressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "settings/settingskeys.h"
 #include "testenvironment.h"
 

@@ -1,7 +1,7 @@
 #include "memoryaddressbook.h"
 #include "model/addressbookopener.h"
 #include "model/qmbirthday.h"
-#include "platform/desktop/desktoplauncher.h"
+#include "desktop/desktoplauncher.h"
 #include "settings/settingskeys.h"
 #include "testenvironment.h"
 

@@ -1,7 +1,7 @@
 #include "memoryaddressbook.h"
 #include "model/qmanniversary.h"
 #include "model/qmbirthday.h"
-#include "platform/addressbook/ablabels.h"
+#include "addressbook/ablabels.h"
 #include "platform/localization.h"
 #include "settings/settingskeys.h"
 #include "testenvironment.h"

@@ -4,7 +4,7 @@
 // dialogs, an autostart folder of their own, and a record of what was announced.
 
 #include "memoryaddressbook.h"
-#include "platform/desktop/autostart.h"
+#include "desktop/autostart.h"
 #include "platform/notificationcenter.h"
 #include "preferences/preferencescontroller.h"
 #include "scripteddialogs.h"

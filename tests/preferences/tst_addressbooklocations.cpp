@@ -1,6 +1,6 @@
 // The list of address-book locations in the preferences window, against the real address book.
 
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 #include "platform/localization.h"
 #include "preferences/addressbooklocations.h"
 #include "preferences/preferencescontroller.h"

@@ -2,8 +2,8 @@
 // events in the same order, named, dated and flagged alike, and the same problems.
 
 #include "model/qmsnapshotevent.h"
-#include "platform/addressbook/vcardaddressbook.h"
-#include "platform/vcard/vcarddate.h"
+#include "addressbook/vcardaddressbook.h"
+#include "formats/vcard/vcarddate.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
 #include "store/addressbooksnapshotsource.h"
@@ -103,7 +103,7 @@ class TestAddressBookSnapshotSource : public QObject
                                 card({"UID:zed", "N:Zed;Zoe;;;", "BDAY:1999-09-09"}));
         // The real-world exports of the vCard tests, as one more collection.
         const QString fixtures =
-            QStringLiteral(QM_TEST_SOURCE_DIR "/tests/platform/vcard/fixtures");
+            QStringLiteral(QM_TEST_SOURCE_DIR "/tests/formats/vcard/fixtures");
         for (const QString& name : QDir(fixtures).entryList(QDir::Files)) {
             QFile f(fixtures + u'/' + name);
             QVERIFY(f.open(QIODevice::ReadOnly));

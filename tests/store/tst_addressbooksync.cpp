@@ -4,7 +4,7 @@
 #include "khard.h"
 #include "model/birthday.h"
 #include "model/qmbirthday.h"
-#include "platform/addressbook/vcardaddressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "platform/notificationcenter.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"

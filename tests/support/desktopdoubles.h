@@ -3,9 +3,9 @@
 // Doubles of the desktop seams for the window tests: screens that a test sets, and an attention
 // and a tray that only record what they were asked.
 
-#include "platform/desktop/attention.h"
-#include "platform/desktop/screeninfo.h"
-#include "platform/desktop/tray.h"
+#include "desktop/attention.h"
+#include "desktop/screeninfo.h"
+#include "desktop/tray.h"
 
 #include <QIcon>
 #include <QList>

@@ -4,7 +4,7 @@
 // defined from the start, custom ones only once added; it can be told to refuse new properties
 // or writes, and counts its saves.
 
-#include "platform/addressbook/addressbook.h"
+#include "addressbook/addressbook.h"
 
 class MemoryAddressBook : public AddressBook
 {

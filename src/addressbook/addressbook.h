@@ -1,0 +1,100 @@
+#pragma once
+
+// The address book the application reads people from and writes its flags and dates to. An
+// abstract interface with one shared instance (the vCard folders of the setting
+// "AddressBookLocations", see VCardAddressBook) that tests and other code can replace.
+//
+// Contract: people() lists every person in a stable order; recordForUniqueId() finds one by
+// its unique identifier. Changes made through ABPerson::setValue reach the storage with
+// save(). changedExternally() follows a change that another program made, never one of ours.
+
+#include "addressbook/abmultivalue.h"
+#include "addressbook/abperson.h"
+#include "addressbook/abtypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <memory>
+
+class AddressBook : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~AddressBook() override;
+
+    // Created on first use from the setting "AddressBookLocations".
+    static AddressBook& sharedAddressBook();
+    // The shared instance if one was made or installed, else null; asking makes none, which
+    // reads no address book.
+    static AddressBook* existingSharedAddressBook();
+    // Replaces the shared instance (tests, other storage); returns the previous one.
+    static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
+    // The setting "NoYearPlaceholderYears" made the years that stand for "no year"; read once,
+    // before the first card: the years only count where a card is read again.
+    static void usePlaceholderYearsSetting();
+
+    virtual QList<ABPersonPtr> people() const = 0;
+    virtual ABPersonPtr recordForUniqueId(const QString& uniqueId) const;
+    // Writes every pending change; false when any could not be written (each failure logged).
+    virtual bool save() = 0;
+    virtual bool hasUnsavedChanges() const = 0;
+
+    // kABErrorInProperty for a property that is not defined in this book.
+    virtual ABPropertyType typeOfProperty(const QString& property) const = 0;
+    // Defines properties for every person; yields how many were newly defined.
+    virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
+
+    // Grows whenever an address book may have changed beyond the values of a person it holds
+    // (people came, went or were read again, a property was defined, another book was
+    // installed). With ABPerson::revision() it tells whoever read from a person whether that
+    // still holds, without looking the person up again.
+    static quint64 generation();
+
+    // The types of the properties every person record has, whatever the book.
+    static const QHash<QString, ABPropertyType>& builtInPropertyTypes();
+
+    // Last name first for locales that write names so, first name first otherwise.
+    virtual ABNameOrdering defaultNameOrdering() const;
+    static ABNameOrdering nameOrderingForLocale(const QLocale& locale);
+
+    // The file that holds the person's record, for showing it on the desktop; empty if none.
+    virtual QString fileForPerson(const QString& uniqueId) const;
+
+    // Sources that could not be read at their last reading, one "'path': reason" each.
+    virtual QStringList readProblems() const { return {}; }
+    // Changes that could not be written at the last save, one "'path': reason" each; empty
+    // once a later save wrote them.
+    virtual QStringList writeProblems() const { return {}; }
+
+Q_SIGNALS:
+    void changedExternally();
+    // After readProblems() or writeProblems() changed.
+    void problemsChanged();
+
+protected:
+    explicit AddressBook(QObject* parent = nullptr);
+
+    // Whether the person may take the value; a refusal is logged by the book.
+    virtual bool acceptsValue(const ABPerson& person, const QVariant& value,
+                              const QString& property) const = 0;
+    virtual bool acceptsRemoval(const ABPerson& person, const QString& property) const = 0;
+    // After the person's value of the property changed (set or removed).
+    virtual void personChanged(ABPerson& person, const QString& property) = 0;
+    virtual QByteArray imageDataForPerson(const ABPerson& person) const = 0;
+
+    // Whether a value has the shape of a property type.
+    static bool valueHasType(const QVariant& value, ABPropertyType type);
+    // The values to change in place; counted as a change of the person.
+    static ABValues& valuesOf(ABPerson& person)
+    {
+        person.noteChange();
+        return person.m_values;
+    }
+    // After people were added, removed or replaced, or properties defined.
+    static void noteChange();
+
+    friend class ABPerson;
+};

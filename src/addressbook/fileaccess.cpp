@@ -1,0 +1,196 @@
+#include "addressbook/fileaccess.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace FileAccess {
+
+namespace {
+
+FileStamp fromStat(const struct stat& st)
+{
+    FileStamp s;
+    s.size = st.st_size;
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.inode = st.st_ino;
+    s.device = st.st_dev;
+    return s;
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::optional<FileStamp> stamp(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return fromStat(st);
+}
+
+std::optional<FileStamp> stamp(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
+ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen)
+{
+    ReadResult r;
+    // The type is known before anything is opened: opening a device can have effects of its own.
+    struct stat first;
+    if (::stat(QFile::encodeName(path).constData(), &first) == 0 && !S_ISREG(first.st_mode)) {
+        r.error = QStringLiteral("is not a regular file");
+        return r;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Descriptor file(path);
+        if (file.fd() < 0) {
+            r.errorNumber = errno;
+            r.error = QStringLiteral("could not be opened: %1").arg(errorText(r.errorNumber));
+            return r;
+        }
+        struct stat st;
+        if (::fstat(file.fd(), &st) != 0) {
+            r.error = QStringLiteral("could not be examined: %1").arg(errorText(errno));
+            return r;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            r.error = QStringLiteral("is not a regular file");
+            return r;
+        }
+        if (st.st_size > maximumSize) {
+            r.error = QStringLiteral("is larger than %1 MB").arg(maximumSize / (1024 * 1024));
+            return r;
+        }
+        // One byte more than expected shows a file that grows while it is read.
+        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        bool failed = false;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(file.fd(), bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                r.error = QStringLiteral("could not be read: %1").arg(errorText(errno));
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (failed)
+            return r;
+        const std::optional<FileStamp> after = stamp(file.fd());
+        if (got != st.st_size || !after || !(*after == fromStat(st)))
+            continue;
+        bytes.truncate(got);
+        r.bytes = std::move(bytes);
+        r.stamp = *after;
+        if (keepOpen)
+            r.openFile = std::shared_ptr<const int>(new int(file.release()), [](const int* fd) {
+                ::close(*fd);
+                delete fd;
+            });
+        return r;
+    }
+    r.error = QStringLiteral("kept changing while it was read");
+    return r;
+}
+
+std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,
+                                    qint64 length)
+{
+    const Descriptor file(path);
+    if (file.fd() < 0)
+        return std::nullopt;
+    const std::optional<FileStamp> now = stamp(file.fd());
+    if (!now || !(*now == expected) || begin < 0 || length < 0 || begin + length > now->size)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(file.fd(), bytes.data() + got, size_t(bytes.size() - got), off_t(begin + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += n;
+    }
+    return bytes;
+}
+
+QString writeProblem(const QString& path)
+{
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFileInfo file(path);
+    if (!file.isWritable() || !(file.permissions() & anyWrite))
+        return QStringLiteral("the file is read-only");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable() || !(folder.permissions() & anyWrite))
+        return QStringLiteral("its folder is read-only");
+    return {};
+}
+
+void inParallel(qsizetype count, const std::function<void(qsizetype)>& work)
+{
+    const int workers =
+        int(std::clamp<qsizetype>(count / 64, 1, std::min(QThread::idealThreadCount(), 8)));
+    std::atomic<qsizetype> next{0};
+    auto run = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace FileAccess

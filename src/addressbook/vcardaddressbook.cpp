@@ -1,0 +1,430 @@
+#include "addressbook/vcardaddressbook.h"
+
+#include "addressbook/folderwatcher.h"
+#include "addressbook/vcardpersons.h"
+#include "platform/logging.h"
+#include "formats/vcard/vcardcontact.h"
+
+#include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+// Derived identifiers are name-based UUIDs, so they look like the UIDs other programs write.
+const QUuid DerivedUidNamespace(QStringLiteral("{6f1c2a8e-52d4-4c1e-9a57-3e0b8f4d2c61}"));
+
+QString derivedUid(const QString& path, int index)
+{
+    return QUuid::createUuidV5(DerivedUidNamespace, path + u'#' + QString::number(index))
+        .toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
+    : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
+{
+    connect(m_watcher, &FolderWatcher::changed, this,
+            [this](const QSet<QString>& paths, bool everything) { reload(paths, everything); });
+    rescanAll();
+    rebuildPeople();
+    m_reportedProblems = readProblems() + writeProblems();
+}
+
+VCardAddressBook::~VCardAddressBook() = default;
+
+void VCardAddressBook::setLocations(const QStringList& locations)
+{
+    if (locations == m_locations)
+        return;
+    if (hasUnsavedChanges())
+        save();
+    m_locations = locations;
+    reload({}, true);
+}
+
+void VCardAddressBook::setQuietPeriod(int milliseconds)
+{
+    m_watcher->setQuietPeriod(milliseconds);
+}
+
+ABPersonPtr VCardAddressBook::recordForUniqueId(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file ? ref.record()->person : nullptr;
+}
+
+bool VCardAddressBook::hasUnsavedChanges() const
+{
+    for (const auto& [key, file] : m_files)
+        for (const CardRecord& c : file.cards)
+            if (!c.pending.isEmpty())
+                return true;
+    return false;
+}
+
+ABPropertyType VCardAddressBook::typeOfProperty(const QString& property) const
+{
+    return VCardPersons::typeOf(property);
+}
+
+int VCardAddressBook::addPropertiesAndTypes(const QHash<QString, ABPropertyType>&)
+{
+    // The properties this book can store are defined from the start; no others can be.
+    return 0;
+}
+
+QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file ? ref.file->path : QString();
+}
+
+VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
+{
+    return m_layout.keyOf(path);
+}
+
+VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing)
+{
+    const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
+    if (!r.ok()) {
+        if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
+            return {};
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1' %2; skipped").arg(path, r.error);
+        return {std::nullopt, {}, r.error};
+    }
+    ParsedFile file{VCardFile::parse(r.bytes), r.stamp, {}};
+    const VCardFile& parsed = *file.parsed;
+    if (parsed.cards().isEmpty()) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1' holds no vCard; skipped").arg(path);
+        file.problem = QStringLiteral("holds no vCard");
+    } else if (!parsed.problems().isEmpty()) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("VCardAddressBook: '%1': %2")
+                   .arg(path, parsed.problems().join(QStringLiteral("; ")));
+    }
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        if (const VCard& card = parsed.cards().at(i); !card.isWritable())
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("VCardAddressBook: card %1 of '%2' is read-only: %3")
+                       .arg(i + 1)
+                       .arg(path, card.problems.join(QStringLiteral("; ")));
+    return file;
+}
+
+VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
+{
+    const ParsedFile parsed = parseFile(path, quietIfMissing);
+    if (!parsed.parsed)
+        return {std::nullopt, parsed.problem};
+    FileRecord file;
+    file.path = path;
+    file.stamp = parsed.stamp;
+    file.hash = FileAccess::contentHash(parsed.parsed->bytes());
+    buildCards(file, *parsed.parsed);
+    return {std::move(file), parsed.problem};
+}
+
+std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QStringList& paths)
+{
+    // Reading and parsing cards is most of a load, and each file stands alone.
+    std::vector<ReadOutcome> outcomes(size_t(paths.size()));
+    FileAccess::inParallel(
+        paths.size(), [&](qsizetype i) { outcomes[size_t(i)] = readFile(paths.at(i), false); });
+    return outcomes;
+}
+
+void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
+{
+    file.cards.clear();
+    file.cards.reserve(parsed.cards().size());
+    for (int i = 0; i < parsed.cards().size(); ++i)
+        file.cards.append(recordFor(parsed, i, i, 0));
+}
+
+void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
+{
+    // The old cards by what finds them again, built once: the UID the card states and the UID
+    // its person goes by (which a card gets written when it had none), or for cards without
+    // UID the position. The first old card wins, as a search in card order would find it; and
+    // an old card hands its person to one fresh card only: two cards stating one UID are two
+    // people, and sharing one object would show (and save) one card's values on the other.
+    QHash<QString, QList<CardRecord*>> byUid;
+    QHash<int, CardRecord*> byIndexWithoutUid;
+    std::vector<bool> taken(size_t(old.cards.size()), false);
+    CardRecord* const first = old.cards.data();
+    auto isTaken = [&](const CardRecord* o) { return taken[size_t(o - first)]; };
+    for (CardRecord& o : old.cards) {
+        if (!o.person)
+            continue;
+        if (o.cardUid.isEmpty()) {
+            if (!byIndexWithoutUid.contains(o.index))
+                byIndexWithoutUid.insert(o.index, &o);
+        } else {
+            byUid[o.cardUid].append(&o);
+        }
+        if (o.person->uniqueId() != o.cardUid)
+            byUid[o.person->uniqueId()].append(&o);
+    }
+    for (CardRecord& c : fresh.cards) {
+        CardRecord* match = nullptr;
+        if (c.cardUid.isEmpty()) {
+            match = byIndexWithoutUid.value(c.index);
+        } else if (const auto it = byUid.find(c.cardUid); it != byUid.end()) {
+            // Taken ones go for good, so each list is walked once in all.
+            while (!it->isEmpty() && isTaken(it->constFirst()))
+                it->removeFirst();
+            match = it->isEmpty() ? nullptr : it->constFirst();
+        }
+        if (!match || isTaken(match))
+            continue;
+        taken[size_t(match - first)] = true;
+        // Keep the object (holders of it see the new values) and what was not saved yet.
+        ABValues values = c.values;
+        for (const QString& property : std::as_const(match->pending)) {
+            const QVariant v = match->person->valueForProperty(property);
+            if (v.isValid())
+                values.insert(property, v);
+            else
+                values.remove(property);
+        }
+        values.insert(kABUIDProperty, match->person->uniqueId());
+        valuesOf(*match->person) = values;
+        c.person = match->person;
+        c.pending = match->pending;
+    }
+}
+
+bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome* prefetched)
+{
+    const auto keyIt = m_keyOfPath.constFind(path);
+    const std::optional<FileKey> oldKey =
+        keyIt == m_keyOfPath.constEnd() ? std::nullopt : std::optional<FileKey>(*keyIt);
+    FileRecord* known = oldKey ? &m_files.at(*oldKey) : nullptr;
+    if (known) {
+        const std::optional<FileStamp> stamp = FileAccess::stamp(path);
+        if (stamp && *stamp == known->stamp)
+            return false;
+    }
+    // A file that is gone is a removal; one that is there but cannot be read is logged.
+    ReadOutcome outcome = prefetched && !known ? std::move(*prefetched) : readFile(path, !listed);
+    if (outcome.problem.isEmpty())
+        m_readProblems.remove(path);
+    else
+        m_readProblems.insert(path, outcome.problem);
+    std::optional<FileRecord>& fresh = outcome.file;
+    if (known && fresh && fresh->hash == known->hash) {
+        forget(*known);
+        known->stamp = fresh->stamp;
+        remember(*known);
+        return false;
+    }
+    if (known) {
+        if (fresh)
+            carryOver(*fresh, *known);
+        forget(*known);
+        m_files.erase(*oldKey);
+        m_keyOfPath.remove(path);
+    }
+    if (!fresh)
+        return oldKey.has_value();
+    // The same file reached twice (a link, overlapping locations) counts once.
+    if (m_pathOfInode.contains({fresh->stamp.device, fresh->stamp.inode}))
+        return oldKey.has_value();
+    const FileKey key = keyFor(path);
+    m_keyOfPath.insert(path, key);
+    remember(*fresh);
+    m_files.insert_or_assign(key, std::move(*fresh));
+    return true;
+}
+
+void VCardAddressBook::remember(const FileRecord& file)
+{
+    m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
+}
+
+QStringList VCardAddressBook::readProblems() const
+{
+    // Locations and folders first: one of them may explain many missing files.
+    QStringList problems;
+    for (auto it = m_layout.problems.cbegin(); it != m_layout.problems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    for (auto it = m_readProblems.cbegin(); it != m_readProblems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    return problems;
+}
+
+QStringList VCardAddressBook::writeProblems() const
+{
+    QStringList problems;
+    for (auto it = m_writeProblems.cbegin(); it != m_writeProblems.cend(); ++it)
+        problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    for (auto it = m_refusals.cbegin(); it != m_refusals.cend(); ++it)
+        if (!m_writeProblems.contains(it.key()))
+            problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    return problems;
+}
+
+void VCardAddressBook::reportProblems()
+{
+    QStringList now = readProblems() + writeProblems();
+    if (now == m_reportedProblems)
+        return;
+    m_reportedProblems = std::move(now);
+    Q_EMIT problemsChanged();
+}
+
+void VCardAddressBook::forget(const FileRecord& file)
+{
+    m_readProblems.remove(file.path);
+    const std::pair<quint64, quint64> id{file.stamp.device, file.stamp.inode};
+    if (m_pathOfInode.value(id) == file.path)
+        m_pathOfInode.remove(id);
+}
+
+bool VCardAddressBook::rescanAll()
+{
+    m_layout = VCardSources::scan(m_locations);
+    m_watcher->setFolders(m_layout.watchFolders());
+    bool changed = false;
+    const QSet<QString> present(m_layout.files.cbegin(), m_layout.files.cend());
+    for (auto it = m_readProblems.begin(); it != m_readProblems.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_readProblems.erase(it);
+    for (auto it = m_writeProblems.begin(); it != m_writeProblems.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_writeProblems.erase(it);
+    for (auto it = m_refusals.begin(); it != m_refusals.end();)
+        it = present.contains(it.key()) ? std::next(it) : m_refusals.erase(it);
+    for (auto it = m_files.begin(); it != m_files.end();) {
+        const QString path = it->second.path;
+        if (present.contains(path) && keyFor(path) == it->first) {
+            ++it;
+            continue;
+        }
+        // Gone, or moved to another place in the order: read again where it now belongs.
+        m_keyOfPath.remove(path);
+        forget(it->second);
+        it = m_files.erase(it);
+        changed = true;
+    }
+    // The files not known yet are read all at once; known ones only when their stamp changed.
+    QStringList unknown;
+    for (const QString& path : std::as_const(m_layout.files))
+        if (!m_keyOfPath.contains(path))
+            unknown.append(path);
+    std::vector<ReadOutcome> read = readFiles(unknown);
+    qsizetype next = 0;
+    for (const QString& path : std::as_const(m_layout.files)) {
+        ReadOutcome* prefetched = nullptr;
+        if (next < unknown.size() && unknown.at(next) == path)
+            prefetched = &read[size_t(next++)];
+        changed = refreshFile(path, true, prefetched) || changed;
+    }
+    return changed;
+}
+
+bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
+{
+    bool changed = false;
+    // Whether every file that changed kept its cards, so that the people list stands.
+    bool inPlace = !everything;
+    std::vector<CardsBefore> changedFiles;
+    if (everything) {
+        changed = rescanAll();
+    } else {
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            const QString folder = info.absolutePath();
+            if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||
+                (m_layout.cardFolders.contains(folder) &&
+                 VCardSources::isCardFileName(info.fileName()))) {
+                CardsBefore before = cardsBefore(path);
+                if (refreshFile(path, false)) {
+                    changed = true;
+                    changedFiles.push_back(std::move(before));
+                }
+            } else if ((m_layout.rootFolders.contains(folder) && info.isDir() &&
+                        VCardSources::isCollectionFolderName(info.fileName())) ||
+                       m_layout.mayCreateLocation(path)) {
+                changed = rescanAll() || changed; // a new collection, or a location appeared
+                inPlace = false;
+                break;
+            }
+        }
+    }
+    pruneRefusals();
+    reportProblems();
+    if (!changed)
+        return false;
+    for (const CardsBefore& before : changedFiles)
+        inPlace = inPlace && updateInPlace(before);
+    if (!inPlace)
+        rebuildPeople();
+    Q_EMIT changedExternally();
+    return true;
+}
+
+VCardAddressBook::CardsBefore VCardAddressBook::cardsBefore(const QString& path) const
+{
+    CardsBefore before{path, {}};
+    const auto key = m_keyOfPath.constFind(path);
+    if (key == m_keyOfPath.constEnd())
+        return before;
+    for (const CardRecord& c : m_files.at(*key).cards)
+        before.cards.emplace_back(c.cardUid, c.person);
+    return before;
+}
+
+bool VCardAddressBook::updateInPlace(const CardsBefore& before)
+{
+    const auto key = m_keyOfPath.constFind(before.path);
+    if (before.cards.empty() || key == m_keyOfPath.constEnd())
+        return false;
+    FileRecord& file = m_files.at(*key);
+    if (size_t(file.cards.size()) != before.cards.size())
+        return false;
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        const CardRecord& c = file.cards.at(i);
+        const auto& [uid, person] = before.cards[size_t(i)];
+        if (!person || c.person != person || c.cardUid != uid)
+            return false;
+    }
+    // Checked first, changed only now: a file that fails the check leaves a full rebuild
+    // with nothing half done.
+    noteChange();
+    for (qsizetype i = 0; i < file.cards.size(); ++i) {
+        CardRecord& c = file.cards[i];
+        c.values = ABValues();
+        m_byUid.insert(c.person->uniqueId(), Ref{&file, int(i)});
+    }
+    return true;
+}
+
+void VCardAddressBook::rebuildPeople()
+{
+    noteChange();
+    m_people.clear();
+    m_byUid.clear();
+    m_people.reserve(qsizetype(m_files.size()));
+    for (auto& [key, file] : m_files) {
+        for (int i = 0; i < file.cards.size(); ++i) {
+            CardRecord& c = file.cards[i];
+            QString uid = c.cardUid;
+            if (uid.isEmpty() || m_byUid.contains(uid))
+                uid = derivedUid(file.path, c.index);
+            for (int n = 2; m_byUid.contains(uid); ++n)
+                uid = derivedUid(file.path, c.index) + u'-' + QString::number(n);
+            if (!c.person || c.person->uniqueId() != uid) {
+                ABValues values = c.person ? c.person->values() : c.values;
+                values.insert(kABUIDProperty, uid);
+                c.person = std::make_shared<ABPerson>(uid, values, this);
+            }
+            c.values = ABValues();
+            m_byUid.insert(uid, Ref{&file, i});
+            m_people.append(c.person);
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "addressbook/vcarddatesreader.h"
+
+#include "addressbook/fileaccess.h"
+#include "addressbook/vcardaddressbook.h"
+#include "addressbook/vcardpersons.h"
+#include "addressbook/vcardsources.h"
+
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+VCardPersonDates::Day dayOf(const DateComponents& date)
+{
+    return {date.year, date.month, date.day};
+}
+
+// A flag as VCardPersons::valuesFor stores it: only a number counts.
+std::optional<qint64> integerExtension(const VCardContact& contact, QByteArrayView name)
+{
+    const VCardExtension* e = contact.extension(name);
+    if (!e)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = e->value.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QStringList listExtension(const VCardContact& contact, QByteArrayView name)
+{
+    const VCardExtension* e = contact.extension(name);
+    return e ? VCardPersons::listFromText(e->value) : QStringList();
+}
+
+// How one file was read: its identity when it was read, else nothing; its problem.
+struct FileOutcome
+{
+    std::optional<std::pair<quint64, quint64>> inode; // (device, inode)
+    QString problem;
+};
+
+FileOutcome readFile(const QString& path, std::vector<VCardPersonDates>* people)
+{
+    VCardAddressBook::ParsedFile file = VCardAddressBook::parseFile(path, false);
+    FileOutcome outcome{std::nullopt, std::move(file.problem)};
+    if (!file.parsed)
+        return outcome;
+    outcome.inode = {file.stamp.device, file.stamp.inode};
+    const VCardFile& parsed = *file.parsed;
+    people->reserve(size_t(parsed.cards().size()));
+    for (const VCard& card : parsed.cards())
+        people->push_back(VCardPersonDates::of(VCardContact::read(parsed, card)));
+    return outcome;
+}
+
+// The kept files (indices into the layout's files, in reading order) in the book's order: by
+// their keys, a later file of the same key taking the place of an earlier one. The files
+// come in that order already but for the odd layout, which alone pays for sorting.
+void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
+                      std::vector<std::vector<VCardPersonDates>>& files)
+{
+    bool ascending = true;
+    std::optional<VCardLayout::FileKey> previous;
+    for (const qsizetype i : kept) {
+        VCardLayout::FileKey key = layout.keyOf(layout.files.at(i));
+        ascending = ascending && (!previous || *previous < key);
+        previous = std::move(key);
+    }
+    if (ascending) {
+        // Kept indices only grow, so each file moves to a place before its own or stays.
+        for (size_t k = 0; k < kept.size(); ++k)
+            if (size_t(kept[k]) != k)
+                files[k] = std::move(files[size_t(kept[k])]);
+        files.resize(kept.size());
+        return;
+    }
+    std::vector<std::pair<VCardLayout::FileKey, qsizetype>> keyed;
+    for (const qsizetype i : kept)
+        keyed.emplace_back(layout.keyOf(layout.files.at(i)), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<VCardPersonDates>> placed;
+    for (size_t k = 0; k < keyed.size(); ++k)
+        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first)
+            placed.push_back(std::move(files[size_t(keyed[k].second)]));
+    files = std::move(placed);
+}
+
+} // namespace
+
+VCardPersonDates VCardPersonDates::of(const VCardContact& c)
+{
+    VCardPersonDates p;
+    const bool named = !c.firstName.isEmpty() || !c.middleName.isEmpty() || !c.lastName.isEmpty();
+    p.firstName = named ? c.firstName : c.formattedName;
+    p.lastName = c.lastName;
+    if (!c.middleName.isEmpty() || !c.nickname.isEmpty() || !c.firstNamePhonetic.isEmpty() ||
+        !c.middleNamePhonetic.isEmpty() || !c.lastNamePhonetic.isEmpty())
+        p.more = std::make_unique<const MoreNames>(
+            MoreNames{c.middleName, c.nickname, c.firstNamePhonetic, c.middleNamePhonetic,
+                      c.lastNamePhonetic});
+    if (c.birthday)
+        p.birthday = dayOf(c.birthday->date);
+    p.active = integerExtension(c, "X-QUILLMERE-ACTIVE");
+    p.locked = integerExtension(c, "X-QUILLMERE-LOCKED");
+    if (!c.otherDates.isEmpty()) {
+        const QStringList inactive = listExtension(c, "X-QUILLMERE-INACTIVE-DATES");
+        const QStringList locked = listExtension(c, "X-QUILLMERE-LOCKED-DATES");
+        p.otherDates.reserve(c.otherDates.size());
+        for (const VCardOtherDate& d : c.otherDates)
+            p.otherDates.append({d.label, dayOf(d.date.date), inactive.contains(d.identifier),
+                                 locked.contains(d.identifier)});
+    }
+    return p;
+}
+
+namespace VCardDatesReader {
+
+Result read(const QStringList& locations)
+{
+    const VCardLayout layout = VCardSources::scan(locations);
+    Result result;
+    result.files.resize(size_t(layout.files.size()));
+    std::vector<FileOutcome> outcomes(result.files.size());
+    FileAccess::inParallel(layout.files.size(), [&](qsizetype i) {
+        outcomes[size_t(i)] = readFile(layout.files.at(i), &result.files[size_t(i)]);
+    });
+
+    // The book's own rules: each file's problem, a file reached twice (a link, overlapping
+    // locations) in the place of its first path.
+    QMap<QString, QString> problems;
+    QSet<std::pair<quint64, quint64>> inodes;
+    std::vector<qsizetype> kept;
+    kept.reserve(outcomes.size());
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const FileOutcome& outcome = outcomes[i];
+        if (!outcome.problem.isEmpty())
+            problems.insert(layout.files.at(qsizetype(i)), outcome.problem);
+        if (outcome.inode && !inodes.contains(*outcome.inode)) {
+            inodes.insert(*outcome.inode);
+            kept.push_back(qsizetype(i));
+        }
+    }
+    placeInBookOrder(layout, kept, result.files);
+    for (auto it = layout.problems.cbegin(); it != layout.problems.cend(); ++it)
+        result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+        result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    return result;
+}
+
+} // namespace VCardDatesReader

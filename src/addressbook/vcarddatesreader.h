@@ -1,0 +1,71 @@
+#pragma once
+
+// The address book's people read once for a caller that only shows their dates (the print):
+// of each card its names, birthday, other dates and flags, and nothing else; no file stays in
+// memory longer than its own reading. The cards, their order, the files that count (a file
+// reached twice counts once) and the problems are those of VCardAddressBook over the same
+// locations.
+
+#include "platform/datecomponents.h"
+#include "formats/vcard/vcardcontact.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct VCardPersonDates
+{
+    // A card's date as plain numbers; the calendar is always the Gregorian one.
+    struct Day
+    {
+        qint64 year = DateComponents::Undefined; // Undefined for a date without year
+        qint64 month = DateComponents::Undefined;
+        qint64 day = DateComponents::Undefined;
+    };
+    struct OtherDate
+    {
+        QString label; // a standard label (VCardLabels) or free text
+        Day date;
+        bool listedInactive = false; // its identifier is in X-QUILLMERE-INACTIVE-DATES
+        bool listedLocked = false;   // its identifier is in X-QUILLMERE-LOCKED-DATES
+    };
+
+    // The names most cards leave out, kept apart so that they cost nothing where absent.
+    struct MoreNames
+    {
+        QString middleName, nickname;
+        QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
+    };
+
+    QString firstName; // the FN when N names nobody, as the address book's person has it
+    QString lastName;
+    std::unique_ptr<const MoreNames> more; // null when the card has none of them
+    std::optional<Day> birthday;
+    QList<OtherDate> otherDates;  // in card order
+    std::optional<qint64> active; // X-QUILLMERE-ACTIVE, when it holds a number
+    std::optional<qint64> locked; // X-QUILLMERE-LOCKED, when it holds a number
+
+    QString middleName() const { return more ? more->middleName : QString(); }
+    QString nickname() const { return more ? more->nickname : QString(); }
+    QString firstNamePhonetic() const { return more ? more->firstNamePhonetic : QString(); }
+    QString middleNamePhonetic() const { return more ? more->middleNamePhonetic : QString(); }
+    QString lastNamePhonetic() const { return more ? more->lastNamePhonetic : QString(); }
+
+    static VCardPersonDates of(const VCardContact& contact);
+};
+
+namespace VCardDatesReader {
+
+struct Result
+{
+    // File by file, each file's people in card order: together the order of the book's people.
+    std::vector<std::vector<VCardPersonDates>> files;
+    QStringList problems; // worded as VCardAddressBook::readProblems()
+};
+
+Result read(const QStringList& locations);
+
+} // namespace VCardDatesReader

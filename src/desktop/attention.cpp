@@ -1,0 +1,43 @@
+#include "desktop/attention.h"
+
+#include "desktop/alertsound.h"
+#include "desktop/desktopnotifications.h"
+
+#include <QWindow>
+
+Attention::~Attention() = default;
+
+SystemAttention::SystemAttention(QObject* parent)
+    : Attention(parent), m_notifications(new DesktopNotifications(this)),
+      m_sound(std::make_unique<AlertSound>())
+{
+    connect(m_notifications, &DesktopNotifications::activated, this,
+            &Attention::notificationActivated);
+}
+
+SystemAttention::~SystemAttention() = default;
+
+void SystemAttention::requestUserAttention(QWindow* window)
+{
+    // Zero: the hint stays until the window is activated.
+    if (window)
+        window->alert(0);
+}
+
+void SystemAttention::cancelUserAttentionRequest(QWindow*)
+{
+    // Qt keeps the urgency hint until the window is activated and offers no call to clear it
+    // before; a window being closed is withdrawn from the desktop with its hint.
+    m_notifications->close();
+}
+
+void SystemAttention::showNotification(const QString& summary, const QString& body,
+                                       const QString& actionLabel)
+{
+    m_notifications->show(summary, body, actionLabel);
+}
+
+void SystemAttention::playSound()
+{
+    m_sound->play();
+}

@@ -1,0 +1,114 @@
+// khard as a real peer: cards it creates or edits in a vdir show up through the address book,
+// and cards we wrote a flag into stay readable by it with all their fields.
+
+#include "addressbook/vcardaddressbook.h"
+#include "khard.h"
+#include "platform/datecomponents.h"
+
+#include <QDir>
+#include <memory>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKhardPeer : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Khard> m_khard;
+
+    QString vdir() const { return m_dir.filePath(QStringLiteral("contacts")); }
+    QString khard(const QStringList& arguments, const QByteArray& input = {},
+                  int* exitCode = nullptr)
+    {
+        return m_khard->run(arguments, input, exitCode);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(vdir());
+        m_khard = std::make_unique<Khard>(m_dir.path(), vdir());
+        if (!m_khard->isInstalled())
+            QSKIP("khard is not installed");
+    }
+
+    void khardAndWeShareTheCards()
+    {
+        VCardAddressBook book({vdir()});
+        book.setQuietPeriod(100);
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+
+        int rc = -1;
+        khard({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},
+              "First name : Ada\nLast name : Byron\nNickname : Enchantress\nBirthday : 1815-12-10\n"
+              "Anniversary : 1835-07-08\nEmail :\n    home : ada@example.org\nPhone :\n    cell : "
+              "+44 20 7946 0000\n",
+              &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(book.people().size(), 1);
+        ABPersonPtr ada = book.people().first();
+        const QString uid = ada->uniqueId();
+        QCOMPARE(ada->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Ada"));
+        QCOMPARE(
+            ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
+            QStringLiteral("1815-12-10"));
+        ABMultiValue dates =
+            ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        QCOMPARE(dates.count(), 1);
+        QCOMPARE(dates.valueAtIndex(0).value<DateComponents>().toString(),
+                 QStringLiteral("1835-07-08"));
+
+        // khard edits the card: we see the new date after its outside-change signal.
+        changed.clear();
+        QCOMPARE(m_khard->editField(uid, QStringLiteral("Birthday"), QStringLiteral("'1815-12-11'")), 0);
+        QVERIFY(changed.wait(10000));
+        ada = book.recordForUniqueId(uid);
+        QCOMPARE(
+            ada->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>().toString(),
+            QStringLiteral("1815-12-11"));
+
+        // Our flags go in; khard still reads the card with every field it had.
+        const QString shownBefore = khard({QStringLiteral("show"), QStringLiteral("-u"), uid});
+        QVERIFY(shownBefore.contains(QStringLiteral("ada@example.org")));
+        dates = ada->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
+        QVERIFY(ada->setValue(qint64(0), QStringLiteral("harbordyne.Quillmere.active")));
+        QVERIFY(ada->setValue(QStringList{dates.identifierAtIndex(0)},
+                              QStringLiteral("harbordyne.Quillmere.lockedOtherDates")));
+        changed.clear();
+        QVERIFY(book.save());
+        const QString shownAfter =
+            khard({QStringLiteral("show"), QStringLiteral("-u"), uid}, {}, &rc);
+        QCOMPARE(rc, 0);
+        QCOMPARE(shownAfter, shownBefore);
+        for (const char* field :
+             {"Ada Byron", "Enchantress", "ada@example.org", "+44 20 7946 0000"})
+            QVERIFY2(shownAfter.contains(QString::fromUtf8(field)), field);
+        const QString birthdays = khard({QStringLiteral("birthdays")}, {}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY(birthdays.contains(QStringLiteral("Ada Byron")));
+        changed.wait(500);
+        QCOMPARE(changed.count(), 0);
+
+        // khard edits the card we wrote to: our flags survive its rewrite.
+        changed.clear();
+        QCOMPARE(m_khard->editField(uid, QStringLiteral("Nickname"), QStringLiteral("Countess")), 0);
+        QVERIFY(changed.wait(10000));
+        ada = book.recordForUniqueId(uid);
+        QCOMPARE(ada->valueForProperty(kABNicknameProperty).toString(), QStringLiteral("Countess"));
+        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.active")),
+                 QVariant(qint64(0)));
+        QCOMPARE(ada->valueForProperty(QStringLiteral("harbordyne.Quillmere.lockedOtherDates"))
+                     .toStringList(),
+                 QStringList{dates.identifierAtIndex(0)});
+        QCOMPARE(ada->valueForProperty(kABOtherDateComponentsProperty)
+                     .value<ABMultiValue>()
+                     .identifierAtIndex(0),
+                 dates.identifierAtIndex(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKhardPeer)
+#include "tst_khardpeer.moc"
