@@ -1,6 +1,7 @@
 #include "addressbook/vcardaddressbook.h"
 
 #include "addressbook/folderwatcher.h"
+#include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
@@ -33,6 +34,15 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
 }
 
 VCardAddressBook::~VCardAddressBook() = default;
+
+AddressBookSources::Source VCardAddressBook::source()
+{
+    return {QString(),
+            [](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+                return std::make_unique<VCardAddressBook>(locations);
+            },
+            &VCardDatesReader::read};
+}
 
 void VCardAddressBook::setLocations(const QStringList& locations)
 {

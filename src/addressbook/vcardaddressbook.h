@@ -26,6 +26,7 @@
 // really differs from what was last read or written by this book.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardsources.h"
 #include "formats/vcard/vcardeditor.h"
@@ -49,9 +50,13 @@ public:
     explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
     ~VCardAddressBook() override;
 
+    // The registration of the kind: locations that are paths, read by VCardDatesReader for
+    // a caller that only shows the dates.
+    static AddressBookSources::Source source();
+
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
-    void setLocations(const QStringList& locations);
+    void setLocations(const QStringList& locations) override;
     void setQuietPeriod(int milliseconds);
 
     QList<ABPersonPtr> people() const override { return m_people; }

@@ -22,10 +22,9 @@
 
 AppWindows::~AppWindows() = default;
 
-MainController::MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+MainController::MainController(Application& application, std::unique_ptr<AppWindows> windows,
                                QObject* parent)
-    : QObject(parent), m_application(std::make_unique<Application>(std::move(parts))),
-      m_windows(std::move(windows))
+    : QObject(parent), m_application(application), m_windows(std::move(windows))
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
@@ -45,14 +44,13 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 
-// The windows go first: they hold on to the store and the announcer of the application.
+// The windows go first: they hold on to the updater.
 MainController::~MainController()
 {
     m_dayWatch.reset();
     m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
-    m_application.reset();
 }
 
 QAction* MainController::addAction(const QString& text, const QKeySequence& shortcut,
@@ -98,7 +96,7 @@ void MainController::makeActions()
 
 void MainController::validateMenuItems()
 {
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     const bool hasEvents = store.count() > 0;
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
@@ -110,7 +108,7 @@ void MainController::applicationDidFinishLaunching()
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
     openDefaultListFile();
-    m_application->announcer();
+    m_application.announcer();
     m_windows->createAnnouncement();
     m_dayWatch->start();
 

@@ -1,6 +1,7 @@
 #include "app/printcommand.h"
 
 #include "announce/announceselection.h"
+#include "app/application.h"
 #include "announce/announcetextmodel.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
@@ -126,7 +127,10 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     // The same list as start-up makes (the file's birthdays, then the address book's events),
     // but the file first: its parse is freed before the address book is read, which keeps the
     // peak memory down. Nothing is changed, so the address book is read only for its dates.
-    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    const AddressBookSources sources = Application::standardAddressBookSources();
+    Application::usePlaceholderYearsSetting(settings);
+    const auto addressBook = std::make_shared<AddressBookSnapshotSource>(
+        sources, settings.stringArrayForKey(Keys::AddressBookLocations));
     QMEvents store(false, addressBook);
     const QString path = currentListFile([&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
