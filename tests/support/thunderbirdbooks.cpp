@@ -66,13 +66,30 @@ void Book::exec(const QByteArray& sql)
 
 void Book::addCard(const QString& uid, const Properties& properties)
 {
+    QList<std::pair<QByteArray, QByteArray>> raw;
+    for (const auto& [name, value] : properties)
+        raw.append({name.toUtf8(), value.toUtf8()});
+    insert(uid, raw);
+}
+
+void Book::addVCardCard(const QString& uid, const QByteArray& card, const Properties& more)
+{
+    // The card's bytes as they are, so that a card in another charset stays one.
+    QList<std::pair<QByteArray, QByteArray>> raw{{"_vCard", card}};
+    for (const auto& [name, value] : more)
+        raw.append({name.toUtf8(), value.toUtf8()});
+    insert(uid, raw);
+}
+
+void Book::insert(const QString& uid, const QList<std::pair<QByteArray, QByteArray>>& properties)
+{
+    const QByteArray u = uid.toUtf8();
     if (m_layout == Layout::Older) {
         sqlite3_stmt* card = nullptr;
         check(m_db, sqlite3_prepare_v2(m_db, "INSERT INTO cards (uid, localId) VALUES (?, "
                                              "(SELECT count(*) + 1 FROM cards))",
                                        -1, &card, nullptr),
               "prepare card");
-        const QByteArray u = uid.toUtf8();
         sqlite3_bind_text(card, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         check(m_db, sqlite3_step(card), "insert card");
         sqlite3_finalize(card);
@@ -82,21 +99,13 @@ void Book::addCard(const QString& uid, const Properties& properties)
                                    -1, &stmt, nullptr),
           "prepare property");
     for (const auto& [name, value] : properties) {
-        const QByteArray u = uid.toUtf8(), n = name.toUtf8(), v = value.toUtf8();
         sqlite3_bind_text(stmt, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, value.constData(), int(value.size()), SQLITE_TRANSIENT);
         check(m_db, sqlite3_step(stmt), "insert property");
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-}
-
-void Book::addVCardCard(const QString& uid, const QByteArray& card, const Properties& more)
-{
-    Properties properties = more;
-    properties.prepend({QStringLiteral("_vCard"), QString::fromUtf8(card)});
-    addCard(uid, properties);
 }
 
 void Book::addList(const QString& uid, const QString& name, const QStringList& members)

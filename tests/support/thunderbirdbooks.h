@@ -42,6 +42,7 @@ public:
 
 private:
     void open(const QString& path);
+    void insert(const QString& uid, const QList<std::pair<QByteArray, QByteArray>>& properties);
 
     sqlite3* m_db = nullptr;
     Layout m_layout = Layout::Current;
