@@ -36,6 +36,9 @@ public:
     // and locked, QStringList for the lists of date identifiers.
     QHash<QString, QVariant> flagsOf(const QString& source, const QString& person) const;
     bool hasFlags(const QString& source, const QString& person) const;
+    // The sources the store holds flags for, and the people of one of them.
+    QStringList sources() const { return m_sources.keys(); }
+    QStringList peopleOf(const QString& source) const { return m_sources.value(source).keys(); }
     // Whether the property is one of the four the store keeps.
     static bool isFlagProperty(const QString& property);
 
