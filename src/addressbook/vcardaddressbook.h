@@ -70,6 +70,9 @@ public:
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
     QString dateChangeRefusal(const QString& uniqueId) const override;
+    // Only a card's own UID lasts; a card without one, or the second with the same, gets one
+    // made from its file and place.
+    bool isLastingUniqueId(const QString& uniqueId) const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 
