@@ -93,6 +93,8 @@ ImportExportCommands::Outcome ImportExportCommands::importFileAtPath(const QStri
                                                                      const ImportHooks& hooks)
 {
     const QMImporter importer = QMImporter::fromFile(path, hooks.locale, hooks.progress);
+    if (hooks.readingEnded)
+        hooks.readingEnded();
     if (importer.cancelled()) {
         qCInfo(lcApp).noquote() << "ImportExportCommands::importFileAtPath: cancelled" << path;
         return Outcome::Cancelled;

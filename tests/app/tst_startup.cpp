@@ -161,9 +161,17 @@ private Q_SLOTS:
         } watch;
         qApp->installEventFilter(&watch);
         f.dialogs->alertAnswers = {0};
+        // The result stands alone: the progress is gone by the time it is shown.
+        QStringList coveringAtAlert;
+        f.dialogs->onAlert = [&coveringAtAlert](const Dialogs::Alert&) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                    coveringAtAlert.append(w->windowTitle());
+        };
         f.main().importFileAtPath(text);
         qApp->removeEventFilter(&watch);
         QVERIFY(watch.shown);
+        QCOMPARE(coveringAtAlert, QStringList());
         QCOMPARE(f.store().eventsInStoreLocation(ListFileLocation).size(), 100000);
         QCOMPARE(f.dialogs->alerts.first().title, QStringLiteral("Import successful"));
         QVERIFY(!QApplication::activeModalWidget());

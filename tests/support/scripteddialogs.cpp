@@ -30,6 +30,8 @@ ScriptedDialogs::~ScriptedDialogs()
 int ScriptedDialogs::runAlert(const Alert& alert)
 {
     alerts.append(alert);
+    if (onAlert)
+        onAlert(alert);
     if (alertAnswers.isEmpty()) {
         unexpected.append(QStringLiteral("alert: ") + alert.title);
         return alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;

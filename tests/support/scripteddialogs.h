@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class ScriptedDialogs final : public Dialogs
 {
@@ -27,6 +28,8 @@ public:
     int openPanels = 0;
     int beeps = 0;
     QStringList unexpected;
+    // Called with each alert as it is asked, before it is answered.
+    std::function<void(const Alert&)> onAlert;
 
     int runAlert(const Alert& alert) override;
     PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
