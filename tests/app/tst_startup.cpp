@@ -126,7 +126,15 @@ private Q_SLOTS:
         f.dialogs->openPanelAnswers = {{true, text}};
         f.dialogs->alertAnswers = {0};
         f.windows->calls.clear();
+        // The alert waits for the user; the progress box, due after 0.4 s, must not come up.
+        bool progressShown = false;
+        f.dialogs->onAlert = [&progressShown](const Dialogs::Alert&) {
+            QTest::qWait(700);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                progressShown |= qobject_cast<QProgressDialog*>(w) && w->isVisible();
+        };
         f.main().menuImport();
+        QVERIFY(!progressShown);
         QCOMPARE(f.listNames(), QStringList({QStringLiteral("Bo"), QStringLiteral("Ada Example")}));
         QCOMPARE(f.windows->calls,
                  QStringList({QStringLiteral("endEditing"), QStringLiteral("showAllBirthdays"),
