@@ -116,7 +116,11 @@ void AllBirthdaysController::buildWindow()
             &AllBirthdaysController::selectionDidChange);
     connect(m_delegate, &BirthdayDelegate::keyPressed, this, &AllBirthdaysController::editorKey);
     connect(m_delegate, &BirthdayDelegate::dateRefused, this, &AllBirthdaysController::beep);
-    // Before the re-sort below, so that the row stays where the user left it.
+    // Before the re-sort below, so that the row stays where the user left it. Until it is
+    // open again the text is still pending: a header click that took the focus from the editor
+    // (the press moves it, the click comes before the reopening) must not sort.
+    connect(m_delegate, &BirthdayDelegate::refusedEditClosed, this,
+            [this](const QPersistentModelIndex& index) { m_refusedEdit = index; });
     connect(m_delegate, &BirthdayDelegate::refusedEditClosed, this,
             &AllBirthdaysController::reopenRefusedEdit, Qt::QueuedConnection);
     // A re-sort put off while the user typed comes once the edit is over, also when it was

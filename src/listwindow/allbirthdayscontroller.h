@@ -10,6 +10,7 @@
 #include "platform/notificationcenter.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -146,6 +147,8 @@ private:
     bool m_tableViewNeedsUpdate = false;
     bool m_updatingOrderAndSelectionLock = false;
     bool m_tableWillContinueEditing = false;
+    // An edit closed with an unreadable date, until it is opened again with its text.
+    QPersistentModelIndex m_refusedEdit;
     // What the pending re-sort is about: one event this window changed, when nothing else
     // changed since the list was last sorted; then only that row moves.
     QMEventPtr m_changedBirthday;
