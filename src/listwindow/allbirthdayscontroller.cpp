@@ -72,6 +72,9 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
             &AllBirthdaysController::retranslate);
     connect(&AddressBook::sharedAddressBook(), &AddressBook::problemsChanged, this,
             &AllBirthdaysController::updateProblems);
+    QMEvents& store = QMEvents::sharedEvents();
+    connect(&store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
+    m_window->setWindowModified(store.dirty());
 
     const qint64 key = sortKey();
     setHighlightedTableColumn(ListColumn::isSortKey(key) ? int(key) : ListColumn::Name);

@@ -5,6 +5,7 @@
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindowfixture.h"
 #include "settings/settingskeys.h"
+#include "store/birthdaylistlocation.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -242,6 +244,30 @@ private Q_SLOTS:
             QVERIFY(cell->state().checkable);
             QCOMPARE(bool(cell->state().checked), column == ListColumn::Active);
         }
+    }
+
+    // The title is marked while the list has changes that are not in its file.
+    void theTitleMarksUnsavedChanges()
+    {
+        ListWindowWorld world(twoBirthdays());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.birthdays"));
+        QVERIFY(world.store().saveFilename(path));
+        QVERIFY(world.store().openFilename(path, false));
+        world.settings.store().setObject(*BirthdayListLocation::bookmarkDataForPath(path, nullptr),
+                                         Keys::BirthdayListAlias);
+        AllBirthdaysController& c = world.make();
+        c.showWindow();
+        QCOMPARE(c.window()->windowTitle(), QStringLiteral("2 events[*]"));
+        QVERIFY(!c.window()->isWindowModified());
+        c.birthdayAtRow(0)->setActive(false);
+        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+        QVERIFY(c.window()->isWindowModified());
+        QCOMPARE(world.store().saveToDefaultLocation(nullptr, true), 1);
+        QVERIFY(!c.window()->isWindowModified());
+        c.addBirthday();
+        QVERIFY(c.window()->isWindowModified());
+        QCOMPARE(c.window()->windowTitle(), QStringLiteral("3 events[*]"));
     }
 };
 
