@@ -24,7 +24,8 @@ void MainController::menuImport()
 {
     m_windows->endEditing();
     const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(QString(), ImportExportCommands::importNameFilters());
+        Dialogs::shared().runOpenPanel(ImportExportCommands::importPanelTitle(), QString(),
+                                       ImportExportCommands::importNameFilters());
     if (chosen.accepted && !chosen.path.isEmpty())
         importFileAtPath(chosen.path);
 }

@@ -59,6 +59,8 @@ public:
                                     const ImportHooks& hooks = {});
 
     static QString exportSuggestedName();
+    // "Import Birthdays", the title of the panel that picks the file.
+    static QString importPanelTitle();
     // "Importing birthdays…", for the progress dialog.
     static QString progressLabel();
     static QStringList importNameFilters();

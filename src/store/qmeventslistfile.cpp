@@ -281,7 +281,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
         if (silent)
             return 0;
         const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-            QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
+            tr("Save Birthday List"), QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
             BirthdayListLocation::ProposedFileName, {tr("Birthday lists (*.birthdays)")});
         if (!chosen.accepted)
             return -1;

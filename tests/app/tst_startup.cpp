@@ -135,6 +135,7 @@ private Q_SLOTS:
         };
         f.main().menuImport();
         QVERIFY(!progressShown);
+        QCOMPARE(f.dialogs->panelTitles, QStringList{QStringLiteral("Import Birthdays")});
         QCOMPARE(f.listNames(), QStringList({QStringLiteral("Bo"), QStringLiteral("Ada Example")}));
         QCOMPARE(f.windows->calls,
                  QStringList({QStringLiteral("endEditing"), QStringLiteral("showAllBirthdays"),
