@@ -4,9 +4,9 @@
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
-#include "desktop/attention.h"
-#include "desktop/screeninfo.h"
-#include "desktop/tray.h"
+#include "desktop/ui/attention.h"
+#include "desktop/ui/screeninfo.h"
+#include "desktop/ui/tray.h"
 #include "preferences/preferencescontroller.h"
 
 #include <QGuiApplication>

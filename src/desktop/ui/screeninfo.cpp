@@ -1,4 +1,4 @@
-#include "desktop/screeninfo.h"
+#include "desktop/ui/screeninfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>

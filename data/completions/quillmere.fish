@@ -1,0 +1,7 @@
+# fish completion for quillmere
+complete -c quillmere -f -a '(__fish_complete_suffix .birthdays)'
+complete -c quillmere -l print -d 'Print the announcement to standard output and exit'
+complete -c quillmere -l date -x -d 'Take the given day as today (YYYY-MM-DD, with --print)'
+complete -c quillmere -l with-kind -d 'Begin each printed row with its kind (with --print)'
+complete -c quillmere -s v -l version -d 'Print the version and exit'
+complete -c quillmere -s h -l help -d 'Print the options and exit'
