@@ -32,15 +32,24 @@ QString AddressBookSources::schemeOf(const QString& location)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
-std::vector<AddressBookSources::Group> AddressBookSources::groups(const QStringList& locations)
+QString AddressBookSources::Group::key() const
+{
+    return source && source->bookPerLocation ? locations.value(0) : scheme;
+}
+
+std::vector<AddressBookSources::Group>
+AddressBookSources::groups(const QStringList& locations) const
 {
     std::vector<Group> groups;
     for (const QString& location : locations) {
         const QString scheme = schemeOf(location);
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const Group& g) { return g.scheme == scheme; });
+        const Source* source = find(scheme);
+        const bool alone = source && source->bookPerLocation;
+        auto group = alone ? groups.end()
+                           : std::find_if(groups.begin(), groups.end(),
+                                          [&](const Group& g) { return g.scheme == scheme; });
         if (group == groups.end())
-            group = groups.insert(groups.end(), Group{scheme, {}});
+            group = groups.insert(groups.end(), Group{scheme, {}, source});
         group->locations.append(location);
     }
     return groups;

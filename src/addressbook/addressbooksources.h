@@ -6,7 +6,8 @@
 // every kind once; a new kind is one registration and its AddressBook class.
 //
 // open() makes the one book over all locations: one book per kind over that kind's locations
-// (in the setting's order), joined by a CombinedAddressBook. A location of a kind nobody
+// (in the setting's order), or one per location for a kind that reads each on its own, joined
+// by a CombinedAddressBook. A location of a kind nobody
 // registered is a read problem of that book ("… no address book of this kind is available"),
 // never skipped quietly.
 
@@ -35,6 +36,9 @@ public:
         // faster than a whole book, and nothing is kept but the dates. May be empty: such a
         // caller then reads the people through a book made by open.
         std::function<VCardDatesReader::Result(const QStringList& locations)> readDates;
+        // Whether each location has a book (and a reading) of its own, as for a kind whose
+        // locations are separate files (one Thunderbird book each).
+        bool bookPerLocation = false;
     };
 
     // A later registration of the same scheme replaces the earlier one.
@@ -45,13 +49,18 @@ public:
     // "thunderbird" for "thunderbird:/…", empty for a path ("/…", "~/…", "contacts").
     static QString schemeOf(const QString& location);
 
-    // The locations by kind, each kind in the order of its first location.
+    // The locations by the book that reads them: by kind, each kind in the order of its first
+    // location, and a location of a kind with a book per location alone. A kind nobody
+    // registered is one group, without a source.
     struct Group
     {
         QString scheme;
         QStringList locations;
+        const Source* source = nullptr;
+        // What tells the group's book apart: its scheme, or its location.
+        QString key() const;
     };
-    static std::vector<Group> groups(const QStringList& locations);
+    std::vector<Group> groups(const QStringList& locations) const;
     // The read problem of a location whose kind is not registered, worded as
     // AddressBook::readProblems() words one.
     static QString unavailableProblem(const QString& location);

@@ -19,10 +19,10 @@ void CombinedAddressBook::watch(AddressBook& book)
     connect(&book, &AddressBook::problemsChanged, this, &AddressBook::problemsChanged);
 }
 
-std::unique_ptr<AddressBook> CombinedAddressBook::takeBook(const QString& scheme)
+std::unique_ptr<AddressBook> CombinedAddressBook::takeBook(const QString& key)
 {
     for (Part& part : m_parts)
-        if (part.book && part.scheme == scheme)
+        if (part.book && part.key == key)
             return std::move(part.book);
     return nullptr;
 }
@@ -35,8 +35,8 @@ bool CombinedAddressBook::arrange(const QStringList& locations)
     std::vector<std::pair<AddressBook*, QStringList>> kept;
     QStringList unavailable;
     bool booksChanged = false;
-    for (AddressBookSources::Group& group : AddressBookSources::groups(locations)) {
-        const AddressBookSources::Source* source = m_sources.find(group.scheme);
+    for (AddressBookSources::Group& group : m_sources.groups(locations)) {
+        const AddressBookSources::Source* source = group.source;
         if (!source) {
             for (const QString& location : std::as_const(group.locations)) {
                 unavailable.append(AddressBookSources::unavailableProblem(location));
@@ -44,7 +44,7 @@ bool CombinedAddressBook::arrange(const QStringList& locations)
             }
             continue;
         }
-        std::unique_ptr<AddressBook> book = takeBook(group.scheme);
+        std::unique_ptr<AddressBook> book = takeBook(group.key());
         if (book) {
             kept.emplace_back(book.get(), group.locations);
         } else {
@@ -52,7 +52,7 @@ bool CombinedAddressBook::arrange(const QStringList& locations)
             watch(*book);
             booksChanged = true;
         }
-        parts.push_back({group.scheme, std::move(book)});
+        parts.push_back({group.key(), std::move(book)});
     }
     std::vector<Part> dropped = std::exchange(m_parts, std::move(parts));
     m_unavailable = std::move(unavailable);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The address book over every location of "AddressBookLocations": one book per kind of
-// location (see AddressBookSources), made by that kind's registration, their people one after
+// location, or per location of a kind that reads each alone (see AddressBookSources), made by
+// that kind's registration, their people one after
 // the other (the kinds in the order of their first location). Each person stays with the book
 // it came from, which takes its changes; save() saves every book. A new list of locations
 // goes to the books whose kind it still names, a book whose kind it no longer names is closed
@@ -51,13 +52,13 @@ protected:
 private:
     struct Part
     {
-        QString scheme;
+        QString key; // AddressBookSources::Group::key()
         std::unique_ptr<AddressBook> book;
     };
-    // Makes, keeps, moves and closes books so that there is one per registered kind named;
+    // Makes, keeps, moves and closes books so that there is one per group of locations;
     // true when a book was made or closed.
     bool arrange(const QStringList& locations);
-    std::unique_ptr<AddressBook> takeBook(const QString& scheme);
+    std::unique_ptr<AddressBook> takeBook(const QString& key);
     void watch(AddressBook& book);
 
     const AddressBookSources& m_sources;

@@ -20,6 +20,11 @@
 // (the people keep showing them), so that the next save tries again. What could not be
 // written is reported by writeProblems() until a later save of that file succeeds.
 //
+// The flags of people whose card is never written (a read-only file or folder, a card with
+// parse errors) go to the SourceFlagStore set with setFlagStore(), keyed by the card's file,
+// and are read from it in place of what the card says; without a store they are refused as
+// any other change of such a card.
+//
 // Reading again: the folders are watched (and the nearest existing parent of a location that
 // does not exist yet); after a quiet period of about 300 ms only the files
 // named by the events are read again, and changedExternally() follows only when their content
@@ -39,6 +44,7 @@
 #include <vector>
 
 class FolderWatcher;
+class SourceFlagStore;
 
 class VCardAddressBook : public AddressBook
 {
@@ -51,13 +57,16 @@ public:
     ~VCardAddressBook() override;
 
     // The registration of the kind: locations that are paths, read by VCardDatesReader for
-    // a caller that only shows the dates.
-    static AddressBookSources::Source source();
+    // a caller that only shows the dates; the flags of read-only cards go to `flags`, which
+    // lives as long as the registration.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
 
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
     void setLocations(const QStringList& locations) override;
     void setQuietPeriod(int milliseconds);
+    // The store of the flags of people whose card is never written; null for none.
+    void setFlagStore(SourceFlagStore* store);
 
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
@@ -66,12 +75,18 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    QString dateChangeRefusal(const QString& uniqueId) const override;
+    // Only a card's own UID lasts; a card without one, or the second with the same, gets one
+    // made from its file and place.
+    bool isLastingUniqueId(const QString& uniqueId) const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
-    // Returns whether something changed (then changedExternally() has been emitted).
-    bool reload(const QSet<QString>& paths = {}, bool everything = true);
+    // Returns whether something changed (then changedExternally() has been emitted). The
+    // replaced paths are read whatever their stamp, the others only when it changed.
+    bool reload(const QSet<QString>& paths = {}, bool everything = true,
+                const QSet<QString>& replaced = {});
 
     // A card file read and parsed, with what is wrong with it logged: nothing when it cannot
     // be read (the problem says why; empty when it is quietly missing), the problem "holds no
@@ -143,12 +158,29 @@ private:
     static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
-    // listed: the path was just found in its folder, so that its absence is worth a log line.
-    bool refreshFile(const QString& path, bool listed, ReadOutcome* prefetched = nullptr);
+    // listed: the path was just found in its folder, so that its absence is worth a log line;
+    // replaced: a file was put at the path, so that it is read whatever its stamp says.
+    bool refreshFile(const QString& path, bool listed, ReadOutcome* prefetched = nullptr,
+                     bool replaced = false);
+    // The record another path holds for the device and inode of a file just read: a file
+    // moved here, a second path to one file, or a stale number that was given out again.
+    FileRecord* recordOfInode(const FileRecord& fresh);
+    // Whether the record's path reaches the fresh file too (a link, overlapping locations).
+    bool reachesTheSameFile(const FileRecord& record, const FileRecord& fresh) const;
+    // Takes a record out of the book (a file that moved to another path).
+    FileRecord takeRecord(FileRecord& record);
     void remember(const FileRecord& file);
     void forget(const FileRecord& file);
+    void forgetIdentity(const FileRecord& file);
+    // Ends a round of reading: what was put aside and not taken over is gone.
+    void dropAside();
     bool rescanAll();
     void rebuildPeople();
+    // Puts the flags the store keeps for people of this book into their values.
+    void overlayKeptFlags();
+    // Whether a change of the property goes to the flag store: a flag of a person whose card
+    // is never written, while there is a store.
+    bool keepsFlagApart(const ABPerson& person, const QString& property) const;
     // The cards of a file as the people list holds them, before the file is read again.
     struct CardsBefore
     {
@@ -210,10 +242,16 @@ private:
     VCardLayout m_layout;
     std::map<FileKey, FileRecord> m_files;
     QHash<QString, FileKey> m_keyOfPath;
-    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode; // (device, inode)
+    // (device, inode) of each file read, for the moment it was read: the same number may be
+    // another file's by now.
+    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode;
+    // Files gone in a round of reading, until its end: a file found at another path in the
+    // same round takes their people over (a moved file or folder).
+    QHash<QString, FileRecord> m_aside;
     QList<ABPersonPtr> m_people;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
+    SourceFlagStore* m_flagStore = nullptr;
     // Files that could not be read (or held no card) when last read, with the reason.
     QMap<QString, QString> m_readProblems;
     // Files whose changes could not be written at their last save, with the reason.

@@ -12,7 +12,8 @@ Application::Application(Parts parts)
                            std::move(parts.notificationCenter)),
       m_dialogs(&Dialogs::installShared, std::move(parts.dialogs)),
       m_launcher(&DesktopLauncher::installShared, std::move(parts.launcher)),
-      m_sources(standardAddressBookSources()), m_addressBook(std::move(parts.addressBook)),
+      m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
+      m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)),
       m_lentEvents([this]() -> QMEvents& { return events(); }),
       m_lentAnnouncer([this]() -> AnnounceController& { return announcer(); })
@@ -31,10 +32,10 @@ Application::~Application()
     m_addressBook.reset();
 }
 
-AddressBookSources Application::standardAddressBookSources()
+AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags)
 {
     AddressBookSources sources;
-    sources.add(VCardAddressBook::source());
+    sources.add(VCardAddressBook::source(flags));
     return sources;
 }
 

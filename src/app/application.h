@@ -13,6 +13,7 @@
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
+#include "addressbook/sourceflagstore.h"
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
 #include "desktop/desktoplauncher.h"
@@ -45,8 +46,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Every kind of address book this program can read, by the scheme of its locations.
-    static AddressBookSources standardAddressBookSources();
+    // Every kind of address book this program can read, by the scheme of its locations; the
+    // flags of people in books that are never written go to `flags`.
+    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags);
     const AddressBookSources& addressBookSources() const { return m_sources; }
     // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
     // before the first card is read (they count where a card is read again).
@@ -67,6 +69,8 @@ private:
     ScopedShared<std::unique_ptr<NotificationCenter>> m_notificationCenter;
     ScopedShared<std::unique_ptr<Dialogs>> m_dialogs;
     ScopedShared<std::unique_ptr<DesktopLauncher>> m_launcher;
+    // Read when the application starts: the books need it from their first reading.
+    const std::shared_ptr<SourceFlagStore> m_flags;
     const AddressBookSources m_sources;
     std::unique_ptr<AddressBook> m_addressBook;
     std::shared_ptr<AddressBookEventSource> m_addressBookEvents;

@@ -6,9 +6,9 @@
 #include "model/qmsnapshotevent.h"
 #include "store/addressbookpeoplesource.h"
 
-AddressBookSnapshotSource::AddressBookSnapshotSource(const AddressBookSources& sources,
+AddressBookSnapshotSource::AddressBookSnapshotSource(AddressBookSources sources,
                                                      const QStringList& locations)
-    : m_sources(sources), m_locations(locations)
+    : m_sources(std::move(sources)), m_locations(locations)
 {
 }
 
@@ -17,8 +17,8 @@ AddressBookSnapshotSource::~AddressBookSnapshotSource() = default;
 void AddressBookSnapshotSource::read()
 {
     m_read = true;
-    for (const AddressBookSources::Group& group : AddressBookSources::groups(m_locations)) {
-        const AddressBookSources::Source* source = m_sources.find(group.scheme);
+    for (const AddressBookSources::Group& group : m_sources.groups(m_locations)) {
+        const AddressBookSources::Source* source = group.source;
         Part part;
         if (!source) {
             for (const QString& location : group.locations)

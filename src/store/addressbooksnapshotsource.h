@@ -7,6 +7,7 @@
 // through a book of its own. The locations are read when events are first asked for; they
 // are not watched, so changedExternally() never comes.
 
+#include "addressbook/addressbooksources.h"
 #include "store/addressbookeventsource.h"
 
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class AddressBook;
-class AddressBookSources;
 struct VCardPersonDates;
 
 class AddressBookSnapshotSource final : public AddressBookEventSource
@@ -22,8 +22,7 @@ class AddressBookSnapshotSource final : public AddressBookEventSource
     Q_OBJECT
 
 public:
-    // Keeps the sources, which must outlive it.
-    AddressBookSnapshotSource(const AddressBookSources& sources, const QStringList& locations);
+    AddressBookSnapshotSource(AddressBookSources sources, const QStringList& locations);
     ~AddressBookSnapshotSource() override;
 
     // Fresh events on every call, all of the one reading.
@@ -42,7 +41,7 @@ private:
     };
     void read();
 
-    const AddressBookSources& m_sources;
+    const AddressBookSources m_sources;
     QStringList m_locations;
     bool m_read = false;
     std::vector<Part> m_parts;

@@ -33,6 +33,7 @@ struct FakeKind
     explicit FakeKind(QString name) : scheme(std::move(name)) {}
 
     QString scheme;
+    bool perLocation = false;
     int opened = 0;
     int saves = 0;
     QList<QPointer<MemoryAddressBook>> books;
@@ -49,7 +50,7 @@ struct FakeKind
                     books.append(book.get());
                     return book;
                 },
-                {}};
+                {}, perLocation};
     }
 };
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
 
     void groupsKeepTheOrderOfFirstAppearance()
     {
-        const auto groups = AddressBookSources::groups(
+        const auto groups = AddressBookSources().groups(
             {"/a", "thunderbird:/t1", "~/b", "eds:", "thunderbird:/t2"});
         QCOMPARE(groups.size(), size_t(3));
         QCOMPARE(groups[0].scheme, QString());
@@ -213,6 +214,25 @@ private Q_SLOTS:
         QVERIFY(AddressBook::generation() > generation);
         Q_EMIT paths.books[0]->problemsChanged();
         QCOMPARE(problems.count(), 1);
+    }
+
+    // A kind that reads each location alone gets a book per location, kept and dropped one
+    // by one.
+    void aBookPerLocation()
+    {
+        FakeKind bird(QStringLiteral("thunderbird"));
+        bird.perLocation = true;
+        AddressBookSources sources;
+        sources.add(bird.source());
+        CombinedAddressBook book(sources, {"thunderbird:/t1", "thunderbird:/t2"});
+        QCOMPARE(bird.opened, 2);
+        QCOMPARE(bird.books[0]->locations(), QStringList{"thunderbird:/t1"});
+        QCOMPARE(uids(book), (QStringList{"thunderbird:/t1", "thunderbird:/t2"}));
+        book.setLocations({"thunderbird:/t2", "thunderbird:/t3"});
+        QVERIFY(!bird.books[0]);
+        QVERIFY(bird.books[1]);
+        QCOMPARE(bird.opened, 3);
+        QCOMPARE(uids(book), (QStringList{"thunderbird:/t2", "thunderbird:/t3"}));
     }
 
     // A later registration of a scheme takes the place of the earlier one.

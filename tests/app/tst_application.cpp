@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -81,7 +82,9 @@ private Q_SLOTS:
     // Paths are vCard folders and files; nothing else is registered yet.
     void theStandardKinds()
     {
-        const AddressBookSources sources = Application::standardAddressBookSources();
+        QTemporaryDir dir;
+        const AddressBookSources sources = Application::standardAddressBookSources(
+            std::make_shared<SourceFlagStore>(dir.filePath(QStringLiteral("flags"))));
         const AddressBookSources::Source* paths = sources.find(QString());
         QVERIFY(paths);
         QVERIFY(paths->open);

@@ -2,6 +2,7 @@
 // events in the same order, named, dated and flagged alike, and the same problems.
 
 #include "addressbook/addressbooksources.h"
+#include "addressbook/sourceflagstore.h"
 #include "memoryaddressbook.h"
 #include "model/qmsnapshotevent.h"
 #include "addressbook/vcardaddressbook.h"
@@ -56,9 +57,10 @@ class TestAddressBookSnapshotSource : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
     QList<qint64> m_placeholderYears;
-    AddressBookSources m_sources = [] {
+    AddressBookSources m_sources = [this] {
         AddressBookSources sources;
-        sources.add(VCardAddressBook::source());
+        sources.add(VCardAddressBook::source(
+            std::make_shared<SourceFlagStore>(m_dir.filePath(QStringLiteral("flags")))));
         return sources;
     }();
 
@@ -229,8 +231,7 @@ private Q_SLOTS:
     // out quietly.
     void otherKindsAreReadThroughTheirBook()
     {
-        AddressBookSources sources;
-        sources.add(VCardAddressBook::source());
+        AddressBookSources sources = m_sources;
         std::unique_ptr<MemoryAddressBook> made;
         QStringList askedFor;
         sources.add({QStringLiteral("memory"),
