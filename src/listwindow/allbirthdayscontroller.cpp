@@ -64,9 +64,8 @@ AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* pare
             &AllBirthdaysController::retranslate);
     connect(&m_addressBook, &AddressBook::problemsChanged, this,
             &AllBirthdaysController::updateProblems);
-    QMEvents& store = QMEvents::sharedEvents();
-    connect(&store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
-    m_window->setWindowModified(store.dirty());
+    connect(&m_store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
+    m_window->setWindowModified(m_store.dirty());
 
     const qint64 key = sortKey();
     setHighlightedTableColumn(ListColumn::isSortKey(key) ? int(key) : ListColumn::Name);
