@@ -5,13 +5,16 @@ _quillmere()
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     case "$prev" in
+        --years)
+            COMPREPLY=($(compgen -W "1 2 3 5 10" -- "$cur"))
+            return ;;
         --date)
             # A day as YYYY-MM-DD; today is the likeliest start.
             COMPREPLY=($(compgen -W "$(date +%Y-%m-%d)" -- "$cur"))
             return ;;
     esac
     if [[ "$cur" == -* ]]; then
-        COMPREPLY=($(compgen -W "--print --date --with-kind --version --help -v -h" -- "$cur"))
+        COMPREPLY=($(compgen -W "--print --ics --years --date --with-kind --version --help -v -h" -- "$cur"))
         return
     fi
     local IFS=$'\n'

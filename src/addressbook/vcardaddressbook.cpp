@@ -83,6 +83,12 @@ QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
     return ref.file ? ref.file->path : QString();
 }
 
+bool VCardAddressBook::isLastingUniqueId(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file && ref.record()->cardUid == uniqueId;
+}
+
 VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
 {
     return m_layout.keyOf(path);

@@ -61,6 +61,9 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    // Only a card's own UID lasts; a card without one, or the second with the same, gets one
+    // made from its file and place.
+    bool isLastingUniqueId(const QString& uniqueId) const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 

@@ -524,7 +524,7 @@ private Q_SLOTS:
             qPrintable(run.out));
         const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
         QCOMPARE(refused.status, 2);
-        QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print.\n\nAufruf:")));
+        QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print oder --ics.\n\nAufruf:")));
     }
 
     void badOptions_data()

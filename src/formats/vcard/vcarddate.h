@@ -58,6 +58,12 @@ QList<qint64> placeholderYears();
 
 std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>& parameters);
 
+// A date that may be given only in part (DEATHDATE): YYYYMMDD, YYYY-MM-DD, YYYY-MM, YYYY,
+// --MMDD, --MM-DD, --MM and ---DD, with or without a time part. What the value leaves out,
+// and all of a text value or one that is no date, stays undefined; a day the month cannot
+// have counts as unknown, and so does every year a placeholder stands for.
+DateComponents parseAsFarAsGiven(QByteArrayView value, const QList<VCardParameter>& parameters);
+
 // Whether the date can be written at all: month 1-12, a day the month has, a year 0-9999.
 bool isWritable(const DateComponents& date);
 
