@@ -69,4 +69,9 @@ void Defaults::registerDefaults(SettingsStore& store)
         // the one khard tells its users to write in vCard 3.0.
         {Keys::NoYearPlaceholderYears, QStringList{QStringLiteral("1604"), QStringLiteral("1900")}},
     });
+    // What the preferences let the user choose; a hand-edited file may say anything.
+    store.registerRanges({
+        {Keys::AnnounceDays, {0, 365}},
+        {Keys::AnnounceAddToRowHeight, {0, 20}},
+    });
 }
