@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    CommandLine::nameProgram(argv);
     if (!CommandLine::hasDisplay()) {
         std::fputs(qPrintable(QCoreApplication::translate(
                        "main",
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
         Defaults::registerDefaults();
         return PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
     }
+    installDesktopLogHandler();
     return DesktopApplication::run(options.files());
 }

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -430,8 +431,14 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(content, &enter);
         QCoreApplication::sendEvent(content, &leave);
         QVERIFY(close->isChecked() && close->isEnabled());
-        QCOMPARE(log.lines().filter(QStringLiteral("enter")).size(), 2);
-        QCOMPARE(log.lines().filter(QStringLiteral("exit")).size(), 2);
+        // The pointer's passes are debug lines: off unless asked for.
+        QVERIFY(log.lines().filter(QStringLiteral("enter")).isEmpty());
+        QLoggingCategory::setFilterRules(QStringLiteral("quillmere.announce.debug=true"));
+        QCoreApplication::sendEvent(content, &enter);
+        QCoreApplication::sendEvent(content, &leave);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(log.lines().filter(QStringLiteral("enter")).size(), 1);
+        QCOMPARE(log.lines().filter(QStringLiteral("exit")).size(), 1);
         // The button closes the window.
         QCoreApplication::sendEvent(content, &enter);
         close->setCheckable(false);
