@@ -29,6 +29,9 @@ int main(int argc, char** argv)
             platformOverrideForSession(QProcessEnvironment::systemEnvironment());
         !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+    if (const QString bus = sessionBusOverride(QProcessEnvironment::systemEnvironment());
+        !bus.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toLatin1());
     QApplication app(argc, argv);
     CommandLine::setUpApplication();
     CommandLine options;

@@ -2,6 +2,8 @@
 #include "announcewindow/mailto.h"
 #include "announcewindow/platformoverride.h"
 
+#include <QLocalServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -202,6 +204,38 @@ private Q_SLOTS:
         for (const QString& entry : environment)
             env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
         QCOMPARE(platformOverrideForSession(env), platform);
+    }
+
+    void sessionBusWithoutAutolaunch_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("socket");
+        QTest::addColumn<QString>("override");
+        QTest::newRow("a bus named") << "unix:path=/run/x" << false << QString();
+        QTest::newRow("the login session's socket") << QString() << true << QString();
+        QTest::newRow("no bus at all") << QString() << false << "disabled:";
+    }
+
+    void sessionBusWithoutAutolaunch()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, socket);
+        QFETCH(QString, override);
+        QTemporaryDir runtime;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (!address.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        QLocalServer server;
+        if (socket) {
+            server.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(server.listen(runtime.filePath(QStringLiteral("bus"))));
+        } else {
+            // A plain file where the socket would be is no bus.
+            QFile file(runtime.filePath(QStringLiteral("bus")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(sessionBusOverride(env), override);
     }
 };
 
