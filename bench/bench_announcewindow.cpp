@@ -48,7 +48,7 @@ class Silent : public Attention
 public:
     void requestUserAttention(QWindow*) override {}
     void cancelUserAttentionRequest(QWindow*) override {}
-    void showNotification(const QString&, const QString&, const QString&) override {}
+    void showNotification(const QString&, const QString&, const QString&, Urgency) override {}
     void playSound() override {}
 };
 

@@ -185,15 +185,29 @@ void AnnounceWindowController::drawAttention()
         showWindow();
     if (settings.boolForKey(Keys::AnnounceBounceDockIcon)) {
         m_attention.requestUserAttention(windowHandle());
-        QStringList lines = TrayMenu::lines(m_announcer.birthdaysToAnnounce(),
-                                            QMEvent::currentDateComponents(), QLocale());
-        for (QString& line : lines)
-            line = line.trimmed();
-        m_attention.showNotification(tr("Birthdays"), lines.join(QLatin1Char('\n')),
-                                     tr("Show Birthdays"));
+        showNotification();
     }
     if (settings.boolForKey(Keys::AnnouncePlaySound))
         m_attention.playSound();
+}
+
+void AnnounceWindowController::showNotification()
+{
+    // A few lines a notification can show; the window has the rest.
+    constexpr qsizetype MaxLines = 8;
+    const DateComponents day = AnnounceController::announceDateComponents();
+    const QMEventList named = eventsToNotify(m_announcer.birthdaysToAnnounce(), day);
+    if (named.isEmpty())
+        return;
+    QStringList lines =
+        TrayMenu::lines(named.mid(0, MaxLines), QMEvent::currentDateComponents(), QLocale());
+    for (QString& line : lines)
+        line = line.trimmed();
+    if (named.size() > MaxLines)
+        lines.append(tr("and %n more", nullptr, int(named.size() - MaxLines)));
+    m_attention.showNotification(
+        tr("Birthdays"), lines.join(QLatin1Char('\n')), tr("Show Birthdays"),
+        isPressing(named, day) ? Attention::Urgency::Normal : Attention::Urgency::Low);
 }
 
 void AnnounceWindowController::setWindowAlpha()

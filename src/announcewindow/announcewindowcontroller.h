@@ -92,6 +92,7 @@ private:
     QRect onScreenPart(const QRect& client) const;
     void placeWindow(const QRect& client);
     void drawAttention();
+    void showNotification();
     void windowShouldClose();
     void applicationReopen(const Notification& notification);
     void screenChanged(const Notification& notification);

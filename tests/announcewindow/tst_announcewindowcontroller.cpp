@@ -274,9 +274,55 @@ private Q_SLOTS:
         QCOMPARE(f.attention.notifications.size(), 1);
         QCOMPARE(f.attention.notifications[0].summary, QStringLiteral("Birthdays"));
         QCOMPARE(f.attention.notifications[0].body, QStringLiteral("Ann – today\nBob – in 2 days"));
+        QCOMPARE(f.attention.notifications[0].urgency, Attention::Urgency::Normal);
         f.window().close();
         f.attention.activateNotification();
         QVERIFY(f.window().isVisible());
+    }
+
+    // The rows that matter this day, not every announced one: a locked birthday months away
+    // stays in the window but out of the notification, unless it is today; many rows end in
+    // a count. Only coming ones make a notification of low urgency.
+    void notificationNamesTheDaysPeople_data()
+    {
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QList<bool>>("locked");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("urgency");
+        QTest::newRow("locked far off") << QList<int>{1, 159, 352} << QList<bool>{false, true, true}
+                                        << "P0 – today" << int(Attention::Urgency::Normal);
+        QTest::newRow("locked today") << QList<int>{1, 5} << QList<bool>{true, false}
+                                      << "P0 – today\nP1 – in 4 days"
+                                      << int(Attention::Urgency::Normal);
+        // Eleven days off at the start, it comes into the ten days announced the next day.
+        QTest::newRow("only coming") << QList<int>{11, 200} << QList<bool>{false, true}
+                                     << "P0 – in 10 days" << int(Attention::Urgency::Low);
+        QList<int> many;
+        QStringList lines;
+        for (int i = 0; i < 10; ++i) {
+            many.append(1);
+            if (i < 8)
+                lines.append(QStringLiteral("P%1 – today").arg(i));
+        }
+        lines.append(QStringLiteral("and 2 more"));
+        QTest::newRow("many") << many << QList<bool>(10, false) << lines.join(u'\n')
+                              << int(Attention::Urgency::Normal);
+    }
+
+    void notificationNamesTheDaysPeople()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(QList<bool>, locked);
+        QFETCH(QString, body);
+        QFETCH(int, urgency);
+        AnnounceWindowFixture f;
+        for (qsizetype i = 0; i < days.size(); ++i)
+            f.store.addBirthday(birthdayIn(QStringLiteral("P%1").arg(i), days[i], locked[i]));
+        f.start();
+        f.advanceDays(1);
+        QCOMPARE(f.attention.notifications.size(), 1);
+        QCOMPARE(f.attention.notifications[0].body, body);
+        QCOMPARE(int(f.attention.notifications[0].urgency), urgency);
     }
 
     void bounceAndSoundFollowTheirSettings()

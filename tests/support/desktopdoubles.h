@@ -48,12 +48,13 @@ public:
         QString summary;
         QString body;
         QString actionLabel;
+        Urgency urgency;
     };
 
     void requestUserAttention(QWindow* window) override;
     void cancelUserAttentionRequest(QWindow* window) override;
     void showNotification(const QString& summary, const QString& body,
-                          const QString& actionLabel) override;
+                          const QString& actionLabel, Urgency urgency) override;
     void playSound() override
     {
         ++sounds;
