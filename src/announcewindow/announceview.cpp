@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 AnnounceView::AnnounceView(QWidget* parent) : QTableView(parent)
 {
@@ -23,8 +24,13 @@ AnnounceView::AnnounceView(QWidget* parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The keys reach the rows once the window is active; a click alone does not take focus
+    // from where the user is typing.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     // Only the window's background colour is to be seen behind the rows.
     setAutoFillBackground(false);
@@ -74,7 +80,10 @@ void AnnounceView::popUpMenu(const QPoint& pos)
 
 void AnnounceView::mousePressEvent(QMouseEvent* event)
 {
-    // The table's own click handling (selection) is left out on purpose.
+    // The table's own click handling (selection) is left out on purpose; the row pressed
+    // becomes the one the keys go on from.
+    if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid())
+        setCurrentIndex(index);
     if (event->button() == Qt::LeftButton) {
         m_pressPos = event->position().toPoint();
         m_holdTimer.start();
@@ -105,9 +114,59 @@ void AnnounceView::mouseDoubleClickEvent(QMouseEvent* event)
 void AnnounceView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_holdTimer.stop();
-    const QPoint pos = event->reason() == QContextMenuEvent::Mouse
-                           ? event->pos()
-                           : visualRect(model() ? model()->index(0, 0) : QModelIndex()).center();
-    popUpMenu(pos);
+    popUpMenu(event->reason() == QContextMenuEvent::Mouse ? event->pos()
+                                                           : keyboardMenuPosition());
     event->accept();
+}
+
+QPoint AnnounceView::keyboardMenuPosition() const
+{
+    if (!model() || model()->rowCount() == 0)
+        return {};
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    return visualRect(model()->index(row, 0)).center();
+}
+
+void AnnounceView::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        popUpMenu(keyboardMenuPosition());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void AnnounceView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // The focus must be seen at once: on the first row shown when none was chosen.
+    if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+        setCurrentIndex(model()->index(rowAt(0) < 0 ? 0 : rowAt(0), 0));
+}
+
+void AnnounceView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update(); // the focus band spans the whole row, past the last column
+}
+
+void AnnounceView::paintEvent(QPaintEvent* event)
+{
+    // The focused row, behind its cells (which draw only their text and pictures).
+    if (hasFocus() && currentIndex().isValid()) {
+        const QRect row = visualRect(currentIndex());
+        QRect band(0, row.top(), viewport()->width(), row.height() - m_spacing.height() + 1);
+        band.translate(0, -m_spacing.height() / 2);
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(70);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(band).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+    QTableView::paintEvent(event);
 }

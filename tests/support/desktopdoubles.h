@@ -30,6 +30,9 @@ public:
     QList<QRect> geometries() const override;
     QRect primaryAvailableGeometry() const override;
     QRect primaryGeometry() const override { return m_primary; }
+    bool isCompositing() const override { return compositing; }
+
+    bool compositing = true;
 
 private:
     QList<QRect> m_available;
