@@ -23,7 +23,9 @@ AnnounceView::AnnounceView(QWidget* parent) : QTableView(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The keys move the current row only where it can be selected; the cells draw no
+    // selection, the focused row is marked by the view itself.
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -83,7 +85,7 @@ void AnnounceView::mousePressEvent(QMouseEvent* event)
     // The table's own click handling (selection) is left out on purpose; the row pressed
     // becomes the one the keys go on from.
     if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid())
-        setCurrentIndex(index);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     if (event->button() == Qt::LeftButton) {
         m_pressPos = event->position().toPoint();
         m_holdTimer.start();
@@ -137,6 +139,20 @@ void AnnounceView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // Also when the focus stays on its row: the wheel may have scrolled it out of sight.
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        break;
+    default:
+        break;
+    }
 }
 
 void AnnounceView::focusInEvent(QFocusEvent* event)
@@ -145,6 +161,26 @@ void AnnounceView::focusInEvent(QFocusEvent* event)
     // The focus must be seen at once: on the first row shown when none was chosen.
     if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(rowAt(0) < 0 ? 0 : rowAt(0), 0));
+}
+
+// The rows are the items here: Home and End go to the first and the last, and left and right
+// stay on the row.
+QModelIndex AnnounceView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (!model() || model()->rowCount() == 0)
+        return {};
+    switch (action) {
+    case MoveHome:
+        return model()->index(0, 0);
+    case MoveEnd:
+        return model()->index(model()->rowCount() - 1, 0);
+    case MoveLeft:
+    case MoveRight:
+        return currentIndex().isValid() ? model()->index(currentIndex().row(), 0)
+                                        : model()->index(0, 0);
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
 }
 
 void AnnounceView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

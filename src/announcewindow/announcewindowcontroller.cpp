@@ -151,13 +151,17 @@ void AnnounceWindowController::presentWindow(bool activate)
     }
     m_hiddenOnDeactivation = false;
     m_window->setComposited(m_screens.isCompositing());
-    if (!m_window->isVisible()) {
+    const bool wasHidden = !m_window->isVisible();
+    if (wasHidden)
         replaceWindow(); // a corner chosen while it was hidden
-        view()->scrollToTop();
-    }
     m_window->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     m_window->show();
     m_window->raise();
+    if (wasHidden) {
+        // It opens on its first rows: the missed and today's.
+        view()->setCurrentIndex(QModelIndex());
+        view()->scrollToTop();
+    }
     if (activate)
         m_window->activateWindow();
 }
