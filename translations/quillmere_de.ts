@@ -401,8 +401,8 @@
             <translation>Die Ankündigung auf die Standardausgabe schreiben und beenden.</translation>
         </message>
         <message>
-            <source>Take the given day as today (with --print).</source>
-            <translation>Den angegebenen Tag als heute nehmen (mit --print).</translation>
+            <source>Take the given day as today (with --print or --ics).</source>
+            <translation>Den angegebenen Tag als heute nehmen (mit --print oder --ics).</translation>
         </message>
         <message>
             <source>Begin each printed row with its kind: today, locked, missed, standard, or none for the row that says nothing is pending.</source>

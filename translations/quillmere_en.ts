@@ -402,8 +402,8 @@
             <translation>Print the announcement to standard output and exit.</translation>
         </message>
         <message>
-            <source>Take the given day as today (with --print).</source>
-            <translation>Take the given day as today (with --print).</translation>
+            <source>Take the given day as today (with --print or --ics).</source>
+            <translation>Take the given day as today (with --print or --ics).</translation>
         </message>
         <message>
             <source>Begin each printed row with its kind: today, locked, missed, standard, or none for the row that says nothing is pending.</source>

@@ -156,6 +156,7 @@ const QHash<QString, ABPropertyType>& AddressBook::builtInPropertyTypes()
         {kABLastNamePhoneticProperty, kABStringProperty},
         {kABNicknameProperty, kABStringProperty},
         {kABBirthdayComponentsProperty, kABDateComponentsProperty},
+        {kABDeathDateComponentsProperty, kABDateComponentsProperty},
         {kABOtherDateComponentsProperty, kABMultiDateComponentsProperty},
         {kABOtherDatesProperty, kABMultiDateComponentsProperty},
         {kABEmailProperty, kABMultiStringProperty},

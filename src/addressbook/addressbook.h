@@ -60,6 +60,13 @@ public:
     virtual ABNameOrdering defaultNameOrdering() const;
     static ABNameOrdering nameOrderingForLocale(const QLocale& locale);
 
+    // Whether the identifier is the record's own rather than made up by the book (see
+    // ABPerson::hasLastingUniqueId).
+    virtual bool isLastingUniqueId(const QString& uniqueId) const
+    {
+        Q_UNUSED(uniqueId);
+        return true;
+    }
     // The file that holds the person's record, for showing it on the desktop; empty if none.
     virtual QString fileForPerson(const QString& uniqueId) const;
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Reading and checking the files of the address book. A stamp (size, modification time in
-// nanoseconds, inode, device) tells whether a file is still the one that was read; reads are
-// retried while a file changes under them and refuse anything that is not a regular file.
+// Reading and checking the files of the address book. A stamp (size, modification and change
+// time in nanoseconds, inode, device) tells whether a file is still the one that was read;
+// reads are retried while a file changes under them and refuse anything that is not a regular
+// file.
 
 #include <QByteArray>
 #include <QString>
@@ -15,10 +16,28 @@ struct FileStamp
 {
     qint64 size = -1;
     qint64 mtimeNs = 0;
+    // No program can set it back, unlike the modification time: a file written, touched or
+    // put in place by a rename since it was read has a later one.
+    qint64 ctimeNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
 
     bool operator==(const FileStamp& other) const = default;
+    // The same file in the same state: what tells a second path to one file (a link, two
+    // locations overlapping) from a file that was given an inode number freed a moment ago,
+    // as ext4 and XFS do at once. Only a file's present stamp can be compared so.
+    bool isSameFileAs(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && ctimeNs == other.ctimeNs;
+    }
+    // The same bytes of the same file, whatever was done to its name: a rename gives the file
+    // a new change time, but while the file is held open (or still has a name) its inode
+    // cannot be another file's.
+    bool hasSameBytesAs(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               mtimeNs == other.mtimeNs;
+    }
 };
 
 namespace FileAccess {
@@ -41,6 +60,23 @@ struct ReadResult
     std::shared_ptr<const int> openFile;
 
     bool ok() const { return error.isEmpty(); }
+};
+
+// A descriptor closed with its owner (-1 for none).
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    // Opened for reading; a named pipe does not block the open.
+    explicit Descriptor(const QString& path);
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return m_fd; }
+    int release();
+
+private:
+    int m_fd;
 };
 
 // The stamp of a regular file (symbolic links followed); nullopt if there is none.

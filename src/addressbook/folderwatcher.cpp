@@ -123,19 +123,22 @@ void FolderWatcher::readEvents()
                 continue;
             }
             if (event->len > 0)
-                note(*it + u'/' + QFile::decodeName(event->name), false);
+                note(*it + u'/' + QFile::decodeName(event->name), false,
+                     event->mask & (IN_CREATE | IN_MOVED_TO));
             else if (event->mask & IN_ATTRIB) // the folder's own mode: it may take writes now
                 note(*it, false);
         }
     }
 }
 
-void FolderWatcher::note(const QString& path, bool rescanAll)
+void FolderWatcher::note(const QString& path, bool rescanAll, bool replaced)
 {
     if (m_pending.isEmpty() && !m_rescanAll)
         m_pendingSince.start();
     if (!path.isEmpty())
         m_pending.insert(path);
+    if (replaced)
+        m_replaced.insert(path);
     m_rescanAll = m_rescanAll || rescanAll || m_fallback;
     if (m_pendingSince.elapsed() < LongestPostponement || !m_timer.isActive())
         m_timer.start();
@@ -144,6 +147,7 @@ void FolderWatcher::note(const QString& path, bool rescanAll)
 void FolderWatcher::report()
 {
     const QSet<QString> paths = std::exchange(m_pending, {});
+    const QSet<QString> replaced = std::exchange(m_replaced, {});
     const bool rescanAll = std::exchange(m_rescanAll, false);
-    Q_EMIT changed(paths, rescanAll);
+    Q_EMIT changed(paths, rescanAll, replaced);
 }

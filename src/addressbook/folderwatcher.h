@@ -35,12 +35,13 @@ public:
 
 Q_SIGNALS:
     // The paths named since the last report; rescanAll when the watcher lost track of what
-    // happened (an overflow, a watched folder removed, or no inotify).
-    void changed(const QSet<QString>& paths, bool rescanAll);
+    // happened (an overflow, a watched folder removed, or no inotify). replaced: those among
+    // them that a file was created at or renamed to, whatever its stamp may say now.
+    void changed(const QSet<QString>& paths, bool rescanAll, const QSet<QString>& replaced);
 
 private:
     void readEvents();
-    void note(const QString& path, bool rescanAll);
+    void note(const QString& path, bool rescanAll, bool replaced = false);
     void report();
 
     QStringList m_folders;
@@ -52,5 +53,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_pendingSince;
     QSet<QString> m_pending;
+    QSet<QString> m_replaced;
     bool m_rescanAll = false;
 };

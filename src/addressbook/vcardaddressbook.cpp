@@ -26,7 +26,9 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
     : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
 {
     connect(m_watcher, &FolderWatcher::changed, this,
-            [this](const QSet<QString>& paths, bool everything) { reload(paths, everything); });
+            [this](const QSet<QString>& paths, bool everything, const QSet<QString>& replaced) {
+                reload(paths, everything, replaced);
+            });
     rescanAll();
     rebuildPeople();
     m_reportedProblems = readProblems() + writeProblems();
@@ -79,6 +81,12 @@ QString VCardAddressBook::fileForPerson(const QString& uniqueId) const
 {
     const Ref ref = find(uniqueId);
     return ref.file ? ref.file->path : QString();
+}
+
+bool VCardAddressBook::isLastingUniqueId(const QString& uniqueId) const
+{
+    const Ref ref = find(uniqueId);
+    return ref.file && ref.record()->cardUid == uniqueId;
 }
 
 VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
@@ -199,13 +207,14 @@ void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
     }
 }
 
-bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome* prefetched)
+bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome* prefetched,
+                                   bool replaced)
 {
     const auto keyIt = m_keyOfPath.constFind(path);
     const std::optional<FileKey> oldKey =
         keyIt == m_keyOfPath.constEnd() ? std::nullopt : std::optional<FileKey>(*keyIt);
     FileRecord* known = oldKey ? &m_files.at(*oldKey) : nullptr;
-    if (known) {
+    if (known && !replaced) {
         const std::optional<FileStamp> stamp = FileAccess::stamp(path);
         if (stamp && *stamp == known->stamp)
             return false;
@@ -217,29 +226,73 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
     else
         m_readProblems.insert(path, outcome.problem);
     std::optional<FileRecord>& fresh = outcome.file;
+    // Only the identity of the old record is forgotten below: the problem is the fresh one.
     if (known && fresh && fresh->hash == known->hash) {
-        forget(*known);
+        forgetIdentity(*known);
         known->stamp = fresh->stamp;
         remember(*known);
         return false;
     }
+    FileRecord* other = fresh ? recordOfInode(*fresh) : nullptr;
+    // The same file reached twice (a link, overlapping locations) counts once.
+    const bool secondPath = other && reachesTheSameFile(*other, *fresh);
+    // A file moved here brings its people and their unsaved changes.
+    std::optional<FileRecord> moved;
+    if (other && !secondPath && other->hash == fresh->hash)
+        moved = takeRecord(*other);
     if (known) {
-        if (fresh)
+        if (fresh && !secondPath)
             carryOver(*fresh, *known);
-        forget(*known);
+        if (fresh) // gone or unreadable: perhaps moved to a path read later in this round
+            forgetIdentity(*known);
+        else
+            m_aside.insert(path, std::move(*known));
         m_files.erase(*oldKey);
         m_keyOfPath.remove(path);
     }
-    if (!fresh)
+    if (!fresh || secondPath)
         return oldKey.has_value();
-    // The same file reached twice (a link, overlapping locations) counts once.
-    if (m_pathOfInode.contains({fresh->stamp.device, fresh->stamp.inode}))
-        return oldKey.has_value();
+    if (moved)
+        carryOver(*fresh, *moved);
     const FileKey key = keyFor(path);
     m_keyOfPath.insert(path, key);
     remember(*fresh);
     m_files.insert_or_assign(key, std::move(*fresh));
     return true;
+}
+
+VCardAddressBook::FileRecord* VCardAddressBook::recordOfInode(const FileRecord& fresh)
+{
+    const auto it = m_pathOfInode.constFind({fresh.stamp.device, fresh.stamp.inode});
+    if (it == m_pathOfInode.constEnd() || *it == fresh.path)
+        return nullptr;
+    if (const auto key = m_keyOfPath.constFind(*it); key != m_keyOfPath.constEnd())
+        return &m_files.at(*key);
+    const auto aside = m_aside.find(*it);
+    return aside == m_aside.end() ? nullptr : &*aside;
+}
+
+bool VCardAddressBook::reachesTheSameFile(const FileRecord& record, const FileRecord& fresh) const
+{
+    // Asked of the path as it is now: the number on record may have been freed and given to
+    // the fresh file since that path was read.
+    if (!m_keyOfPath.contains(record.path))
+        return false;
+    const std::optional<FileStamp> now = FileAccess::stamp(record.path);
+    return now && now->isSameFileAs(fresh.stamp);
+}
+
+VCardAddressBook::FileRecord VCardAddressBook::takeRecord(FileRecord& record)
+{
+    forgetIdentity(record);
+    const QString path = record.path;
+    if (const auto key = m_keyOfPath.constFind(path); key != m_keyOfPath.constEnd()) {
+        FileRecord taken = std::move(m_files.at(*key));
+        m_files.erase(*key);
+        m_keyOfPath.remove(path);
+        return taken;
+    }
+    return m_aside.take(path);
 }
 
 void VCardAddressBook::remember(const FileRecord& file)
@@ -281,9 +334,21 @@ void VCardAddressBook::reportProblems()
 void VCardAddressBook::forget(const FileRecord& file)
 {
     m_readProblems.remove(file.path);
+    forgetIdentity(file);
+}
+
+void VCardAddressBook::forgetIdentity(const FileRecord& file)
+{
     const std::pair<quint64, quint64> id{file.stamp.device, file.stamp.inode};
     if (m_pathOfInode.value(id) == file.path)
         m_pathOfInode.remove(id);
+}
+
+void VCardAddressBook::dropAside()
+{
+    for (const FileRecord& file : std::as_const(m_aside))
+        forgetIdentity(file);
+    m_aside.clear();
 }
 
 bool VCardAddressBook::rescanAll()
@@ -298,17 +363,37 @@ bool VCardAddressBook::rescanAll()
         it = present.contains(it.key()) ? std::next(it) : m_writeProblems.erase(it);
     for (auto it = m_refusals.begin(); it != m_refusals.end();)
         it = present.contains(it.key()) ? std::next(it) : m_refusals.erase(it);
+    // Files gone are put aside, so that a file found at another path takes their people over;
+    // files that kept their path but come at another place in the order now move there.
+    std::vector<decltype(m_files)::node_type> reordered;
     for (auto it = m_files.begin(); it != m_files.end();) {
         const QString path = it->second.path;
-        if (present.contains(path) && keyFor(path) == it->first) {
+        const bool isPresent = present.contains(path);
+        if (isPresent && keyFor(path) == it->first) {
             ++it;
             continue;
         }
-        // Gone, or moved to another place in the order: read again where it now belongs.
-        m_keyOfPath.remove(path);
-        forget(it->second);
-        it = m_files.erase(it);
         changed = true;
+        const auto next = std::next(it);
+        if (isPresent) {
+            reordered.push_back(m_files.extract(it));
+        } else {
+            m_keyOfPath.remove(path);
+            m_readProblems.remove(path);
+            m_aside.insert(path, std::move(it->second));
+            m_files.erase(it);
+        }
+        it = next;
+    }
+    for (auto& node : reordered) {
+        const QString path = node.mapped().path;
+        node.key() = keyFor(path);
+        m_keyOfPath.insert(path, node.key());
+        // Cannot fail, keys holding their paths; were it to, the file is read as a new one.
+        if (auto result = m_files.insert(std::move(node)); !result.inserted) {
+            forget(result.node.mapped());
+            m_keyOfPath.remove(path);
+        }
     }
     // The files not known yet are read all at once; known ones only when their stamp changed.
     QStringList unknown;
@@ -323,10 +408,12 @@ bool VCardAddressBook::rescanAll()
             prefetched = &read[size_t(next++)];
         changed = refreshFile(path, true, prefetched) || changed;
     }
+    dropAside();
     return changed;
 }
 
-bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
+bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
+                              const QSet<QString>& replaced)
 {
     bool changed = false;
     // Whether every file that changed kept its cards, so that the people list stands.
@@ -342,7 +429,7 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
                 (m_layout.cardFolders.contains(folder) &&
                  VCardSources::isCardFileName(info.fileName()))) {
                 CardsBefore before = cardsBefore(path);
-                if (refreshFile(path, false)) {
+                if (refreshFile(path, false, nullptr, replaced.contains(path))) {
                     changed = true;
                     changedFiles.push_back(std::move(before));
                 }
@@ -355,6 +442,7 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything)
             }
         }
     }
+    dropAside();
     pruneRefusals();
     reportProblems();
     if (!changed)

@@ -61,12 +61,17 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    // Only a card's own UID lasts; a card without one, or the second with the same, gets one
+    // made from its file and place.
+    bool isLastingUniqueId(const QString& uniqueId) const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
-    // Returns whether something changed (then changedExternally() has been emitted).
-    bool reload(const QSet<QString>& paths = {}, bool everything = true);
+    // Returns whether something changed (then changedExternally() has been emitted). The
+    // replaced paths are read whatever their stamp, the others only when it changed.
+    bool reload(const QSet<QString>& paths = {}, bool everything = true,
+                const QSet<QString>& replaced = {});
 
     // A card file read and parsed, with what is wrong with it logged: nothing when it cannot
     // be read (the problem says why; empty when it is quietly missing), the problem "holds no
@@ -138,10 +143,22 @@ private:
     static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
-    // listed: the path was just found in its folder, so that its absence is worth a log line.
-    bool refreshFile(const QString& path, bool listed, ReadOutcome* prefetched = nullptr);
+    // listed: the path was just found in its folder, so that its absence is worth a log line;
+    // replaced: a file was put at the path, so that it is read whatever its stamp says.
+    bool refreshFile(const QString& path, bool listed, ReadOutcome* prefetched = nullptr,
+                     bool replaced = false);
+    // The record another path holds for the device and inode of a file just read: a file
+    // moved here, a second path to one file, or a stale number that was given out again.
+    FileRecord* recordOfInode(const FileRecord& fresh);
+    // Whether the record's path reaches the fresh file too (a link, overlapping locations).
+    bool reachesTheSameFile(const FileRecord& record, const FileRecord& fresh) const;
+    // Takes a record out of the book (a file that moved to another path).
+    FileRecord takeRecord(FileRecord& record);
     void remember(const FileRecord& file);
     void forget(const FileRecord& file);
+    void forgetIdentity(const FileRecord& file);
+    // Ends a round of reading: what was put aside and not taken over is gone.
+    void dropAside();
     bool rescanAll();
     void rebuildPeople();
     // The cards of a file as the people list holds them, before the file is read again.
@@ -205,7 +222,12 @@ private:
     VCardLayout m_layout;
     std::map<FileKey, FileRecord> m_files;
     QHash<QString, FileKey> m_keyOfPath;
-    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode; // (device, inode)
+    // (device, inode) of each file read, for the moment it was read: the same number may be
+    // another file's by now.
+    QHash<std::pair<quint64, quint64>, QString> m_pathOfInode;
+    // Files gone in a round of reading, until its end: a file found at another path in the
+    // same round takes their people over (a moved file or folder).
+    QHash<QString, FileRecord> m_aside;
     QList<ABPersonPtr> m_people;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <fcntl.h>
 
 namespace {
 
@@ -274,7 +275,10 @@ VCardAddressBook::Commit VCardAddressBook::commit(const QString& path, const QSt
     // last time, so that the look and the replace are as close as they can be.
     AtomicFile out(target);
     const bool written = out.write(bytes);
-    const std::optional<FileStamp> stamp = written ? FileAccess::stamp(out.handle()) : std::nullopt;
+    // Held until the end: the rename gives the new file the change time it is then known by.
+    const FileAccess::Descriptor ownFile(written ? ::fcntl(out.handle(), F_DUPFD_CLOEXEC, 0) : -1);
+    const std::optional<FileStamp> stamp =
+        ownFile.fd() >= 0 ? FileAccess::stamp(ownFile.fd()) : std::nullopt;
     if (!written || !stamp) {
         *why = written ? QStringLiteral("the new file cannot be examined") : out.errorString();
         out.cancel();
@@ -293,7 +297,7 @@ VCardAddressBook::Commit VCardAddressBook::commit(const QString& path, const QSt
     // its version is then the one displaced. Put it back and apply the change to it.
     if (swapped) {
         const std::optional<FileStamp> displaced = FileAccess::stamp(out.displacedPath());
-        if (!displaced || !(*displaced == read)) {
+        if (!displaced || !displaced->hasSameBytesAs(read)) {
             if (!out.swapBack()) {
                 *why = QStringLiteral("another program replaced it while it was written, and "
                                       "its version could not be put back; it is kept as '%1'")
@@ -301,7 +305,7 @@ VCardAddressBook::Commit VCardAddressBook::commit(const QString& path, const QSt
                 return Commit::Failed;
             }
             const std::optional<FileStamp> back = FileAccess::stamp(out.displacedPath());
-            if (back && *back == *stamp)
+            if (back && back->hasSameBytesAs(*stamp))
                 out.discardDisplaced();
             else
                 logWarning(QStringLiteral("VCardAddressBook::save: '%1' was replaced twice "
@@ -311,7 +315,8 @@ VCardAddressBook::Commit VCardAddressBook::commit(const QString& path, const QSt
         }
         out.discardDisplaced();
     }
-    *ours = *stamp;
+    const std::optional<FileStamp> renamed = FileAccess::stamp(ownFile.fd());
+    *ours = renamed ? *renamed : *stamp;
     return Commit::Done;
 }
 

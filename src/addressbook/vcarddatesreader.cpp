@@ -33,10 +33,25 @@ QStringList listExtension(const VCardContact& contact, QByteArrayView name)
     return e ? VCardPersons::listFromText(e->value) : QStringList();
 }
 
+// An inode number freed while the files are read can be given to another file at once, which
+// then has a later change time.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+size_t qHash(const FileIdentity& id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.device, id.inode, id.ctimeNs);
+}
+
 // How one file was read: its identity when it was read, else nothing; its problem.
 struct FileOutcome
 {
-    std::optional<std::pair<quint64, quint64>> inode; // (device, inode)
+    std::optional<FileIdentity> identity;
     QString problem;
 };
 
@@ -46,7 +61,7 @@ FileOutcome readFile(const QString& path, std::vector<VCardPersonDates>* people)
     FileOutcome outcome{std::nullopt, std::move(file.problem)};
     if (!file.parsed)
         return outcome;
-    outcome.inode = {file.stamp.device, file.stamp.inode};
+    outcome.identity = FileIdentity{file.stamp.device, file.stamp.inode, file.stamp.ctimeNs};
     const VCardFile& parsed = *file.parsed;
     people->reserve(size_t(parsed.cards().size()));
     for (const VCard& card : parsed.cards())
@@ -95,6 +110,7 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
     const bool named = !c.firstName.isEmpty() || !c.middleName.isEmpty() || !c.lastName.isEmpty();
     p.firstName = named ? c.firstName : c.formattedName;
     p.lastName = c.lastName;
+    p.uid = c.uid;
     if (!c.middleName.isEmpty() || !c.nickname.isEmpty() || !c.firstNamePhonetic.isEmpty() ||
         !c.middleNamePhonetic.isEmpty() || !c.lastNamePhonetic.isEmpty())
         p.more = std::make_unique<const MoreNames>(
@@ -102,6 +118,8 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
                       c.lastNamePhonetic});
     if (c.birthday)
         p.birthday = dayOf(c.birthday->date);
+    if (c.deathDate)
+        p.death = dayOf(*c.deathDate);
     p.active = integerExtension(c, "X-QUILLMERE-ACTIVE");
     p.locked = integerExtension(c, "X-QUILLMERE-LOCKED");
     if (!c.otherDates.isEmpty()) {
@@ -109,8 +127,8 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
         const QStringList locked = listExtension(c, "X-QUILLMERE-LOCKED-DATES");
         p.otherDates.reserve(c.otherDates.size());
         for (const VCardOtherDate& d : c.otherDates)
-            p.otherDates.append({d.label, dayOf(d.date.date), inactive.contains(d.identifier),
-                                 locked.contains(d.identifier)});
+            p.otherDates.append({d.identifier, d.label, dayOf(d.date.date),
+                                 inactive.contains(d.identifier), locked.contains(d.identifier)});
     }
     return p;
 }
@@ -130,15 +148,15 @@ Result read(const QStringList& locations)
     // The book's own rules: each file's problem, a file reached twice (a link, overlapping
     // locations) in the place of its first path.
     QMap<QString, QString> problems;
-    QSet<std::pair<quint64, quint64>> inodes;
+    QSet<FileIdentity> identities;
     std::vector<qsizetype> kept;
     kept.reserve(outcomes.size());
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const FileOutcome& outcome = outcomes[i];
         if (!outcome.problem.isEmpty())
             problems.insert(layout.files.at(qsizetype(i)), outcome.problem);
-        if (outcome.inode && !inodes.contains(*outcome.inode)) {
-            inodes.insert(*outcome.inode);
+        if (outcome.identity && !identities.contains(*outcome.identity)) {
+            identities.insert(*outcome.identity);
             kept.push_back(qsizetype(i));
         }
     }

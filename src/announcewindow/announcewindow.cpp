@@ -3,7 +3,7 @@
 #include "announcewindow/announcegeometry.h"
 #include "announcewindow/announceview.h"
 #include "announcewindow/autohighlightview.h"
-#include "desktop/x11window.h"
+#include "desktop/ui/x11window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

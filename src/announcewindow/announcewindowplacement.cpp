@@ -7,7 +7,7 @@
 #include "announcewindow/announcewindow.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "announcewindow/centeredtextfieldcell.h"
-#include "desktop/screeninfo.h"
+#include "desktop/ui/screeninfo.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 

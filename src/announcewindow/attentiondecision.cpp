@@ -1,7 +1,7 @@
 #include "announcewindow/attentiondecision.h"
 
 // The list helpers are header-only; the list window's library need not be linked for them.
-#include "listwindow/arrayhelpers.h"
+#include "model/arrayhelpers.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "announce/dockbadge.h"
 #include "announcewindow/announceicons.h"
-#include "desktop/tray.h"
+#include "desktop/ui/tray.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"

@@ -29,6 +29,9 @@ public:
     bool helpAll() const { return m_parser.isSet(QStringLiteral("help-all")); }
     bool version() const { return m_parser.isSet(m_version); }
     bool print() const { return m_parser.isSet(m_print); }
+    bool ics() const { return m_parser.isSet(m_ics); }
+    // With --ics: one event per occurrence in that many years; 0 for repeating events.
+    int years() const { return m_years; }
     bool withKind() const { return m_parser.isSet(m_kind); }
     std::optional<QDate> date() const { return m_date; }
     QStringList files() const { return m_parser.positionalArguments(); }
@@ -52,6 +55,9 @@ private:
     QCommandLineOption m_print;
     QCommandLineOption m_dateOption;
     QCommandLineOption m_kind;
+    QCommandLineOption m_ics;
+    QCommandLineOption m_yearsOption;
     std::optional<QDate> m_date;
+    int m_years = 0;
     QString m_error;
 };

@@ -4,7 +4,7 @@
 #include "app/maincontroller.h"
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
-#include "desktop/systemdesktoplauncher.h"
+#include "desktop/ui/systemdesktoplauncher.h"
 #include "platform/dialogs.h"
 #include "desktop/dialogs/widgetdialogs.h"
 #include "platform/logging.h"

@@ -5,6 +5,7 @@
 #include "announcewindow/platformoverride.h"
 #include "app/commandline.h"
 #include "app/desktopapplication.h"
+#include "app/calendarcommand.h"
 #include "app/printcommand.h"
 #include "platform/logging.h"
 #include "settings/defaults.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv)
         installSystemLogHandler();
         Defaults::registerDefaults();
         return PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+    }
+    if (options.ics()) {
+        installSystemLogHandler();
+        Defaults::registerDefaults();
+        return CalendarCommand::run(options.years(), stdout, stderr);
     }
     installDesktopLogHandler();
     return DesktopApplication::run(options.files());

@@ -33,12 +33,27 @@ QString Autostart::defaultDirectory()
 
 QString Autostart::defaultExec()
 {
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillmere"));
-    if (!onPath.isEmpty() && !self.isEmpty() &&
-        QFileInfo(onPath).canonicalFilePath() == QFileInfo(self).canonicalFilePath())
+    return execFor(frontProgram(QCoreApplication::applicationFilePath()),
+                   QStandardPaths::findExecutable(QStringLiteral("quillmere")));
+}
+
+QString Autostart::frontProgram(const QString& self)
+{
+    // The desktop program runs in the front's place; at login the front must start, as the
+    // menu entry does, so that a second start finds the running one and ends.
+    const QFileInfo info(self);
+    if (info.fileName() != QStringLiteral("quillmere-desktop"))
+        return self;
+    const QFileInfo front(info.dir(), QStringLiteral("quillmere"));
+    return front.isExecutable() ? front.filePath() : self;
+}
+
+QString Autostart::execFor(const QString& program, const QString& onPath)
+{
+    if (!onPath.isEmpty() && !program.isEmpty() &&
+        QFileInfo(onPath).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
         return QStringLiteral("quillmere");
-    return execValueForProgram(self.isEmpty() ? QStringLiteral("quillmere") : self);
+    return execValueForProgram(program.isEmpty() ? QStringLiteral("quillmere") : program);
 }
 
 QString Autostart::execValueForProgram(const QString& program)

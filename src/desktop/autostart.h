@@ -16,9 +16,14 @@ public:
 
     // $XDG_CONFIG_HOME/autostart, normally ~/.config/autostart.
     static QString defaultDirectory();
-    // "quillmere" when that name on PATH is this very program, else this program's path, so
-    // that a copy run from its build folder starts itself.
+    // "quillmere" when that name on PATH is this very program's front, else the front's path,
+    // so that a copy run from its build folder starts itself.
     static QString defaultExec();
+    // The program a user starts: quillmere beside quillmere-desktop, else the given one.
+    static QString frontProgram(const QString& self);
+    // The Exec value for program: "quillmere" when onPath (the PATH's quillmere) is that very
+    // file, else its quoted path.
+    static QString execFor(const QString& program, const QString& onPath);
     // The value of an Exec key that runs exactly this program, with no arguments and no field
     // codes: quoted and escaped where the path holds blanks or other reserved characters.
     static QString execValueForProgram(const QString& program);

@@ -2,7 +2,7 @@
 
 // What the application asks of the desktop: starting a program, showing files in the file
 // manager, opening a link. One shared instance; the desktop program installs the real desktop
-// (SystemDesktopLauncher, desktop/systemdesktoplauncher.h), tests one that only
+// (SystemDesktopLauncher, desktop/ui/systemdesktoplauncher.h), tests one that only
 // records the calls, so that argument vectors can be checked without starting anything.
 // Without one installed, programs are started and nothing else is asked of the desktop.
 

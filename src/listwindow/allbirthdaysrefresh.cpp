@@ -162,7 +162,8 @@ void AllBirthdaysController::showStats()
     m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
                          .arg(count)
                          .arg(QLocale().toString(double(average), 'f', 1)));
-    m_window->setWindowTitle(tr("%n events", nullptr, count));
+    // The mark shows while the list has changes that are not saved.
+    m_window->setWindowTitle(tr("%n events", nullptr, count) + QStringLiteral("[*]"));
 }
 
 // One event's age changed: the sums follow without a walk over all events.

@@ -1,6 +1,6 @@
 #include "listwindow/sortkeys.h"
 
-#include "listwindow/arrayhelpers.h"
+#include "model/arrayhelpers.h"
 #include "listwindow/nameranking.h"
 #include "model/referenceday.h"
 #include "platform/gregorian.h"

@@ -41,7 +41,7 @@ public:
     void setEvents(const QMEventList& events) { m_events = events; }
     qsizetype count() const { return m_events.size(); }
     bool dirty() const { return m_dirty; }
-    void setDirty(bool dirty) { m_dirty = dirty; }
+    void setDirty(bool dirty);
 
     void addBirthday(const QMEventPtr& event, bool silent = false);
     void addBirthdays(const QMEventList& events, bool silent = false);
@@ -94,6 +94,10 @@ public:
     void addressBookChangedExternal(const Notification& notification = {});
 
     void birthdayChanged(const Notification& notification);
+
+Q_SIGNALS:
+    // The list now has changes that are not in its file, or no longer has.
+    void dirtyChanged(bool dirty);
 
 private:
     void postChange();

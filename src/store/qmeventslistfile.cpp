@@ -174,7 +174,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
     setEvents(events);
     if (!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
         addBirthdaysFromAddressBookSilent();
-    m_dirty = false;
+    setDirty(false);
     m_unreadableFiles.remove(fileKey(path));
     NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this,
                                              {{Notifications::IsDueToLoadingFileKey, true}});
@@ -281,7 +281,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
         if (silent)
             return 0;
         const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-            QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
+            tr("Save Birthday List"), QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
             BirthdayListLocation::ProposedFileName, {tr("Birthday lists (*.birthdays)")});
         if (!chosen.accepted)
             return -1;
@@ -291,7 +291,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
     }
     if (!saveFilename(*path))
         return 0;
-    m_dirty = false;
+    setDirty(false);
     QMError bookmarkError;
     if (const auto bookmark = BirthdayListLocation::bookmarkDataForPath(*path, &bookmarkError)) {
         SettingsStore::standard().setObject(*bookmark, Keys::BirthdayListAlias);

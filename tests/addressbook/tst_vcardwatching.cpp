@@ -119,14 +119,16 @@ private Q_SLOTS:
         QCOMPARE(lastName(book, "w"), QStringLiteral("Work"));
     }
 
-    // A reload reads the files named by the events and no others: a file rewritten in place
-    // with its old size and time is not looked at again.
+    // A reload reads the files named by the events and no others, and of those only what
+    // changed: a file rewritten in place with its old size and modification time is seen by
+    // its change time, which no program can set back.
     void onlyWhatChangedIsReadAgain()
     {
         VdirFixture dir;
         const QString a = dir.write("a.vcf", VdirFixture::card("a", "Aaaa;;;;"));
         const QString b = dir.write("b.vcf", VdirFixture::card("b", "Bbbb;;;;"));
         VCardAddressBook book({dir.path()});
+        const ABPersonPtr personA = book.recordForUniqueId("a");
         const ABPersonPtr personB = book.recordForUniqueId("b");
         const struct stat before = VdirFixture::statOf(b);
         {
@@ -137,11 +139,11 @@ private Q_SLOTS:
         const struct timespec times[2] = {before.st_atim, before.st_mtim};
         QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(b).constData(), times, 0) == 0);
         QVERIFY(book.reload({a}, false) == false);
-        QVERIFY(book.reload({b}, false) == false);
-        dir.write("a.vcf", VdirFixture::card("a", "Dddd;;;;"));
-        QVERIFY(book.reload({a}, false));
-        QCOMPARE(lastName(book, "a"), QStringLiteral("Dddd"));
+        QVERIFY(book.reload({a}, false, {a}) == false); // read again, the same bytes
         QCOMPARE(lastName(book, "b"), QStringLiteral("Bbbb"));
+        QVERIFY(book.reload({b}, false));
+        QCOMPARE(lastName(book, "b"), QStringLiteral("Cccc"));
+        QCOMPARE(book.recordForUniqueId("a"), personA);
         QCOMPARE(book.recordForUniqueId("b"), personB);
     }
 

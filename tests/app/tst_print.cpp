@@ -512,7 +512,7 @@ private Q_SLOTS:
             qPrintable(run.out));
         const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
         QCOMPARE(refused.status, 2);
-        QCOMPARE(refused.err, QStringLiteral("quillmere: --date gehört zu --print.\n"
+        QCOMPARE(refused.err, QStringLiteral("quillmere: --date gehört zu --print oder --ics.\n"
                                              "Die Optionen zeigt „quillmere --help“.\n"));
     }
 

@@ -140,6 +140,31 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QCOMPARE(Autostart::execValueForProgram(program), value);
     }
+
+    // At login the same command starts as from the menu: the front, never the desktop
+    // program that runs in its place (which would not find a running Quillmere).
+    void startsTheFrontAsTheMenuEntryDoes()
+    {
+        QTemporaryDir dir;
+        const QString front = dir.filePath(QStringLiteral("quillmere"));
+        const QString desktop = dir.filePath(QStringLiteral("quillmere-desktop"));
+        for (const QString& program : {front, desktop}) {
+            write(program, "#!/bin/sh\n");
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner));
+        }
+        QCOMPARE(Autostart::frontProgram(desktop), front);
+        QCOMPARE(Autostart::frontProgram(front), front);
+        QCOMPARE(Autostart::execFor(Autostart::frontProgram(desktop), front),
+                 QStringLiteral("quillmere"));
+        QCOMPARE(Autostart::execFor(Autostart::frontProgram(desktop), QString()), front);
+        QCOMPARE(Autostart::execFor(front, QStringLiteral("/usr/bin/quillmere")), front);
+
+        // A desktop program with no front beside it can only start itself.
+        QVERIFY(QFile::remove(front));
+        QCOMPARE(Autostart::frontProgram(desktop), desktop);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAutostart)

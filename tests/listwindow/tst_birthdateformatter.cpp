@@ -1,7 +1,7 @@
 // The birthdate formatter and the list helpers: the locale's patterns, round trips through text
 // in zones far from GMT, reading with and without a year, and what is refused.
 
-#include "listwindow/arrayhelpers.h"
+#include "model/arrayhelpers.h"
 #include "listwindow/birthdateformatter.h"
 #include "model/birthday.h"
 #include "platform/gregorian.h"

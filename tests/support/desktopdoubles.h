@@ -3,9 +3,9 @@
 // Doubles of the desktop seams for the window tests: screens that a test sets, and an attention
 // and a tray that only record what they were asked.
 
-#include "desktop/attention.h"
-#include "desktop/screeninfo.h"
-#include "desktop/tray.h"
+#include "desktop/ui/attention.h"
+#include "desktop/ui/screeninfo.h"
+#include "desktop/ui/tray.h"
 
 #include <QIcon>
 #include <QList>

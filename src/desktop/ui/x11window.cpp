@@ -1,4 +1,4 @@
-#include "desktop/x11window.h"
+#include "desktop/ui/x11window.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "desktop/desktopnotifications.h"
+#include "desktop/ui/desktopnotifications.h"
 
 #include "platform/logging.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/alertsound.h"
+#include "desktop/ui/alertsound.h"
 
 #include "platform/logging.h"
 

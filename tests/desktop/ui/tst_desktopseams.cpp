@@ -1,6 +1,6 @@
-#include "desktop/alertsound.h"
-#include "desktop/screeninfo.h"
-#include "desktop/tray.h"
+#include "desktop/ui/alertsound.h"
+#include "desktop/ui/screeninfo.h"
+#include "desktop/ui/tray.h"
 #include "testenvironment.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "desktop/screeninfo.h"
+#include "desktop/ui/screeninfo.h"
 
-#include "desktop/x11window.h"
+#include "desktop/ui/x11window.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "desktop/attention.h"
+#include "desktop/ui/attention.h"
 
-#include "desktop/alertsound.h"
-#include "desktop/desktopnotifications.h"
+#include "desktop/ui/alertsound.h"
+#include "desktop/ui/desktopnotifications.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "desktop/systemdesktoplauncher.h"
+#include "desktop/ui/systemdesktoplauncher.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "desktop/tray.h"
+#include "desktop/ui/tray.h"
 
 #include <QSystemTrayIcon>
 
