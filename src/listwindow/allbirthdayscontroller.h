@@ -114,6 +114,7 @@ private:
     void fitColumnWidths();
     void updateBirthdays();
     void updateOrderAndSelection();
+    QMEventList stillShown(const QMEventList& events) const;
     bool resortChangedBirthday();
     void updateStats();
     void updateStatsForChange(const std::optional<qint64>& before,

@@ -101,9 +101,29 @@ void AllBirthdaysController::updateOrderAndSelection()
     if (!resortChangedBirthday()) {
         const QMEventList selected = selectedBirthdays();
         updateBirthdays();
-        selectBirthdays(selected, false);
+        selectBirthdays(stillShown(selected), false);
     }
     m_updatingOrderAndSelectionLock = false;
+}
+
+// A list read again (changed on another machine) holds new records: the selection goes to
+// those that stand for the same events.
+QMEventList AllBirthdaysController::stillShown(const QMEventList& events) const
+{
+    QMEventList shown;
+    QHash<QString, QMEventPtr> byIdentity;
+    for (const QMEventPtr& event : events) {
+        if (m_model->rowOfBirthday(event) >= 0) {
+            shown.append(event);
+            continue;
+        }
+        if (byIdentity.isEmpty())
+            for (const QMEventPtr& e : m_model->birthdays())
+                byIdentity.insert(e->lastingIdentity(), e);
+        if (const QMEventPtr same = byIdentity.value(event->lastingIdentity()))
+            shown.append(same);
+    }
+    return shown;
 }
 
 void AllBirthdaysController::birthdayFileChanged(const Notification&)
