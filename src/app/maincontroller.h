@@ -7,6 +7,7 @@
 // AppWindows.
 
 #include "app/application.h"
+#include "app/calendarfeedkeeper.h"
 #include "app/listfilesync.h"
 #include "app/mainactions.h"
 
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<MemoryRelease> m_memoryRelease;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<ListFileSync> m_listFileSync;
+    std::unique_ptr<CalendarFeedKeeper> m_feedKeeper;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
     bool m_terminating = false;
