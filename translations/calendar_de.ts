@@ -88,4 +88,23 @@
             <translation>Die Geburtstagsliste „%1“ wurde anderswo geändert, seit sie gelesen wurde; sie wurde nicht überschrieben.</translation>
         </message>
     </context>
+    <context>
+        <name>CalendarExporter</name>
+        <message>
+            <source>Export Calendar…</source>
+            <translation>Kalender exportieren …</translation>
+        </message>
+        <message>
+            <source>Export Calendar</source>
+            <translation>Kalender exportieren</translation>
+        </message>
+        <message>
+            <source>Birthdays.ics</source>
+            <translation>Geburtstage.ics</translation>
+        </message>
+        <message>
+            <source>Calendars (*.ics)</source>
+            <translation>Kalender (*.ics)</translation>
+        </message>
+    </context>
 </TS>

@@ -88,4 +88,23 @@
             <translation>The birthday list “%1” was changed elsewhere since it was read; it has not been overwritten.</translation>
         </message>
     </context>
+    <context>
+        <name>CalendarExporter</name>
+        <message>
+            <source>Export Calendar…</source>
+            <translation>Export Calendar…</translation>
+        </message>
+        <message>
+            <source>Export Calendar</source>
+            <translation>Export Calendar</translation>
+        </message>
+        <message>
+            <source>Birthdays.ics</source>
+            <translation>Birthdays.ics</translation>
+        </message>
+        <message>
+            <source>Calendars (*.ics)</source>
+            <translation>Calendars (*.ics)</translation>
+        </message>
+    </context>
 </TS>

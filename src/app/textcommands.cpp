@@ -14,10 +14,10 @@ namespace {
 constexpr qint64 LargeFileBytes = 256 * 1024;
 } // namespace
 
-void MainController::menuExport()
+void MainController::menuExport(const Exporter& exporter)
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application.events());
+    ImportExportCommands::menuExport(m_application.events(), exporter);
 }
 
 void MainController::menuImport()
