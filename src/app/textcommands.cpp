@@ -1,5 +1,6 @@
-// The main controller's Import…, Export… and Export Calendar… commands: the text forms and their alerts are the
-// import library's; the progress dialog and the selection of what came in are added here.
+// The main controller's Import…, Export… and Export Calendar… commands: the text forms and
+// their alerts are the import library's, the feed the calendar library's; the progress dialog
+// and the selection of what came in are added here.
 
 #include "app/appwindows.h"
 #include "app/calendarexport.h"
@@ -26,7 +27,7 @@ void MainController::menuExport()
 void MainController::menuExportCalendar()
 {
     m_windows->endEditing();
-    CalendarExport::run(m_application->events(), Dialogs::shared(), SettingsStore::standard(),
+    CalendarExport::run(m_application.events(), Dialogs::shared(), SettingsStore::standard(),
                         TextBlockManager::sharedTextBlockManager());
 }
 
