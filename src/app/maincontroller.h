@@ -82,7 +82,7 @@ public:
     void menuSaveCopyAs();
     // Text import and export.
     void menuImport();
-    void menuExport(const Exporter& exporter);
+    void menuExport(Exporter& exporter);
     void importFileAtPath(const QString& path);
 
     // Show commands.

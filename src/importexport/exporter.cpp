@@ -1,9 +1,15 @@
 #include "importexport/exporter.h"
 
+#include "importexport/importexportcommands.h"
 #include "platform/atomicfile.h"
 #include "platform/logging.h"
 
 Exporter::~Exporter() = default;
+
+Dialogs::Alert Exporter::failureAlert(const QString&, const QString& reason) const
+{
+    return ImportExportCommands::exportFailedAlert(reason);
+}
 
 bool Exporter::writeFile(const QString& path, const QMEventList& events,
                          const DateComponents& today, QString* reason) const

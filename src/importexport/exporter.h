@@ -7,6 +7,7 @@
 // line where the composition root lists its exporters (Application::exporters()).
 
 #include "model/qmevent.h"
+#include "platform/dialogs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,18 @@ public:
     virtual QString panelTitle() const = 0;
     virtual QString suggestedName() const = 0;
     virtual QStringList nameFilters() const = 0;
+    // Where the panel opens; empty leaves it to the panel.
+    virtual QString panelDirectory() const { return {}; }
+
+    // Before the panel: asks what the export is to hold, for a form that offers a choice;
+    // false when the user cancelled. The rest asks nothing.
+    virtual bool chooseOptions(Dialogs& dialogs)
+    {
+        Q_UNUSED(dialogs);
+        return true;
+    }
+    // What the user is told when the file could not be written.
+    virtual Dialogs::Alert failureAlert(const QString& path, const QString& reason) const;
 
     // The events (the store's, in its order) in this form; `today` is the reference day, for
     // forms that count from it.

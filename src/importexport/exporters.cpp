@@ -3,6 +3,8 @@
 #include "calendarfeed/calendarfeed.h"
 #include "importexport/textexport.h"
 
+#include <QDir>
+
 QString TextExporter::menuText() const
 {
     return tr("Export…");
@@ -51,7 +53,44 @@ QString CalendarExporter::suggestedName() const
 
 QStringList CalendarExporter::nameFilters() const
 {
-    return {tr("Calendars (*.ics)")};
+    return {tr("iCalendar files (*.ics)")};
+}
+
+QString CalendarExporter::panelDirectory() const
+{
+    return QDir::homePath();
+}
+
+bool CalendarExporter::chooseOptions(Dialogs& dialogs)
+{
+    enum
+    {
+        Repeating,
+        WithAges
+    };
+    Dialogs::Alert choice;
+    choice.style = Dialogs::AlertStyle::Informational;
+    choice.title = tr("Export Calendar");
+    choice.message = tr("Should each birthday repeat every year, or be one event for each of the "
+                        "next %1 years, with the age in its title?")
+                         .arg(ChoiceYears);
+    choice.buttons = {{tr("Repeat Every Year"), Dialogs::ButtonRole::Default},
+                      {tr("Next %1 Years, with the Age").arg(ChoiceYears)},
+                      {tr("Cancel"), Dialogs::ButtonRole::Cancel}};
+    const int answer = dialogs.runAlert(choice);
+    if (answer != Repeating && answer != WithAges)
+        return false;
+    m_years = answer == WithAges ? ChoiceYears : 0;
+    return true;
+}
+
+Dialogs::Alert CalendarExporter::failureAlert(const QString& path, const QString& reason) const
+{
+    Dialogs::Alert failure;
+    failure.title = tr("Error");
+    failure.message = tr("The calendar could not be exported to “%1”.\n\nThe system reported: %2")
+                          .arg(QDir::toNativeSeparators(path), reason);
+    return failure;
 }
 
 QByteArray CalendarExporter::bytes(const QMEventList& events, const DateComponents& today) const

@@ -65,17 +65,20 @@ Dialogs::Alert ImportExportCommands::importResultAlert(qint64 imported, qint64 u
     return alert;
 }
 
-ImportExportCommands::Outcome ImportExportCommands::menuExport(const QMEvents& store,
-                                                               const Exporter& exporter)
+ImportExportCommands::Outcome
+ImportExportCommands::menuExport(const QMEvents& store, Exporter& exporter, Dialogs& dialogs)
 {
-    const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-        exporter.panelTitle(), QString(), exporter.suggestedName(), exporter.nameFilters());
+    if (!exporter.chooseOptions(dialogs))
+        return Outcome::Cancelled;
+    const Dialogs::PanelResult chosen =
+        dialogs.runSavePanel(exporter.panelTitle(), exporter.panelDirectory(),
+                             exporter.suggestedName(), exporter.nameFilters());
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
     QString reason;
     if (exporter.writeFile(chosen.path, store.events(), QMEvent::currentDateComponents(), &reason))
         return Outcome::Done;
-    Dialogs::shared().runAlert(exportFailedAlert(reason));
+    dialogs.runAlert(exporter.failureAlert(chosen.path, reason));
     return Outcome::Failed;
 }
 

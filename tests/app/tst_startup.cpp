@@ -201,6 +201,7 @@ private Q_SLOTS:
         // The calendar feed is the other exporter of the File menu.
         QVERIFY(f.main().actions().action(MainCommands::ExportPrefix + "calendar")->isEnabled());
         const QString feed = f.path(QStringLiteral("out.ics"));
+        f.dialogs->alertAnswers = {0}; // repeating events
         f.dialogs->savePanelAnswers = {{true, feed}};
         f.main().actions().action(MainCommands::ExportPrefix + "calendar")->trigger();
         QCOMPARE(f.dialogs->panelTitles.last(), QStringLiteral("Export Calendar"));

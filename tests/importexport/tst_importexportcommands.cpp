@@ -26,6 +26,8 @@ class TestImportExportCommands : public QObject
 {
     Q_OBJECT
 
+    TextExporter m_text;
+
 private:
     std::unique_ptr<ScopedSettings> m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -84,7 +86,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir->filePath(QStringLiteral("out.txt"));
         m_dialogs->savePanelAnswers.append({true, path});
-        QCOMPARE(ImportExportCommands::menuExport(*m_store, TextExporter()), Outcome::Done);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Done);
         QCOMPARE(m_dialogs->savePanelNames, QStringList{"Exported birthdays.txt"});
         QCOMPARE(m_dialogs->panelTitles, QStringList{"Export Birthdays"});
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -95,7 +97,7 @@ private Q_SLOTS:
     void cancelledExportWritesAndSaysNothing()
     {
         m_dialogs->savePanelAnswers.append({false, m_dir->filePath(QStringLiteral("out.txt"))});
-        QCOMPARE(ImportExportCommands::menuExport(*m_store, TextExporter()), Outcome::Cancelled);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Cancelled);
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("out.txt"))));
     }
@@ -106,7 +108,7 @@ private Q_SLOTS:
             {true, m_dir->filePath(QStringLiteral("missing/out.txt"))});
         m_dialogs->alertAnswers.append(0);
         LogCapture log;
-        QCOMPARE(ImportExportCommands::menuExport(*m_store, TextExporter()), Outcome::Failed);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Failed);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         const Dialogs::Alert& alert = m_dialogs->alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Error"));
