@@ -23,6 +23,11 @@ QString derivedUid(const QString& path, int index)
 
 } // namespace
 
+QString VCardAddressBook::derivedUniqueId(const QString& path, int index)
+{
+    return derivedUid(path, index);
+}
+
 VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
     : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
 {

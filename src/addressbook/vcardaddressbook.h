@@ -93,6 +93,8 @@ public:
     };
     // A missing file is logged only when quietIfMissing is false.
     static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+    // The identifier of the card at the index of the file when it states no UID of its own.
+    static QString derivedUniqueId(const QString& path, int index);
 
 protected:
     bool acceptsValue(const ABPerson& person, const QVariant& value,
