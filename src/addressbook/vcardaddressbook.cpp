@@ -333,6 +333,17 @@ void VCardAddressBook::remember(const FileRecord& file)
     m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
 }
 
+QList<std::pair<QString, int>> VCardAddressBook::peopleByLocation() const
+{
+    QList<std::pair<QString, int>> counts;
+    for (const QString& location : m_locations)
+        counts.append({location, 0});
+    for (const auto& [key, file] : m_files)
+        if (const int index = std::get<0>(key); index >= 0 && index < counts.size())
+            counts[index].second += int(file.cards.size());
+    return counts;
+}
+
 QStringList VCardAddressBook::readProblems() const
 {
     // Locations and folders first: one of them may explain many missing files.

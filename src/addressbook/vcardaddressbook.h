@@ -73,6 +73,7 @@ public:
     // Only a card's own UID lasts; a card without one, or the second with the same, gets one
     // made from its file and place.
     bool isLastingUniqueId(const QString& uniqueId) const override;
+    QList<std::pair<QString, int>> peopleByLocation() const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 

@@ -126,6 +126,7 @@ void TestThunderbirdAddressBook::readsVCardsOfTheCurrentLayout()
     QVERIFY2(ab.readProblems().isEmpty(), qPrintable(ab.readProblems().join(u'\n')));
     const QList<ABPersonPtr> people = ab.people();
     QCOMPARE(people.size(), 3);
+    QCOMPARE(ab.peopleByLocation(), (QList<std::pair<QString, int>>{{location(path), 3}}));
     QCOMPARE(people.at(0)->uniqueId(), QStringLiteral("a-uid"));
     QCOMPARE(people.at(0)->valueForProperty(kABNicknameProperty).toString(), QStringLiteral("Annie"));
     QCOMPARE(birthday(people.at(0)), day(1980, 5, 12));
