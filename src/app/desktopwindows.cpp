@@ -1,5 +1,7 @@
 #include "app/desktopwindows.h"
 
+#include "addressbook/addressbook.h"
+#include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
@@ -12,6 +14,26 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+
+namespace {
+
+// What the list window says it reads while it has no event: each location of the book.
+QList<AllBirthdaysEmptyState::Source> readSources(const AddressBook& book)
+{
+    const QStringList problems = book.readProblems();
+    QList<AllBirthdaysEmptyState::Source> sources;
+    for (const auto& [location, people] : book.peopleByLocation()) {
+        if (location.trimmed().isEmpty())
+            continue;
+        const LocationKind kind = Locations::kindOf(location);
+        const QString shown = kind == LocationKind::Gnome ? location : Locations::pathOf(location);
+        sources.append({Locations::kindLabel(kind), shown, people,
+                        Locations::problemsOf(location, problems).join(u'\n')});
+    }
+    return sources;
+}
+
+} // namespace
 
 DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
 
@@ -30,6 +52,15 @@ AllBirthdaysController& DesktopWindows::listWindow()
     AllBirthdaysController& list = AllBirthdaysController::sharedAllBirthdaysController();
     if (!made && m_hasActions)
         fillMenuBar(list.window()->menuBar(), list);
+    if (!made) {
+        connect(&list, &AllBirthdaysController::addressBookPreferencesRequested, this,
+                &AppWindows::addressBookPreferencesRequested);
+        connect(&list, &AllBirthdaysController::importRequested, this, [this] {
+            if (m_hasActions)
+                m_actions.importText->trigger();
+        });
+        list.setReadSources([] { return readSources(AddressBook::sharedAddressBook()); });
+    }
     return list;
 }
 
@@ -155,6 +186,12 @@ void DesktopWindows::restoreDockIcon()
     if (m_tray)
         m_tray->setIcon(standard);
     QGuiApplication::setWindowIcon(standard);
+}
+
+void DesktopWindows::showAddressBookPreferences(Updater& updater)
+{
+    showPreferences(updater);
+    m_preferences->showAddressBookSection();
 }
 
 void DesktopWindows::showPreferences(Updater& updater)
