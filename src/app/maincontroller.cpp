@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
+#include "textblocks/textblockmanager.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/updater.h"
@@ -54,6 +55,7 @@ MainController::~MainController()
     m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
+    m_feedKeeper.reset();
     m_listFileSync.reset();
     m_application.reset();
 }
@@ -122,6 +124,9 @@ void MainController::applicationDidFinishLaunching()
     openDefaultListFile();
     followCurrentListFile();
     m_application->announcer();
+    m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
+        m_application->events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();
 
