@@ -3,6 +3,7 @@
 #include "addressbook/addressbook.h"
 #include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
+#include "app/application.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
@@ -35,7 +36,11 @@ QList<AllBirthdaysEmptyState::Source> readSources(const AddressBook& book)
 
 } // namespace
 
-DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
+DesktopWindows::DesktopWindows(Application& application, QObject* parent)
+    : AppWindows(parent), m_application(application),
+      m_lentList([this]() -> AllBirthdaysController& { return listWindow(); })
+{
+}
 
 // The windows hold on to the store and the announcer; they go before the application that
 // owns those.
@@ -43,25 +48,25 @@ DesktopWindows::~DesktopWindows()
 {
     m_preferences.reset();
     m_announcement.reset();
-    delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+    m_list.reset();
 }
 
 AllBirthdaysController& DesktopWindows::listWindow()
 {
-    const bool made = AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    AllBirthdaysController& list = AllBirthdaysController::sharedAllBirthdaysController();
-    if (!made && m_hasActions)
-        fillMenuBar(list.window()->menuBar(), list);
-    if (!made) {
-        connect(&list, &AllBirthdaysController::addressBookPreferencesRequested, this,
+    if (!m_list) {
+        m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
+            m_application.events(), m_application.addressBook()});
+        if (m_hasActions)
+            fillMenuBar(m_list->window()->menuBar(), *m_list);
+        connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,
                 &AppWindows::addressBookPreferencesRequested);
-        connect(&list, &AllBirthdaysController::importRequested, this, [this] {
+        connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
             if (m_hasActions)
                 m_actions.importText->trigger();
         });
-        list.setReadSources([] { return readSources(AddressBook::sharedAddressBook()); });
+        m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
     }
-    return list;
+    return *m_list;
 }
 
 void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
@@ -115,9 +120,8 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
 {
     m_actions = actions;
     m_hasActions = true;
-    if (AllBirthdaysController* list =
-            AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded())
-        fillMenuBar(list->window()->menuBar(), *list);
+    if (m_list)
+        fillMenuBar(m_list->window()->menuBar(), *m_list);
     if (m_announcement)
         addShortcuts(m_announcement->window());
 }
@@ -141,9 +145,7 @@ void DesktopWindows::selectBirthdays(const QMEventList& events)
 
 bool DesktopWindows::endEditing()
 {
-    AllBirthdaysController* list =
-        AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    return !list || list->endEditing();
+    return !m_list || m_list->endEditing();
 }
 
 void DesktopWindows::createAnnouncement()
@@ -153,7 +155,7 @@ void DesktopWindows::createAnnouncement()
     m_screens = std::make_unique<SystemScreenInfo>();
     m_attention = std::make_unique<SystemAttention>();
     m_tray = std::make_unique<SystemTray>();
-    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceController::announcer(),
+    m_announcement = std::make_unique<AnnounceWindowController>(m_application.announcer(),
                                                                 *m_screens, *m_attention, *m_tray);
     AnnounceWindowController* a = m_announcement.get();
     connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
@@ -198,7 +200,8 @@ void DesktopWindows::showPreferences(Updater& updater)
 {
     const bool made = bool(m_preferences);
     if (!made) {
-        m_preferences = std::make_unique<PreferencesController>(updater);
+        m_preferences =
+            std::make_unique<PreferencesController>(updater, m_application.addressBook());
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)
