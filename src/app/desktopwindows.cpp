@@ -63,7 +63,7 @@ AllBirthdaysController& DesktopWindows::listWindow()
                 &AppWindows::addressBookPreferencesRequested);
         connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
             if (m_hasActions)
-                m_actions.importText->trigger();
+                m_actions.action(MainCommands::Import)->trigger();
         });
         m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
     }
