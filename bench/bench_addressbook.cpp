@@ -1,12 +1,13 @@
 // Loads vdirs of 1,000 and 10,000 cards (about 320 bytes each, every tenth with a photo of
 // about 20 KB) through the vCard address book, makes and lists their events, and prints the
-// times next to the floor of the same run: opening the same files and reading them line by
-// line. Also the time of a reload after one card changed, and the memory the loaded book
+// times next to the floor of the same run: every file opened, read whole and closed with plain
+// system calls, spread over the same threads as the book's reading. Also the time of a reload after one card changed, and the memory the loaded book
 // holds. With khard installed, its "birthdays" on the same vdir is timed for scale.
 //
 //   bench_addressbook [--no-khard] [card counts...]
 
 #include "benchsupport.h"
+#include "addressbook/fileaccess.h"
 #include "addressbook/vcardaddressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
@@ -21,8 +22,13 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -53,6 +59,37 @@ Load loadAndList(VCardAddressBook** out, const QString& dir)
     return {t.nsecsElapsed() / 1e6, events};
 }
 
+// What any reader of the folder must at least do, with the book's own parallelism: list it,
+// and open, read and close every card file.
+double floorMs(const QString& dir, qint64* bytes)
+{
+    QElapsedTimer t;
+    t.start();
+    const QByteArray folder = QFile::encodeName(dir);
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.constData())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    const int dirfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::atomic<qint64> total{0};
+    FileAccess::inParallel(qsizetype(names.size()), [&](qsizetype i) {
+        const int fd = ::openat(dirfd, names[size_t(i)].c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char buffer[1 << 16];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            total += n;
+        ::close(fd);
+    });
+    ::close(dirfd);
+    *bytes = total;
+    return t.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,11 +111,11 @@ int main(int argc, char** argv)
                 "ratio", "reload ms", "rss +MB", "peak MB", "events", "khard ms");
     for (const int count : std::as_const(counts)) {
         const QString dir = BenchSupport::makeVdir(root.path(), count);
-        qint64 lines = 0;
-        BenchSupport::vdirFloorMs(dir, &lines); // warm the page cache
+        qint64 bytes = 0;
+        floorMs(dir, &bytes); // warm the page cache
         double floor = 1e9;
         for (int i = 0; i < 3; ++i)
-            floor = std::min(floor, BenchSupport::vdirFloorMs(dir, &lines));
+            floor = std::min(floor, floorMs(dir, &bytes));
         malloc_trim(0);
         const double before = BenchSupport::rssMb();
 
@@ -115,7 +152,8 @@ int main(int argc, char** argv)
         AddressBook::installSharedAddressBook(nullptr);
     }
     std::printf(
-        "floor: open and read every file line by line (QFile::readLine), best of 3, warm cache\n"
+        "floor: list the folder, open, read and close every file, on the book's threads, best of "
+        "3, warm cache\n"
         "load: VCardAddressBook over the vdir, then every event made and its name, date and flag "
         "read\n"
         "reload: one file rewritten, VCardAddressBook::reload of that path\n"

@@ -1,5 +1,5 @@
-// Runs one program and prints its wall time (ms), its own peak resident memory (kB) and its
-// exit status: "ms kB status". A child started straight from a large process inherits that
+// Runs one program and prints its wall time (ms), its own peak resident memory (kB), its exit
+// status and the CPU time it used, user and system on all its threads (ms): "ms kB status cpu". A child started straight from a large process inherits that
 // process's high-water mark; started from this small one, its peak is its own.
 //
 //   bench_launch [-u NAME]... [NAME=VALUE]... PROGRAM [ARGUMENTS...]
@@ -50,6 +50,9 @@ int main(int argc, char** argv)
     clock_gettime(CLOCK_MONOTONIC, &end);
     const double ms =
         double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
-    std::printf("%.2f %ld %d\n", ms, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("%.2f %ld %d %.2f\n", ms, usage.ru_maxrss,
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1, cpu);
     return 0;
 }

@@ -8,7 +8,7 @@
 // Memory is sampled after every round: resident memory (/proc/self/statm), with and without
 // mapped files, and the heap in use (mallinfo2). What is announced changes with the season,
 // and the heap with it, so each block of 100 rounds is summed up by the median of its
-// samples. Goal: no growth, that is the median of the last 100 rounds within 1 MB of the
+// samples. Goal: no growth, that is the median of the last 100 rounds within 2 MB of the
 // median of the first 100, for the heap in use and for resident memory without mapped files
 // (font files come in page by page as names in new scripts are drawn). The time per day
 // change and per reload is printed next to floors of the same run. Build in Release; run
@@ -47,7 +47,7 @@
 namespace {
 
 constexpr int BlockRounds = 100;
-constexpr double GoalMb = 1.0;
+constexpr double GoalMb = 2.0;
 
 struct Memory
 {

@@ -83,8 +83,8 @@
     <context>
         <name>main</name>
         <message>
-            <source>--date goes with --print.</source>
-            <translation>--date gehört zu --print.</translation>
+            <source>--date goes with --print or --ics.</source>
+            <translation>--date gehört zu --print oder --ics.</translation>
         </message>
     </context>
 </TS>

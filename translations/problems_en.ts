@@ -83,8 +83,8 @@
     <context>
         <name>main</name>
         <message>
-            <source>--date goes with --print.</source>
-            <translation>--date goes with --print.</translation>
+            <source>--date goes with --print or --ics.</source>
+            <translation>--date goes with --print or --ics.</translation>
         </message>
     </context>
 </TS>

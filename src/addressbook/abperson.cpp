@@ -48,6 +48,11 @@ bool ABPerson::removeValueForProperty(const QString& property)
     return true;
 }
 
+bool ABPerson::hasLastingUniqueId() const
+{
+    return !m_book || m_book->isLastingUniqueId(m_uniqueId);
+}
+
 QByteArray ABPerson::imageData() const
 {
     return m_book ? m_book->imageDataForPerson(*this) : QByteArray();

@@ -28,6 +28,10 @@ public:
     // The picture as stored (JPEG, PNG, ...), read when asked for; empty when there is none.
     QByteArray imageData() const;
 
+    // Whether the identifier is the record's own, the same wherever the record is read (a
+    // card's UID), rather than one the book made up for it.
+    bool hasLastingUniqueId() const;
+
     const ABValues& values() const { return m_values; }
     // Grows with every change of the values, so that what was read from them can tell whether
     // it still holds.

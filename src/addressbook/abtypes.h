@@ -38,6 +38,9 @@ inline const QString kABLastNamePhoneticProperty = QStringLiteral("LastPhonetic"
 inline const QString kABNicknameProperty = QStringLiteral("Nickname");
 // DateComponents; the year is DateComponents::Undefined for a birthday without year.
 inline const QString kABBirthdayComponentsProperty = QStringLiteral("BirthdayComponents");
+// DateComponents of the day the person died, as far as it is known (each unknown part
+// undefined); present whenever the card says the person has died.
+inline const QString kABDeathDateComponentsProperty = QStringLiteral("DeathDateComponents");
 // ABMultiValue of DateComponents, one entry per other date, with labels.
 inline const QString kABOtherDateComponentsProperty = QStringLiteral("ABOtherDateComponents");
 // The same entries (identifiers, labels and values) as kABOtherDateComponentsProperty.

@@ -121,6 +121,16 @@ QString AddressBook::fileForPerson(const QString&) const
     return {};
 }
 
+QString AddressBook::dateChangeRefusal(const QString&) const
+{
+    return {};
+}
+
+std::optional<QStringList> AddressBook::showCommand(const QString&) const
+{
+    return std::nullopt;
+}
+
 bool AddressBook::valueHasType(const QVariant& value, ABPropertyType type)
 {
     const int id = value.metaType().id();
@@ -156,6 +166,7 @@ const QHash<QString, ABPropertyType>& AddressBook::builtInPropertyTypes()
         {kABLastNamePhoneticProperty, kABStringProperty},
         {kABNicknameProperty, kABStringProperty},
         {kABBirthdayComponentsProperty, kABDateComponentsProperty},
+        {kABDeathDateComponentsProperty, kABDateComponentsProperty},
         {kABOtherDateComponentsProperty, kABMultiDateComponentsProperty},
         {kABOtherDatesProperty, kABMultiDateComponentsProperty},
         {kABEmailProperty, kABMultiStringProperty},

@@ -110,6 +110,7 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
     const bool named = !c.firstName.isEmpty() || !c.middleName.isEmpty() || !c.lastName.isEmpty();
     p.firstName = named ? c.firstName : c.formattedName;
     p.lastName = c.lastName;
+    p.uid = c.uid;
     if (!c.middleName.isEmpty() || !c.nickname.isEmpty() || !c.firstNamePhonetic.isEmpty() ||
         !c.middleNamePhonetic.isEmpty() || !c.lastNamePhonetic.isEmpty())
         p.more = std::make_unique<const MoreNames>(
@@ -117,6 +118,8 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
                       c.lastNamePhonetic});
     if (c.birthday)
         p.birthday = dayOf(c.birthday->date);
+    if (c.deathDate)
+        p.death = dayOf(*c.deathDate);
     p.active = integerExtension(c, "X-QUILLMERE-ACTIVE");
     p.locked = integerExtension(c, "X-QUILLMERE-LOCKED");
     if (!c.otherDates.isEmpty()) {
@@ -124,8 +127,8 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
         const QStringList locked = listExtension(c, "X-QUILLMERE-LOCKED-DATES");
         p.otherDates.reserve(c.otherDates.size());
         for (const VCardOtherDate& d : c.otherDates)
-            p.otherDates.append({d.label, dayOf(d.date.date), inactive.contains(d.identifier),
-                                 locked.contains(d.identifier)});
+            p.otherDates.append({d.identifier, d.label, dayOf(d.date.date),
+                                 inactive.contains(d.identifier), locked.contains(d.identifier)});
     }
     return p;
 }

@@ -27,7 +27,8 @@ struct VCardPersonDates
     };
     struct OtherDate
     {
-        QString label; // a standard label (VCardLabels) or free text
+        QString identifier; // of the entry (VCardContact's)
+        QString label;      // a standard label (VCardLabels) or free text
         Day date;
         bool listedInactive = false; // its identifier is in X-QUILLMERE-INACTIVE-DATES
         bool listedLocked = false;   // its identifier is in X-QUILLMERE-LOCKED-DATES
@@ -40,10 +41,12 @@ struct VCardPersonDates
         QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
     };
 
+    QString uid;       // the card's own, empty when it states none
     QString firstName; // the FN when N names nobody, as the address book's person has it
     QString lastName;
     std::unique_ptr<const MoreNames> more; // null when the card has none of them
     std::optional<Day> birthday;
+    std::optional<Day> death; // the person has died; the day as far as the card gives it
     QList<OtherDate> otherDates;  // in card order
     std::optional<qint64> active; // X-QUILLMERE-ACTIVE, when it holds a number
     std::optional<qint64> locked; // X-QUILLMERE-LOCKED, when it holds a number

@@ -75,6 +75,8 @@ ABValues valuesFor(const VCardContact& c)
     text(kABNicknameProperty, c.nickname);
     if (c.birthday)
         v.insert(kABBirthdayComponentsProperty, QVariant::fromValue(c.birthday->date));
+    if (c.deathDate)
+        v.insert(kABDeathDateComponentsProperty, QVariant::fromValue(*c.deathDate));
     if (!c.otherDates.isEmpty()) {
         ABMultiValue dates;
         for (const VCardOtherDate& d : c.otherDates)

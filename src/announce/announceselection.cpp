@@ -80,6 +80,17 @@ QMEventList lockedNotListed(const QMEventList& list, const QMEventList& locked)
     return added;
 }
 
+// The dates of people who have died, which only the list window shows unless the user asks.
+QMEventList withoutDeceased(const QMEventList& events)
+{
+    QMEventList living;
+    living.reserve(events.size());
+    for (const QMEventPtr& e : events)
+        if (!e->deceased())
+            living.append(e);
+    return living;
+}
+
 } // namespace
 
 namespace AnnounceSelection {
@@ -98,9 +109,12 @@ QMEventList birthdaysToAnnounce(const QMEvents& store, const DateComponents& ann
     if (settings.boolForKey(Keys::AnnounceShowMissed) && missedCompareDate.isValid())
         since = missedCompareDay(missedCompareDate);
     // The missed, coming and locked queries, in one pass over the store.
-    const QMEvents::AnnouncementParts parts =
+    QMEvents::AnnouncementParts parts =
         store.announcementParts(QMEvent::currentDateComponents(), since,
                                 settings.integerForKey(Keys::AnnounceDays), announceDay);
+    if (!settings.boolForKey(Keys::AnnounceDeceased))
+        for (QMEventList* part : {&parts.missed, &parts.coming, &parts.locked})
+            *part = withoutDeceased(*part);
 
     QMEventList list = sortedByDaysUntil(parts.missed);
     list += sortedByDaysUntil(parts.coming);

@@ -3,7 +3,8 @@
 // What the announcement lists on a day, in three parts and in this order: the events missed
 // since the previous check (longest-missed first), those coming within "AnnounceDays" of the
 // announced day, and every locked event not listed yet. The store's queries mark each event
-// they return (missed or not); the last query that returns an event decides its mark.
+// they return (missed or not); the last query that returns an event decides its mark. The
+// dates of people who have died are left out unless "AnnounceDeceased" is set.
 
 #include "model/qmevent.h"
 
@@ -17,7 +18,7 @@ namespace AnnounceSelection {
 // the store compares days).
 DateComponents missedCompareDay(const QDateTime& missedCompareDate);
 
-// Reads "AnnounceShowMissed" and "AnnounceDays" from the standard settings store.
+// Reads "AnnounceShowMissed", "AnnounceDays" and "AnnounceDeceased" from the standard settings store.
 QMEventList birthdaysToAnnounce(const QMEvents& store, const DateComponents& announceDay,
                                 const QDateTime& missedCompareDate);
 

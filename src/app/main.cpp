@@ -3,6 +3,7 @@
 // loads no widget toolkit. Everything else is the desktop application, a program of its own
 // beside this one (quillmere-desktop), which replaces this process with the same arguments.
 
+#include "app/calendarcommand.h"
 #include "app/commandline.h"
 #include "app/printcommand.h"
 #include "addressbook/folderwatcher.h"
@@ -53,6 +54,7 @@ int startDesktop(char** argv)
 
 int main(int argc, char** argv)
 {
+    CommandLine::nameProgram(argv);
     if (!CommandLine::wantsHeadless(argc, argv) && CommandLine::hasDisplay())
         return startDesktop(argv);
 
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
     CommandLine options;
     if (const std::optional<int> status = options.parseAndAnswer(QCoreApplication::arguments()))
         return *status;
-    if (!options.print()) {
+    if (!options.print() && !options.ics()) {
         std::fputs(qPrintable(QCoreApplication::translate(
                        "main",
                        "quillmere: no display found; quillmere --print prints the announcement\n")),
@@ -75,7 +77,9 @@ int main(int argc, char** argv)
     // zone, too, is the one of the start, asked for once instead of at every look at the clock.
     FolderWatcher::setWatchingEnabled(false);
     Clock::setLocalTimeZone(Clock::localTimeZone());
-    const int status = PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+    const int status = options.ics()
+                           ? CalendarCommand::run(options.years(), stdout, stderr)
+                           : PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
     // Everything is printed and nothing is to be written: taking the whole address book apart
     // again would only cost time.
     std::fflush(stdout);

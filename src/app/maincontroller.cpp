@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
+#include "textblocks/textblockmanager.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/updater.h"
@@ -52,6 +53,8 @@ MainController::~MainController()
     m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
+    m_feedKeeper.reset();
+    m_listFileSync.reset();
     m_application.reset();
 }
 
@@ -96,6 +99,12 @@ void MainController::makeActions()
         action->setObjectName(action->text());
 }
 
+void MainController::followCurrentListFile()
+{
+    if (m_listFileSync)
+        m_listFileSync->setPath(birthdayFilePathFromBookmarkDataInDefaults().value_or(QString()));
+}
+
 void MainController::validateMenuItems()
 {
     QMEvents& store = m_application->events();
@@ -109,8 +118,13 @@ void MainController::applicationDidFinishLaunching()
 {
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
+    m_listFileSync = std::make_unique<ListFileSync>(m_application->events(), Dialogs::shared());
     openDefaultListFile();
+    followCurrentListFile();
     m_application->announcer();
+    m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
+        m_application->events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();
 
@@ -120,6 +134,10 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+    for (auto signal :
+         {&NotificationCenter::birthdayFileChanged, &NotificationCenter::birthdayChangedNotification})
+        connect(&NotificationCenter::defaultCenter(), signal, this,
+                [this] { followCurrentListFile(); });
 
     // A new day or a list replaced (the address book read again, another file) leaves the
     // old list and its sorted copies freed but resident.

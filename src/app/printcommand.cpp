@@ -110,7 +110,8 @@ QStringList PrintCommand::lines(const AnnounceTextModel& model, bool withKind)
     return lines;
 }
 
-int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
+int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& addressBook,
+                             std::FILE* err)
 {
     int status = 0;
     auto complain = [&](const QString& message) {
@@ -126,8 +127,6 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     // The same list as start-up makes (the file's birthdays, then the address book's events),
     // but the file first: its parse is freed before the address book is read, which keeps the
     // peak memory down. Nothing is changed, so the address book is read only for its dates.
-    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
-    QMEvents store(false, addressBook);
     const QString path = currentListFile([&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
     });
@@ -144,9 +143,18 @@ int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* er
     if (withAddressBook) {
         if (!opened) // a successful read has added them already
             store.addBirthdaysFromAddressBookSilent();
-        for (const QString& problem : addressBook->readProblems())
+        for (const QString& problem : addressBook.readProblems())
             complain(tr("cannot read the address book: %1").arg(problem));
     }
+    return status;
+}
+
+int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
+{
+    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    QMEvents store(false, addressBook);
+    const int status = readEvents(store, *addressBook, err);
+    const SettingsStore& settings = SettingsStore::standard();
 
     AnnounceTextModel model;
     model.makeColumns(AnnounceSelection::birthdaysToAnnounce(

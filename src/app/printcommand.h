@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <optional>
 
+class AddressBookSnapshotSource;
 class AnnounceTextModel;
+class QMEvents;
 
 struct PrintOptions
 {
@@ -23,6 +25,12 @@ class PrintCommand
 public:
     // 0 when every source could be read, 1 otherwise.
     static int run(const PrintOptions& options, std::FILE* out, std::FILE* err);
+
+    // Fills a store made on the source with the list file's birthdays and the address book's
+    // dates, as start-up finds them, saying each source that cannot be read on `err`: 0 when
+    // every one could be read, 1 otherwise. For every headless mode that shows the events.
+    static int readEvents(QMEvents& store, AddressBookSnapshotSource& addressBook,
+                          std::FILE* err);
 
     // The lines of a model, as run() prints them (without colours).
     static QStringList lines(const AnnounceTextModel& model, bool withKind);

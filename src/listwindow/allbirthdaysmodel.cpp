@@ -88,6 +88,10 @@ QVariant AllBirthdaysModel::data(const QModelIndex& index, int role) const
         return storeLocationValue(*event, role);
     switch (role) {
     case Qt::DisplayRole:
+        // A dagger marks the people who have died; the name edited stays the name.
+        if (column == ListColumn::Name && event->deceased())
+            return QString(event->name() + QStringLiteral(" \u2020"));
+        return displayValue(*event, column);
     case Qt::EditRole:
         return displayValue(*event, column);
     case Qt::CheckStateRole:
@@ -95,6 +99,11 @@ QVariant AllBirthdaysModel::data(const QModelIndex& index, int role) const
             return event->active() ? Qt::Checked : Qt::Unchecked;
         if (column == ListColumn::Locked)
             return event->locked() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::AccessibleTextRole:
+        // A check box says what it stands for; the other cells are read by their text.
+        if (column == ListColumn::Active || column == ListColumn::Locked)
+            return headerData(column, Qt::Horizontal, Qt::DisplayRole);
         return {};
     case Qt::TextAlignmentRole:
         if (column == ListColumn::Age)
@@ -120,6 +129,10 @@ QVariant AllBirthdaysModel::displayValue(const QMEvent& event, int column) const
         return isText(value) ? std::get<QString>(value) : QString();
     }
     case ListColumn::Age:
+        if (event.deceased()) {
+            const std::optional<qint64> reached = event.ageReached();
+            return reached ? QVariant(*reached) : QVariant(QString());
+        }
         return event.noYear() ? QVariant(QString()) : QVariant(event.age());
     default:
         return {};

@@ -171,6 +171,27 @@ QString QMAddressBookEvent::phoneticName() const
     return *read.phoneticName;
 }
 
+std::optional<DateComponents> QMAddressBookEvent::deathDateComponents() const
+{
+    Read& read = current();
+    if (!read.death) {
+        const ABPerson* p = person();
+        const QVariant value = p ? p->valueForProperty(kABDeathDateComponentsProperty) : QVariant();
+        read.death = value.canConvert<DateComponents>()
+                         ? std::optional<DateComponents>(value.value<DateComponents>())
+                         : std::nullopt;
+    }
+    return *read.death;
+}
+
+QString QMAddressBookEvent::lastingIdentity() const
+{
+    const ABPerson* p = person();
+    if (!p || !p->hasLastingUniqueId())
+        return QMEvent::lastingIdentity();
+    return QStringLiteral("card") + u'\x1f' + m_addressBookUID + u'\x1f' + entryKey();
+}
+
 Picture QMAddressBookEvent::image() const
 {
     const ABPersonPtr person = addressBookPerson();

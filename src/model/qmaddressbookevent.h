@@ -33,6 +33,9 @@ public:
     QString phoneticName() const override;
     Picture image() const override;
     quint32 storeLocation() const override { return AddressBookLocation; }
+    std::optional<DateComponents> deathDateComponents() const override;
+    // The card's UID and entryKey() when the card has a UID of its own.
+    QString lastingIdentity() const override;
     // (address, localised label) pairs, the primary address first.
     QList<std::pair<QString, QString>> emailAddressesAndLabels() const;
     // Shows the person's card: through the command of the setting "AddressBookEditor" when it
@@ -76,6 +79,9 @@ public:
 protected:
     explicit QMAddressBookEvent(const ABPerson& person);
 
+    // Which of the person's dates the event stands for, in a form that never changes.
+    virtual QString entryKey() const = 0;
+
     // What was read from the person; each part is filled when first asked for. What a pass
     // over all events asks for comes first, near the checks that guard it.
     struct Read
@@ -83,6 +89,7 @@ protected:
         std::optional<bool> active;
         std::optional<bool> locked;
         std::optional<std::optional<DateComponents>> date;
+        std::optional<std::optional<DateComponents>> death;
         std::optional<QString> name; // in `ordering`
         ABNameOrdering ordering = kABDefaultNameOrdering;
         std::optional<QString> phoneticName;

@@ -38,6 +38,7 @@ public:
 
 protected:
     Ymd dateNumbers() const override;
+    QString entryKey() const override { return m_addressBookValueIdentifier; }
 
 private:
     // The entry's date as read (nothing when the entry or the person is gone).

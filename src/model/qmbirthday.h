@@ -30,6 +30,7 @@ public:
 
 protected:
     Ymd dateNumbers() const override;
+    QString entryKey() const override { return QStringLiteral("BDAY"); }
 
 private:
     // The birthday as read (nothing when the person has none, or is gone).

@@ -200,6 +200,23 @@ DateComponents QMEvent::announcedDateComponentsAt(const DateComponents& ref) con
     return occurenceDateComponentsForYear(Gregorian::wrappingSub(next.year, 1));
 }
 
+std::optional<qint64> QMEvent::ageReached() const
+{
+    const std::optional<DateComponents> death = deathDateComponents();
+    if (!death || !death->hasYear() || noYear())
+        return std::nullopt;
+    const qint64 month = death->month == DateComponents::Undefined ? 1 : death->month;
+    const qint64 day = death->day == DateComponents::Undefined ? 1 : death->day;
+    const qint64 age = ageAt(DateComponents(death->year, month, day, Calendar::gregorian()));
+    return age < 0 ? std::nullopt : std::optional<qint64>(age);
+}
+
+QString QMEvent::lastingIdentity() const
+{
+    const char* kind = type() == AnniversaryType ? "anniversary" : "birthday";
+    return QLatin1String(kind) + u'\x1f' + name() + u'\x1f' + date().toString();
+}
+
 QString QMEvent::sortName() const
 {
     const QString phonetic = phoneticName();

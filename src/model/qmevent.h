@@ -84,6 +84,17 @@ public:
     virtual quint32 storeLocation() const;
     virtual quint32 type() const;
 
+    // The day the person died as far as it is known (unknown parts undefined); nothing for the
+    // living, and for the list file's records, which cannot say.
+    virtual std::optional<DateComponents> deathDateComponents() const { return std::nullopt; }
+    bool deceased() const { return deathDateComponents().has_value(); }
+    // The age the person reached: at the earliest day the date of death allows, so never more
+    // than they lived; nothing without both years (or with a death before the birth).
+    std::optional<qint64> ageReached() const;
+    // What identifies the event for good, across runs and machines: a date of the address book
+    // by its card's UID and its entry, else the kind, the name and the date.
+    virtual QString lastingIdentity() const;
+
     bool missed() const { return m_missed; }
     void setMissed(bool missed) { m_missed = missed; }
 

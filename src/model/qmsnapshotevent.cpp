@@ -51,6 +51,25 @@ void QMSnapshotEvent::appendEventsOf(const std::shared_ptr<const VCardPersonDate
         events.append(std::make_shared<QMSnapshotEvent>(person, i));
 }
 
+std::optional<DateComponents> QMSnapshotEvent::deathDateComponents() const
+{
+    if (!m_person->death)
+        return std::nullopt;
+    const VCardPersonDates::Day& d = *m_person->death;
+    return DateComponents(d.year, d.month, d.day, Calendar::gregorian());
+}
+
+// As QMBirthday and QMAnniversary make it of the same card.
+QString QMSnapshotEvent::lastingIdentity() const
+{
+    if (m_person->uid.isEmpty())
+        return QMEvent::lastingIdentity();
+    const QString entry = m_otherDate == BirthdayDate
+                              ? QStringLiteral("BDAY")
+                              : m_person->otherDates.at(m_otherDate).identifier;
+    return QStringLiteral("card") + u'\x1f' + m_person->uid + u'\x1f' + entry;
+}
+
 const VCardPersonDates::Day* QMSnapshotEvent::day() const
 {
     if (m_otherDate == BirthdayDate)

@@ -34,6 +34,8 @@ public:
     void setLocked(bool locked) override;
     quint32 storeLocation() const override { return AddressBookLocation; }
     quint32 type() const override;
+    std::optional<DateComponents> deathDateComponents() const override;
+    QString lastingIdentity() const override;
 
 protected:
     Ymd dateNumbers() const override;

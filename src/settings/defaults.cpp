@@ -68,5 +68,17 @@ void Defaults::registerDefaults(SettingsStore& store)
         // Years that address-book dates write for "no year" without saying so: Apple's, and
         // the one khard tells its users to write in vCard 3.0.
         {Keys::NoYearPlaceholderYears, QStringList{QStringLiteral("1604"), QStringLiteral("1900")}},
+        // People who have died are listed, marked, but neither announced nor in the calendar.
+        {Keys::AnnounceDeceased, 0},
+        // The titles of the calendar feed's events, templates as the announcement's columns.
+        {Keys::CalendarSummary, QStringLiteral("%n")},
+        {Keys::CalendarSummaryWithAge, QStringLiteral("%n %W")},
+        // Where the running application keeps the calendar feed; none by default.
+        {Keys::CalendarFeedPath, QString()},
+    });
+    // What the preferences let the user choose; a hand-edited file may say anything.
+    store.registerRanges({
+        {Keys::AnnounceDays, {0, 365}},
+        {Keys::AnnounceAddToRowHeight, {0, 20}},
     });
 }

@@ -37,4 +37,8 @@ inline const QString BirthdayListAlias = QStringLiteral("BirthdayListAlias");
 inline const QString AddressBookLocations = QStringLiteral("AddressBookLocations");
 inline const QString AddressBookEditor = QStringLiteral("AddressBookEditor");
 inline const QString NoYearPlaceholderYears = QStringLiteral("NoYearPlaceholderYears");
+inline const QString AnnounceDeceased = QStringLiteral("AnnounceDeceased");
+inline const QString CalendarSummary = QStringLiteral("CalendarSummary");
+inline const QString CalendarSummaryWithAge = QStringLiteral("CalendarSummaryWithAge");
+inline const QString CalendarFeedPath = QStringLiteral("CalendarFeedPath");
 } // namespace Keys

@@ -39,8 +39,9 @@ private Q_SLOTS:
         ScopedClock clock(start);
         ScopedSettings settings;
         const QStringList keys = settings.store().registeredDefaults().keys();
-        // The table's 28 keys, and the three of the vCard address book.
-        QCOMPARE(keys.size(), 31);
+        // The table's 28 keys, the three of the vCard address book, the one of people who
+        // have died and the three of the calendar feed.
+        QCOMPARE(keys.size(), 35);
         QVERIFY(!keys.contains(Keys::BirthdayListAlias));
         QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
                  QStringList{qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share") +
@@ -68,6 +69,10 @@ private Q_SLOTS:
         QCOMPARE(s.integerForKey(Keys::AnnounceAddToRowHeight), 0);
         QCOMPARE(s.boolForKey(Keys::AnnouncePlaySound), false);
         QCOMPARE(s.boolForKey(Keys::DockShowTodays), true);
+        QCOMPARE(s.boolForKey(Keys::AnnounceDeceased), false);
+        QCOMPARE(s.stringForKey(Keys::CalendarSummary), QStringLiteral("%n"));
+        QCOMPARE(s.stringForKey(Keys::CalendarSummaryWithAge), QStringLiteral("%n %W"));
+        QCOMPARE(s.stringForKey(Keys::CalendarFeedPath), QString());
         QCOMPARE(s.boolForKey(Keys::Februarian), false);
         QCOMPARE(s.boolForKey(Keys::UseNickname), false);
         QCOMPARE(s.boolForKey(Keys::IgnoreAddressBook), false);

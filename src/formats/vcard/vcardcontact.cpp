@@ -240,6 +240,12 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
                 if (c.birthday || c.birthdayLine < 0)
                     c.birthdayLine = i;
             }
+        } else if (line.isNamed("DEATHDATE")) {
+            // An empty value states nothing; any other, even one that is no date, says that
+            // the person has died.
+            const QByteArray value = file.rawValue(line).trimmed();
+            if (!c.deathDate && !value.isEmpty())
+                c.deathDate = VCardDates::parseAsFarAsGiven(value, line.parameters(v));
         } else if (line.isNamed("EMAIL")) {
             emailLines.append(i);
         } else if (line.isNamed("PHOTO")) {

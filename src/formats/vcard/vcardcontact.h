@@ -1,8 +1,8 @@
 #pragma once
 
 // What a card says about a person, read from its lines: identifier, names and their phonetic
-// forms, nickname, birthday, other dates with labels, e-mail addresses with labels and the
-// primary one, where the picture is, and the X-QUILLMERE- extension values. Android's contact
+// forms, nickname, birthday, date of death, other dates with labels, e-mail addresses with
+// labels and the primary one, where the picture is, and the X-QUILLMERE- extension values. Android's contact
 // events count as other dates (type 1 anniversary, 2 other, 0 custom with its label) and type 3
 // as the birthday when the card has no BDAY. The picture itself
 // is decoded only when asked for (pictureData).
@@ -70,6 +70,9 @@ struct VCardContact
     QString firstNamePhonetic, middleNamePhonetic, lastNamePhonetic;
     std::optional<VCardDate> birthday;
     int birthdayLine = -1;            // the BDAY line holding a date, else the first BDAY line
+    // The person has died (DEATHDATE): the day as far as the card gives it, every part it
+    // leaves out (all of them for a text such as "circa 1800") undefined.
+    std::optional<DateComponents> deathDate;
     QList<VCardOtherDate> otherDates; // in card order
     QList<VCardEmail> emails;         // in card order
     QString primaryEmail;             // identifier of the primary address, empty if none is marked

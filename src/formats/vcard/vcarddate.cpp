@@ -97,6 +97,41 @@ std::optional<VCardDate> parse(QByteArrayView value, const QList<VCardParameter>
     return d;
 }
 
+DateComponents parseAsFarAsGiven(QByteArrayView value, const QList<VCardParameter>& parameters)
+{
+    const qint64 none = DateComponents::Undefined;
+    DateComponents unknown(none, none, none, Calendar::gregorian());
+    if (const std::optional<VCardDate> whole = parse(value, parameters))
+        return whole->date;
+    for (const VCardParameter& p : parameters)
+        if (p.name == "VALUE" && p.hasValue("text"))
+            return unknown;
+    QByteArrayView v = value.trimmed();
+    if (const qsizetype t = v.indexOf('T'); t >= 0)
+        v = v.first(t);
+    int y = 0, m = 0, d = 0;
+    DateComponents out = unknown;
+    if (v.size() == 4 && digits(v, 0, 4, &y)) {
+        out.year = y;
+    } else if (v.size() == 7 && v[4] == '-' && digits(v, 0, 4, &y) && digits(v, 5, 2, &m)) {
+        out.year = y;
+        out.month = m;
+    } else if (v.size() == 4 && v.startsWith("--") && digits(v, 2, 2, &m)) {
+        out.month = m;
+    } else if (v.size() == 5 && v.startsWith("---") && digits(v, 3, 2, &d)) {
+        out.day = d;
+    } else {
+        return unknown; // a complete date that is impossible, a time alone, or no date
+    }
+    if (out.year == 0 || placeholders().contains(out.year))
+        out.year = none;
+    if (out.month != none && (out.month < 1 || out.month > 12))
+        out.month = none;
+    if (out.day != none && (out.day < 1 || out.day > 31))
+        out.day = none;
+    return out;
+}
+
 bool isWritable(const DateComponents& date)
 {
     if (date.year != DateComponents::Undefined && (date.year < 0 || date.year > 9999))
@@ -118,19 +153,20 @@ VCardDateText format(const DateComponents& date, const std::optional<VCardDate>&
         out.value = number(date.year, 4) + sep + monthDay;
         return out;
     }
-    VCardNoYearForm form = precedent ? precedent->noYearForm : VCardNoYearForm::Unknown;
-    if (form == VCardNoYearForm::Unknown)
-        form = version == VCardVersion::V40 ? VCardNoYearForm::Dashes : VCardNoYearForm::Apple;
-    if (form == VCardNoYearForm::Dashes) {
+    // --MMDD is 4.0's own form, and the one 3.0 readers that know no placeholder year (khard,
+    // Google) take for "no year"; a placeholder year is kept only where the card already
+    // writes one, for the clients that wrote it.
+    const VCardNoYearForm form = version != VCardVersion::V40 && precedent
+                                     ? precedent->noYearForm
+                                     : VCardNoYearForm::Dashes;
+    if (form != VCardNoYearForm::Apple) {
         out.value = "--" + monthDay;
         return out;
     }
-    // Keep the card's habit: its own placeholder year; iOS writes the bare year, the Mac adds
-    // the parameter.
-    const bool ownHabit = precedent && precedent->noYearForm == VCardNoYearForm::Apple;
-    out.placeholderYear = ownHabit ? precedent->placeholderYear : AppleNoYear;
+    // The card's own placeholder year; iOS writes the bare year, the Mac adds the parameter.
+    out.placeholderYear = precedent->placeholderYear;
     out.value = number(out.placeholderYear, 4) + sep + monthDay;
-    out.appleParameter = ownHabit ? precedent->appleParameter : true;
+    out.appleParameter = precedent->appleParameter;
     return out;
 }
 
