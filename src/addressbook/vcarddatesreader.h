@@ -58,6 +58,7 @@ struct VCardPersonDates
     QString lastNamePhonetic() const { return more ? more->lastNamePhonetic : QString(); }
 
     static VCardPersonDates of(const VCardContact& contact);
+    VCardPersonDates copy() const;
 };
 
 namespace VCardDatesReader {
@@ -67,8 +68,17 @@ struct Result
     // File by file, each file's people in card order: together the order of the book's people.
     std::vector<std::vector<VCardPersonDates>> files;
     QStringList problems; // worded as VCardAddressBook::readProblems()
+    // With an index: how many files came from it and how many were parsed; whether it was
+    // written anew, and why it could not be used or written (empty when it could).
+    qsizetype filesFromIndex = 0;
+    qsizetype filesParsed = 0;
+    bool indexWritten = false;
+    QString indexProblem;
 };
 
-Result read(const QStringList& locations);
+// With an index path, files whose key the index holds are taken from it (one statx each, no
+// open, no read) and the index is written anew when a file had to be parsed or is gone
+// (CardIndex); without one, every file is read.
+Result read(const QStringList& locations, const QString& indexPath = {});
 
 } // namespace VCardDatesReader

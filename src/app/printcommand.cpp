@@ -2,6 +2,7 @@
 
 #include "announce/announceselection.h"
 #include "announce/announcetextmodel.h"
+#include "addressbook/cardindex.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbooksnapshotsource.h"
@@ -151,7 +152,8 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
 
 int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
 {
-    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    const auto addressBook = std::make_shared<AddressBookSnapshotSource>(
+        options.useIndex ? CardIndex::standardPath() : QString());
     QMEvents store(false, addressBook);
     const int status = readEvents(store, *addressBook, err);
     const SettingsStore& settings = SettingsStore::standard();

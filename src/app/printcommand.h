@@ -1,9 +1,11 @@
 #pragma once
 
 // The headless announcement: the rows the announcement window would list today (the clock's
-// today, which --date sets), one line per row, columns joined by a tab, printed without any display
-// and without writing anything. Unreadable sources are reported on standard error, one line each,
-// and make the exit status 1; the rest is printed all the same.
+// today, which --date sets), one line per row, columns joined by a tab, printed without any display.
+// The one file it may write is the index of the address book in the cache folder (CardIndex),
+// when it had to parse card files; with useIndex false it neither reads nor writes it. Unreadable
+// sources are reported on standard error, one line each, and make the exit status 1; the rest is
+// printed all the same.
 
 #include <QStringList>
 #include <cstdio>
@@ -18,6 +20,7 @@ struct PrintOptions
     bool withKind = false; // each line begins with the row's style name and a tab
     // Colours by style: null follows whether standard output is a terminal (and NO_COLOR).
     std::optional<bool> colour;
+    bool useIndex = true; // --no-cache: every card file read, no index
 };
 
 class PrintCommand

@@ -18,6 +18,9 @@ class AddressBookSnapshotSource final : public AddressBookEventSource
     Q_OBJECT
 
 public:
+    // With an index path, the reading uses and keeps that index of the card files (CardIndex).
+    explicit AddressBookSnapshotSource(const QString& indexPath = {}) : m_indexPath(indexPath) {}
+
     // Fresh events on every call, all of the one reading.
     QMEventList addressBookEvents() override;
     // The sources that could not be read, worded as AddressBook::readProblems() words them;
@@ -28,4 +31,5 @@ private:
     // The people file by file, as the reading gives them.
     std::shared_ptr<const std::vector<std::vector<VCardPersonDates>>> m_files;
     QStringList m_problems;
+    QString m_indexPath;
 };
