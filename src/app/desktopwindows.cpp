@@ -45,6 +45,7 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     file->addSeparator();
     file->addAction(list.printAction());
     file->addSeparator();
+    file->addAction(list.closeAction());
     file->addAction(a.quit);
 
     // The list window's own New Birthday: the window is there already.
@@ -52,6 +53,13 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     edit->addActions({list.undoAction(), list.redoAction()});
     edit->addSeparator();
     edit->addActions({list.newBirthdayAction(), list.clearAction()});
+
+    QMenu* view = bar->addMenu(tr("&View"));
+    QMenu* sortBy = view->addMenu(tr("&Sort By"));
+    sortBy->addActions(list.sortColumnActions());
+    sortBy->addSeparator();
+    sortBy->addActions(list.sortOrderActions());
+    sortBy->setAccessibleName(tr("Sort By"));
 
     QMenu* windows = bar->addMenu(tr("&Window"));
     windows->addActions({a.showBirthdays, a.showAllBirthdays});
@@ -61,7 +69,7 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(a.acknowledgments);
 
-    for (QMenu* menu : {file, edit, windows, help})
+    for (QMenu* menu : {file, edit, view, windows, help})
         menu->setAccessibleName(menu->title().remove(u'&'));
     bar->setAccessibleName(tr("Main menu"));
 }

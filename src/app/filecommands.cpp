@@ -60,8 +60,9 @@ void MainController::menuOpen()
     QMEvents& store = m_application->events();
     const bool wasDirty = store.dirty();
     store.setDirty(false);
-    const Dialogs::PanelResult chosen = Dialogs::shared().runOpenPanel(
-        listFolder(), {tr("Birthday lists (%1)").arg(ListFileFilter)});
+    const Dialogs::PanelResult chosen =
+        Dialogs::shared().runOpenPanel(tr("Open Birthday List"), listFolder(),
+                                       {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (chosen.accepted && !chosen.path.isEmpty())
         applicationOpenFile(chosen.path);
     else
@@ -84,7 +85,8 @@ void MainController::menuSaveCopyAs()
     m_windows->endEditing();
     ensureDefaultFolder();
     const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-        listFolder(), tr("Quillmere.birthdays"), {tr("Birthday lists (%1)").arg(ListFileFilter)});
+        tr("Save a Copy of the Birthday List"), listFolder(), tr("Quillmere.birthdays"),
+        {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (!chosen.accepted)
         return;
     if (chosen.path.isEmpty() || !m_application->events().saveFilename(chosen.path))

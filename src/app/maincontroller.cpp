@@ -52,6 +52,7 @@ MainController::~MainController()
     m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
+    m_listFileSync.reset();
     m_application.reset();
 }
 
@@ -96,6 +97,12 @@ void MainController::makeActions()
         action->setObjectName(action->text());
 }
 
+void MainController::followCurrentListFile()
+{
+    if (m_listFileSync)
+        m_listFileSync->setPath(birthdayFilePathFromBookmarkDataInDefaults().value_or(QString()));
+}
+
 void MainController::validateMenuItems()
 {
     QMEvents& store = m_application->events();
@@ -109,7 +116,9 @@ void MainController::applicationDidFinishLaunching()
 {
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
+    m_listFileSync = std::make_unique<ListFileSync>(m_application->events(), Dialogs::shared());
     openDefaultListFile();
+    followCurrentListFile();
     m_application->announcer();
     m_windows->createAnnouncement();
     m_dayWatch->start();
@@ -120,6 +129,10 @@ void MainController::applicationDidFinishLaunching()
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
+    for (auto signal :
+         {&NotificationCenter::birthdayFileChanged, &NotificationCenter::birthdayChangedNotification})
+        connect(&NotificationCenter::defaultCenter(), signal, this,
+                [this] { followCurrentListFile(); });
 
     // A new day or a list replaced (the address book read again, another file) leaves the
     // old list and its sorted copies freed but resident.

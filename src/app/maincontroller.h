@@ -6,6 +6,7 @@
 // actions whose enabled states follow the store; the windows are reached through AppWindows.
 
 #include "app/application.h"
+#include "app/listfilesync.h"
 #include "app/mainactions.h"
 
 #include <QObject>
@@ -109,12 +110,15 @@ private:
     void backUpAndConvert(const QString& path);
     QString listFolder();
     void ensureDefaultFolder();
+    // Watches the file that is current now (another one, or one first saved, since).
+    void followCurrentListFile();
 
     std::unique_ptr<Application> m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
     std::unique_ptr<MemoryRelease> m_memoryRelease;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<ListFileSync> m_listFileSync;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
     bool m_terminating = false;

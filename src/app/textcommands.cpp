@@ -24,7 +24,8 @@ void MainController::menuImport()
 {
     m_windows->endEditing();
     const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(QString(), ImportExportCommands::importNameFilters());
+        Dialogs::shared().runOpenPanel(ImportExportCommands::importPanelTitle(), QString(),
+                                       ImportExportCommands::importNameFilters());
     if (chosen.accepted && !chosen.path.isEmpty())
         importFileAtPath(chosen.path);
 }
@@ -47,11 +48,11 @@ void MainController::importFileAtPath(const QString& path)
         progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
         return !progress.wasCanceled();
     };
+    hooks.readingEnded = [&progress] { progress.close(); };
     hooks.showImported = [this](const QMEventList& imported) {
         showAllBirthdays();
         m_windows->selectBirthdays(imported);
     };
     ImportExportCommands::importFileAtPath(path, m_application->events(), hooks);
-    progress.close();
     validateMenuItems();
 }

@@ -14,6 +14,11 @@ QString ImportExportCommands::exportSuggestedName()
     return tr("Exported birthdays.txt");
 }
 
+QString ImportExportCommands::importPanelTitle()
+{
+    return tr("Import Birthdays");
+}
+
 QString ImportExportCommands::progressLabel()
 {
     return tr("Importing birthdays…");
@@ -68,7 +73,7 @@ Dialogs::Alert ImportExportCommands::importResultAlert(qint64 imported, qint64 u
 ImportExportCommands::Outcome ImportExportCommands::menuExport(const QMEvents& store)
 {
     const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-        QString(), exportSuggestedName(), {tr("Text files (*.txt)")});
+        tr("Export Birthdays"), QString(), exportSuggestedName(), {tr("Text files (*.txt)")});
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
     QString reason;
@@ -82,7 +87,7 @@ ImportExportCommands::Outcome ImportExportCommands::menuImport(QMEvents& store,
                                                                const ImportHooks& hooks)
 {
     const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(QString(), importNameFilters());
+        Dialogs::shared().runOpenPanel(importPanelTitle(), QString(), importNameFilters());
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
     return importFileAtPath(chosen.path, store, hooks);
@@ -93,6 +98,8 @@ ImportExportCommands::Outcome ImportExportCommands::importFileAtPath(const QStri
                                                                      const ImportHooks& hooks)
 {
     const QMImporter importer = QMImporter::fromFile(path, hooks.locale, hooks.progress);
+    if (hooks.readingEnded)
+        hooks.readingEnded();
     if (importer.cancelled()) {
         qCInfo(lcApp).noquote() << "ImportExportCommands::importFileAtPath: cancelled" << path;
         return Outcome::Cancelled;

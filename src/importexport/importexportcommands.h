@@ -21,6 +21,9 @@ struct TextImportHooks
     // QProgressDialog with progressLabel() and a minimum duration, whose callback sets the
     // maximum to `total` and the value to `done` and returns !wasCanceled(). May be empty.
     QMImporter::Progress progress;
+    // Called once reading is over, however it ended, before anything else is shown: the
+    // progress dialog closes here, so that it never stands over the result. May be empty.
+    std::function<void()> readingEnded;
     // Shows the all-birthdays window with exactly these birthdays selected and scrolled to;
     // called only when some were imported, before the result alert. May be empty.
     std::function<void(const QMEventList&)> showImported;
@@ -56,6 +59,8 @@ public:
                                     const ImportHooks& hooks = {});
 
     static QString exportSuggestedName();
+    // "Import Birthdays", the title of the panel that picks the file.
+    static QString importPanelTitle();
     // "Importing birthdays…", for the progress dialog.
     static QString progressLabel();
     static QStringList importNameFilters();

@@ -79,6 +79,9 @@ void AllBirthdaysController::takeOutBirthdays(const QMEventList& birthdays)
     abortEditing();
     m_table->clearSelection();
     QMEvents::sharedEvents().removeBirthdays(birthdays);
+    // The row that took the place of the removed ones is next for the keyboard.
+    if (m_table->hasFocus())
+        m_table->selectCurrentIfNothingSelected();
 }
 
 void AllBirthdaysController::putBackBirthdays(const QMEventList& birthdays)
@@ -110,6 +113,11 @@ void AllBirthdaysController::redo()
 }
 
 // ----- closing -----
+
+void AllBirthdaysController::closeWindow()
+{
+    m_window->close();
+}
 
 bool AllBirthdaysController::windowShouldClose()
 {

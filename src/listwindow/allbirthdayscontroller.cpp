@@ -72,6 +72,9 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
             &AllBirthdaysController::retranslate);
     connect(&AddressBook::sharedAddressBook(), &AddressBook::problemsChanged, this,
             &AllBirthdaysController::updateProblems);
+    QMEvents& store = QMEvents::sharedEvents();
+    connect(&store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
+    m_window->setWindowModified(store.dirty());
 
     const qint64 key = sortKey();
     setHighlightedTableColumn(ListColumn::isSortKey(key) ? int(key) : ListColumn::Name);
@@ -116,7 +119,11 @@ void AllBirthdaysController::buildWindow()
             &AllBirthdaysController::selectionDidChange);
     connect(m_delegate, &BirthdayDelegate::keyPressed, this, &AllBirthdaysController::editorKey);
     connect(m_delegate, &BirthdayDelegate::dateRefused, this, &AllBirthdaysController::beep);
-    // Before the re-sort below, so that the row stays where the user left it.
+    // Before the re-sort below, so that the row stays where the user left it. Until it is
+    // open again the text is still pending: a header click that took the focus from the editor
+    // (the press moves it, the click comes before the reopening) must not sort.
+    connect(m_delegate, &BirthdayDelegate::refusedEditClosed, this,
+            [this](const QPersistentModelIndex& index) { m_refusedEdit = index; });
     connect(m_delegate, &BirthdayDelegate::refusedEditClosed, this,
             &AllBirthdaysController::reopenRefusedEdit, Qt::QueuedConnection);
     // A re-sort put off while the user typed comes once the edit is over, also when it was
@@ -131,7 +138,8 @@ void AllBirthdaysController::buildWindow()
 
     m_stats = new QLabel;
     m_stats->setObjectName(QStringLiteral("stats"));
-    m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Reachable by Tab, so that the keyboard and a screen reader find the figures.
+    m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_removeButton = new QPushButton;
     m_removeButton->setObjectName(QStringLiteral("removeButton"));
     m_removeButton->setEnabled(false);
@@ -195,6 +203,11 @@ void AllBirthdaysController::buildActions()
     m_redoAction =
         make(&AllBirthdaysController::redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_printAction = make(&AllBirthdaysController::printMe, {QKeySequence::Print});
+    // Escape while a cell is edited cancels the edit: the editor takes it first.
+    m_closeAction =
+        make(&AllBirthdaysController::closeWindow,
+             QKeySequence::keyBindings(QKeySequence::Close) << QKeySequence(Qt::Key_Escape));
+    buildSortActions();
     connect(m_undoStack, &QUndoStack::indexChanged, this, &AllBirthdaysController::validateActions);
     connect(m_undoStack, &QUndoStack::cleanChanged, this, &AllBirthdaysController::validateActions);
     retranslate();
@@ -205,12 +218,15 @@ void AllBirthdaysController::retranslate()
     m_newBirthdayAction->setText(tr("New Birthday"));
     m_clearAction->setText(tr("Clear"));
     m_printAction->setText(tr("Print…"));
+    m_closeAction->setText(tr("Close Window"));
     m_removeButton->setText(tr("Remove"));
     m_removeButton->setAccessibleName(tr("Remove birthdays"));
     m_table->setAccessibleName(tr("All birthdays"));
-    m_stats->setAccessibleName(tr("Statistics"));
-    m_problems->setAccessibleName(tr("Address book problems"));
+    // The lines are read out by their text; what they are about is their description.
+    m_stats->setAccessibleDescription(tr("Statistics"));
+    m_problems->setAccessibleDescription(tr("Address book problems"));
     Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, ListColumn::Count - 1);
+    retranslateSortActions();
     fitColumnWidths();
     validateActions();
     updateStats();
@@ -237,55 +253,6 @@ void AllBirthdaysController::showWindow()
 void AllBirthdaysController::beep() const
 {
     Dialogs::shared().beep();
-}
-
-// ----- sort settings and the header -----
-
-qint64 AllBirthdaysController::sortKey() const
-{
-    return SettingsStore::standard().integerForKey(Keys::SortKey);
-}
-
-void AllBirthdaysController::setSortKey(qint64 key)
-{
-    SettingsStore::standard().setInteger(key, Keys::SortKey);
-}
-
-qint64 AllBirthdaysController::sortOrder() const
-{
-    return SettingsStore::standard().integerForKey(Keys::SortOrder);
-}
-
-void AllBirthdaysController::setSortOrder(qint64 order)
-{
-    SettingsStore::standard().setInteger(order, Keys::SortOrder);
-}
-
-void AllBirthdaysController::didClickTableColumn(int column)
-{
-    if (column < 0 || column >= ListColumn::Count)
-        return;
-    if (!endEditing()) {
-        beep();
-        // The header flipped its own indicator on the click; show the order that holds.
-        setHighlightedTableColumn(m_highlightedColumn);
-        return;
-    }
-    setSortKey(column);
-    if (column == m_highlightedColumn)
-        setSortOrder(sortOrder() == -1 ? 1 : -1);
-    setHighlightedTableColumn(column);
-    m_tableViewNeedsUpdate = true;
-    m_needsFullUpdate = true;
-    updateOrderAndSelection();
-}
-
-void AllBirthdaysController::setHighlightedTableColumn(int column)
-{
-    m_highlightedColumn = column;
-    // The header's indicator stands for the highlight and the direction at once.
-    m_table->horizontalHeader()->setSortIndicator(column, sortOrder() == -1 ? Qt::AscendingOrder
-                                                                            : Qt::DescendingOrder);
 }
 
 // ----- list access and selection -----

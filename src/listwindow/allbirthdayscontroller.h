@@ -10,6 +10,7 @@
 #include "platform/notificationcenter.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ public:
     static AllBirthdaysController* sharedAllBirthdaysControllerOnlyIfLoaded();
 
     void showWindow();
+    // Closes as the title bar's button does: refused while the edited text cannot be taken.
+    void closeWindow();
     QMainWindow* window() const;
     QTableView* table() const;
 
@@ -60,6 +63,11 @@ public:
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
     QAction* printAction() const { return m_printAction; }
+    // Ctrl+W and Escape: closes the window as its title bar does.
+    QAction* closeAction() const { return m_closeAction; }
+    // View ▸ Sort By: one checkable action per column, then Ascending and Descending.
+    QList<QAction*> sortColumnActions() const { return m_sortColumnActions; }
+    QList<QAction*> sortOrderActions() const { return m_sortOrderActions; }
     QUndoStack* undoManager() const { return m_undoStack; }
 
     // The displayed list and its rows.
@@ -95,6 +103,9 @@ public:
 
     // The column clicked in the header, as the user does it.
     void didClickTableColumn(int column);
+    // Sorts by the column in the order (-1 ascending, 1 descending); false, with the beep,
+    // while the edited text cannot be taken.
+    bool sortBy(int column, qint64 order);
 
 private:
     void buildWindow();
@@ -103,6 +114,7 @@ private:
     void fitColumnWidths();
     void updateBirthdays();
     void updateOrderAndSelection();
+    QMEventList stillShown(const QMEventList& events) const;
     bool resortChangedBirthday();
     void updateStats();
     void updateStatsForChange(const std::optional<qint64>& before,
@@ -112,6 +124,9 @@ private:
     static std::optional<qint64> countedAge(const QMEvent& event, const DateComponents& today);
     void updateProblems();
     void setHighlightedTableColumn(int column);
+    void buildSortActions();
+    void retranslateSortActions();
+    void validateSortActions();
     void validateActions();
     void selectionDidChange();
     bool shouldEditIndex(const QModelIndex& index);
@@ -140,12 +155,17 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_printAction = nullptr;
+    QAction* m_closeAction = nullptr;
+    QList<QAction*> m_sortColumnActions;
+    QList<QAction*> m_sortOrderActions;
     std::unique_ptr<QPrinter> m_printer;
     std::function<void(const QMEventPtr&)> m_personOpener;
 
     bool m_tableViewNeedsUpdate = false;
     bool m_updatingOrderAndSelectionLock = false;
     bool m_tableWillContinueEditing = false;
+    // An edit closed with an unreadable date, until it is opened again with its text.
+    QPersistentModelIndex m_refusedEdit;
     // What the pending re-sort is about: one event this window changed, when nothing else
     // changed since the list was last sorted; then only that row moves.
     QMEventPtr m_changedBirthday;

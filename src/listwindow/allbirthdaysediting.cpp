@@ -38,6 +38,8 @@ bool AllBirthdaysController::isEditing() const
 
 bool AllBirthdaysController::endEditing()
 {
+    if (m_refusedEdit.isValid())
+        return false;
     if (!m_delegate->isEditing())
         return true;
     QVariant value;
@@ -185,6 +187,7 @@ void AllBirthdaysController::continueEditing(bool forward)
 void AllBirthdaysController::reopenRefusedEdit(const QPersistentModelIndex& index,
                                                const QString& text)
 {
+    m_refusedEdit = QPersistentModelIndex();
     if (!index.isValid() || isEditing() || !m_window->isVisible())
         return;
     startEditing(index.row(), index.column());

@@ -100,6 +100,11 @@ QVariant AllBirthdaysModel::data(const QModelIndex& index, int role) const
         if (column == ListColumn::Locked)
             return event->locked() ? Qt::Checked : Qt::Unchecked;
         return {};
+    case Qt::AccessibleTextRole:
+        // A check box says what it stands for; the other cells are read by their text.
+        if (column == ListColumn::Active || column == ListColumn::Locked)
+            return headerData(column, Qt::Horizontal, Qt::DisplayRole);
+        return {};
     case Qt::TextAlignmentRole:
         if (column == ListColumn::Age)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -101,9 +101,29 @@ void AllBirthdaysController::updateOrderAndSelection()
     if (!resortChangedBirthday()) {
         const QMEventList selected = selectedBirthdays();
         updateBirthdays();
-        selectBirthdays(selected, false);
+        selectBirthdays(stillShown(selected), false);
     }
     m_updatingOrderAndSelectionLock = false;
+}
+
+// A list read again (changed on another machine) holds new records: the selection goes to
+// those that stand for the same events.
+QMEventList AllBirthdaysController::stillShown(const QMEventList& events) const
+{
+    QMEventList shown;
+    QHash<QString, QMEventPtr> byIdentity;
+    for (const QMEventPtr& event : events) {
+        if (m_model->rowOfBirthday(event) >= 0) {
+            shown.append(event);
+            continue;
+        }
+        if (byIdentity.isEmpty())
+            for (const QMEventPtr& e : m_model->birthdays())
+                byIdentity.insert(e->lastingIdentity(), e);
+        if (const QMEventPtr same = byIdentity.value(event->lastingIdentity()))
+            shown.append(same);
+    }
+    return shown;
 }
 
 void AllBirthdaysController::birthdayFileChanged(const Notification&)
@@ -162,7 +182,8 @@ void AllBirthdaysController::showStats()
     m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
                          .arg(count)
                          .arg(QLocale().toString(double(average), 'f', 1)));
-    m_window->setWindowTitle(tr("%n events", nullptr, count));
+    // The mark shows while the list has changes that are not saved.
+    m_window->setWindowTitle(tr("%n events", nullptr, count) + QStringLiteral("[*]"));
 }
 
 // One event's age changed: the sums follow without a walk over all events.

@@ -9,6 +9,8 @@ AllBirthdaysTable::AllBirthdaysTable(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::SelectedClicked);
     setSortingEnabled(false);
+    // Tab leaves the table for the window's other controls; the arrows move in it.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setShowGrid(false);
     setAlternatingRowColors(true);
@@ -29,4 +31,29 @@ bool AllBirthdaysTable::edit(const QModelIndex& index, EditTrigger trigger, QEve
     if (wouldStart && m_shouldEdit && !m_shouldEdit(index))
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+void AllBirthdaysTable::selectCurrentIfNothingSelected()
+{
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || selection->hasSelection() || !model())
+        return;
+    const QModelIndex current =
+        currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+    if (current.isValid())
+        selection->setCurrentIndex(current,
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void AllBirthdaysTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        selectCurrentIfNothingSelected();
+}
+
+void AllBirthdaysTable::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    selectCurrentIfNothingSelected();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The table of the all-birthdays window: a table view that asks its controller before an edit
-// starts (an address-book name opens the person instead).
+// starts (an address-book name opens the person instead), that Tab leaves, and whose focus frame
+// is never on a row apart from a selection.
 
 #include <QTableView>
 #include <functional>
@@ -18,9 +19,14 @@ public:
 
     // Public for the controller, which starts edits itself (a new birthday, Tab).
     using QTableView::edit;
+    // A focus frame on a row that is not selected invites a Delete on another row: with
+    // nothing selected the current row (else the first) becomes the selection.
+    void selectCurrentIfNothingSelected();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     ShouldEdit m_shouldEdit;

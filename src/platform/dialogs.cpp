@@ -36,16 +36,19 @@ int HeadlessDialogs::runAlert(const Alert& alert)
     return answer;
 }
 
-Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString&, const QString& suggestedName,
+Dialogs::PanelResult HeadlessDialogs::runSavePanel(const QString& title, const QString&,
+                                                   const QString& suggestedName,
                                                    const QStringList&)
 {
     qCWarning(lcPlatform).noquote()
-        << "HeadlessDialogs::runSavePanel: no display; cancelled" << suggestedName;
+        << "HeadlessDialogs::runSavePanel: no display; cancelled" << title << suggestedName;
     return {};
 }
 
-Dialogs::PanelResult HeadlessDialogs::runOpenPanel(const QString&, const QStringList&)
+Dialogs::PanelResult HeadlessDialogs::runOpenPanel(const QString& title, const QString&,
+                                                   const QStringList&)
 {
-    qCWarning(lcPlatform).noquote() << "HeadlessDialogs::runOpenPanel: no display; cancelled";
+    qCWarning(lcPlatform).noquote() << "HeadlessDialogs::runOpenPanel: no display; cancelled"
+                                    << title;
     return {};
 }

@@ -53,9 +53,12 @@ public:
 
     // The index of the chosen button in alert.buttons (0 when the alert has its single default).
     virtual int runAlert(const Alert& alert) = 0;
-    virtual PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+    // The title says what the panel is for ("Export Birthdays"), not only that it saves.
+    virtual PanelResult runSavePanel(const QString& title, const QString& directory,
+                                     const QString& suggestedName,
                                      const QStringList& nameFilters) = 0;
-    virtual PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) = 0;
+    virtual PanelResult runOpenPanel(const QString& title, const QString& directory,
+                                     const QStringList& nameFilters) = 0;
     virtual void beep() = 0;
 
     static Dialogs& shared();
@@ -69,8 +72,9 @@ class HeadlessDialogs final : public Dialogs
 {
 public:
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+    PanelResult runSavePanel(const QString& title, const QString& directory,
+                             const QString& suggestedName, const QStringList& nameFilters) override;
+    PanelResult runOpenPanel(const QString& title, const QString& directory,
                              const QStringList& nameFilters) override;
-    PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
     void beep() override {}
 };

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <cstdlib>
+#include <tuple>
 
 namespace FontFields {
 
@@ -26,6 +28,44 @@ FontDescription descriptionFromFont(const QFont& font)
     d.weight = font.weight();
     d.italic = font.italic();
     return d;
+}
+
+QString closestStyle(const QList<StyleCandidate>& styles, int weight, bool italic)
+{
+    const StyleCandidate* best = nullptr;
+    auto distance = [&](const StyleCandidate& s) {
+        // Slant first, then weight; of equals, the plainest name ("Bold" before "Condensed Bold").
+        return std::tuple(s.italic != italic, std::abs(s.weight - weight), s.name.size());
+    };
+    for (const StyleCandidate& style : styles) {
+        if (!best || distance(style) < distance(*best))
+            best = &style;
+    }
+    return best ? best->name : QString();
+}
+
+QFont panelFont(const FontDescription& description)
+{
+    const QFont wanted = fontFromDescription(description);
+    const QFontInfo resolved(wanted);
+    const QString family = resolved.family();
+    const QStringList names = QFontDatabase::styles(family);
+    QString style = resolved.styleName();
+    if (!names.contains(style)) {
+        QList<StyleCandidate> candidates;
+        for (const QString& name : names)
+            candidates.append({name, QFontDatabase::weight(family, name),
+                               QFontDatabase::italic(family, name) ||
+                                   name.contains(QLatin1String("Oblique"))});
+        style = closestStyle(candidates, wanted.weight(), wanted.italic());
+    }
+    QFont font(family);
+    if (!style.isEmpty())
+        font.setStyleName(style);
+    font.setPointSizeF(wanted.pointSizeF());
+    font.setWeight(wanted.weight());
+    font.setItalic(wanted.italic());
+    return font;
 }
 
 QString displayName(const QFont& font)

@@ -344,8 +344,8 @@ void PreferencesController::fontChangeAction(QObject* sender)
     }
     {
         const QSignalBlocker blocker(m_fontPanel);
-        m_fontPanel->setCurrentFont(FontFields::fontFromDescription(
-            Archiving::fontForKey(*m_fontKey).value_or(FontDescription())));
+        m_fontPanel->setCurrentFont(
+            FontFields::panelFont(Archiving::fontForKey(*m_fontKey).value_or(FontDescription())));
     }
     m_fontPanel->show();
     m_fontPanel->raise();

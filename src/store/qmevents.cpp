@@ -110,7 +110,7 @@ void QMEvents::clearAll(QObject*)
     removeBirthdays(eventsInStoreLocation(ListFileLocation), true);
     postChange();
     // Our own observer has just marked the store dirty; an emptied list has nothing to save.
-    m_dirty = false;
+    setDirty(false);
 }
 
 QMEventList QMEvents::eventsWithinDays(qint64 days) const
@@ -221,7 +221,15 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
 void QMEvents::birthdayChanged(const Notification& notification)
 {
     if (!SettingsStore::toBool(notification.userInfo.value(Notifications::IsDueToLoadingFileKey)))
-        m_dirty = true;
+        setDirty(true);
+}
+
+void QMEvents::setDirty(bool dirty)
+{
+    if (m_dirty == dirty)
+        return;
+    m_dirty = dirty;
+    Q_EMIT dirtyChanged(dirty);
 }
 
 void QMEvents::addBirthdaysFromAddressBookSilent()

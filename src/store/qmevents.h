@@ -11,9 +11,11 @@
 #include "model/qmevent.h"
 #include "platform/error.h"
 #include "platform/notificationcenter.h"
+#include "store/listfilestamp.h"
 
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,7 +43,7 @@ public:
     void setEvents(const QMEventList& events) { m_events = events; }
     qsizetype count() const { return m_events.size(); }
     bool dirty() const { return m_dirty; }
-    void setDirty(bool dirty) { m_dirty = dirty; }
+    void setDirty(bool dirty);
 
     void addBirthday(const QMEventPtr& event, bool silent = false);
     void addBirthdays(const QMEventList& events, bool silent = false);
@@ -80,6 +82,21 @@ public:
                       QMError* error = nullptr);
     // A failed save leaves the file as it was; the error says why (a full disk, no permission).
     bool saveFilename(const QString& path, QMError* error = nullptr);
+    // What the last read of a list file, or write to it, left there (see ListFileStamp).
+    const std::optional<ListFileStamp>& listFileStamp() const { return m_listFileStamp; }
+    // Whether the list file at the path holds other bytes than this store read from it or
+    // wrote to it: another machine's version, which a save must not overwrite. False for a
+    // file this store did not read, and while the file is missing.
+    bool changedSinceRead(const QString& path) const;
+    // Decides what becomes of a save that found the file changed since it was read (the
+    // application asks the user); true when the save may count as done. Without one the save
+    // fails with EventsError::ChangedOnDisk and writes nothing.
+    using ConflictHandler = std::function<bool(const QString& path)>;
+    void setConflictHandler(ConflictHandler handler) { m_conflictHandler = std::move(handler); }
+    // Writes the list-file birthdays beside the file as "NAME (conflict YYYY-MM-DD HH.MM)",
+    // taking no name that exists; the path written, or empty (with the error) on failure.
+    QString saveConflictCopy(const QString& path, QMError* error = nullptr);
+
     // 1 saved or nothing to save, 0 failed (or silent without a current file), -1 cancelled.
     int saveToDefaultLocation(QObject* sender, bool silent);
     // Save, Don't Save or Cancel: true when the caller may go on.
@@ -95,10 +112,15 @@ public:
 
     void birthdayChanged(const Notification& notification);
 
+Q_SIGNALS:
+    // The list now has changes that are not in its file, or no longer has.
+    void dirtyChanged(bool dirty);
+
 private:
     void postChange();
     void observeSettingChanged(const QString& key);
     bool protectUnreadableFile(const QString& path);
+    std::optional<QByteArray> encodedListFile() const;
     static QString fileKey(const QString& path);
 
     QMEventList m_events;
@@ -106,4 +128,6 @@ private:
     std::shared_ptr<AddressBookEventSource> m_addressBook;
     // List files that this store failed to read; kept aside before anything overwrites them.
     QSet<QString> m_unreadableFiles;
+    std::optional<ListFileStamp> m_listFileStamp;
+    ConflictHandler m_conflictHandler;
 };

@@ -6,6 +6,8 @@
 #include "platform/datecomponents.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <memory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,6 +109,61 @@ private Q_SLOTS:
                      .value<ABMultiValue>()
                      .identifierAtIndex(0),
                  dates.identifierAtIndex(0));
+    }
+
+    // A birthday set to "no year" is written so that khard shows no year either (it takes year
+    // 1900 and --MMDD for none, and shows any other year, Apple's 1604 too); every other line
+    // of the card stays as it was.
+    void noYearIsNoYearForKhard_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("birthday");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("3.0, extended") << QByteArray("3.0") << QByteArray("BDAY:1980-08-13")
+                                       << QByteArray("BDAY:--08-13");
+        QTest::newRow("3.0, basic") << QByteArray("3.0") << QByteArray("BDAY:19800813")
+                                    << QByteArray("BDAY:--0813");
+        QTest::newRow("4.0") << QByteArray("4.0") << QByteArray("BDAY:19800813")
+                             << QByteArray("BDAY:--0813");
+    }
+
+    void noYearIsNoYearForKhard()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, birthday);
+        QFETCH(QByteArray, expected);
+        const QByteArray uid = "noyear-" + version;
+        const QByteArray head = "BEGIN:VCARD\r\nVERSION:" + version + "\r\nUID:" + uid +
+                                "\r\nFN:Carl Nohr\r\nN:Nohr;Carl;;;\r\n";
+        const QByteArray tail = "\r\nNOTE:Keeps\\, every byte\r\nEND:VCARD\r\n";
+        QFile file(vdir() + u'/' + QString::fromLatin1(uid) + QStringLiteral(".vcf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + birthday + tail);
+        file.close();
+
+        VCardAddressBook book({vdir()});
+        const ABPersonPtr carl = book.recordForUniqueId(QString::fromLatin1(uid));
+        QVERIFY(carl);
+        QVERIFY(carl->setValue(QVariant::fromValue(DateComponents(DateComponents::Undefined, 8, 13,
+                                                                  Calendar::gregorian())),
+                               kABBirthdayComponentsProperty));
+        QVERIFY(book.save());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), head + expected + tail);
+
+        // What khard's user sees: the card and the list of birthdays say --08-13.
+        int rc = -1;
+        const QString shown =
+            khard({QStringLiteral("show"), QStringLiteral("-u"), QString::fromLatin1(uid)}, {}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("^\\s*Birthday: --08-13$"),
+                                                   QRegularExpression::MultilineOption)),
+                 qPrintable(shown));
+        const QString birthdays = khard({QStringLiteral("birthdays"), QStringLiteral("Nohr")}, {}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY2(birthdays.contains(QRegularExpression(QStringLiteral("^Carl Nohr\\s+--08-13\\s*$"),
+                                                       QRegularExpression::MultilineOption)),
+                 qPrintable(birthdays));
     }
 };
 

@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(book.save());
         QCOMPARE(dir.read("ada.vcf"),
                  VdirFixture::card("ada", "Byron;Ada;;;",
-                                   {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-10",
+                                   {"BDAY:--12-10",
                                     "X-ANNIVERSARY;PROP-ID=" + id.toLatin1() + ":1835-07-09",
                                     "X-QUILLMERE-ACTIVE:0",
                                     "X-QUILLMERE-INACTIVE-DATES:" + id.toLatin1()}));

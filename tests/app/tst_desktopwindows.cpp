@@ -83,21 +83,32 @@ private Q_SLOTS:
             titles.append(top->menu()->title());
         }
         QCOMPARE(titles, QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"),
-                                      QStringLiteral("&Window"), QStringLiteral("&Help")}));
+                                      QStringLiteral("&View"), QStringLiteral("&Window"),
+                                      QStringLiteral("&Help")}));
         QCOMPARE(menuTexts(menus.at(0)),
                  QStringList(
                      {QStringLiteral("New"), QStringLiteral("Open…"), QStringLiteral("-"),
                       QStringLiteral("Save"), QStringLiteral("Save Copy As…"), QStringLiteral("-"),
                       QStringLiteral("Import…"), QStringLiteral("Export…"), QStringLiteral("-"),
-                      QStringLiteral("Print…"), QStringLiteral("-"), QStringLiteral("Quit")}));
+                      QStringLiteral("Print…"), QStringLiteral("-"), QStringLiteral("Close Window"),
+                      QStringLiteral("Quit")}));
         QCOMPARE(menus.at(1)->actions().size(), 5);
         QCOMPARE(menus.at(1)->actions().at(3), list->newBirthdayAction());
         QCOMPARE(menus.at(1)->actions().at(4), list->clearAction());
         QVERIFY(list->clearAction()->shortcuts().contains(QKeySequence(Qt::Key_Backspace)));
-        QCOMPARE(menuTexts(menus.at(2)),
+        // View ▸ Sort By: the columns, then the direction.
+        QCOMPARE(menus.at(2)->actions().size(), 1);
+        QMenu* sortBy = menus.at(2)->actions().first()->menu();
+        QVERIFY(sortBy);
+        QCOMPARE(menuTexts(sortBy),
+                 QStringList({QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("When"),
+                              QStringLiteral("Age"), QStringLiteral("Active"),
+                              QStringLiteral("Locked"), QStringLiteral("Source"), QStringLiteral("-"),
+                              QStringLiteral("Ascending"), QStringLiteral("Descending")}));
+        QCOMPARE(menuTexts(menus.at(3)),
                  QStringList({QStringLiteral("Birthdays"), QStringLiteral("All Birthdays"),
                               QStringLiteral("-"), QStringLiteral("Preferences…")}));
-        QCOMPARE(menuTexts(menus.at(3)), QStringList{QStringLiteral("Acknowledgments")});
+        QCOMPARE(menuTexts(menus.at(4)), QStringList{QStringLiteral("Acknowledgments")});
         for (QMenu* m : menus)
             QVERIFY(!m->accessibleName().isEmpty());
     }

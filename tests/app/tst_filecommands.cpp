@@ -116,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(f.windows->calls.last(), QStringLiteral("showAllBirthdays"));
         // Only list files are offered.
         QCOMPARE(f.dialogs->openPanels, 1);
+        QCOMPARE(f.dialogs->panelTitles, QStringList{QStringLiteral("Open Birthday List")});
     }
 
     // The list could not be saved silently, the user chose Don't Save, then cancelled the
@@ -162,6 +163,7 @@ private Q_SLOTS:
         f.dialogs->savePanelAnswers = {{false, {}}};
         f.main().menuSave();
         QCOMPARE(f.dialogs->savePanelNames, QStringList{QStringLiteral("Quillmere.birthdays")});
+        QCOMPARE(f.dialogs->panelTitles, QStringList{QStringLiteral("Save Birthday List")});
         QCOMPARE(f.dialogs->alerts.size(), 0);
         QVERIFY(f.store().dirty());
 
@@ -212,6 +214,8 @@ private Q_SLOTS:
         f.dialogs->savePanelAnswers = {{true, copy}};
         f.main().menuSaveCopyAs();
         QCOMPARE(f.dialogs->savePanelNames, QStringList{QStringLiteral("Quillmere.birthdays")});
+        QCOMPARE(f.dialogs->panelTitles,
+                 QStringList{QStringLiteral("Save a Copy of the Birthday List")});
         QCOMPARE(namesIn(copy), QStringList({QStringLiteral("Ada"), QStringLiteral("Bo")}));
         QCOMPARE(f.alias(), file);
         QVERIFY(f.store().dirty());

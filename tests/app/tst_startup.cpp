@@ -126,7 +126,16 @@ private Q_SLOTS:
         f.dialogs->openPanelAnswers = {{true, text}};
         f.dialogs->alertAnswers = {0};
         f.windows->calls.clear();
+        // The alert waits for the user; the progress box, due after 0.4 s, must not come up.
+        bool progressShown = false;
+        f.dialogs->onAlert = [&progressShown](const Dialogs::Alert&) {
+            QTest::qWait(700);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                progressShown |= qobject_cast<QProgressDialog*>(w) && w->isVisible();
+        };
         f.main().menuImport();
+        QVERIFY(!progressShown);
+        QCOMPARE(f.dialogs->panelTitles, QStringList{QStringLiteral("Import Birthdays")});
         QCOMPARE(f.listNames(), QStringList({QStringLiteral("Bo"), QStringLiteral("Ada Example")}));
         QCOMPARE(f.windows->calls,
                  QStringList({QStringLiteral("endEditing"), QStringLiteral("showAllBirthdays"),
@@ -161,9 +170,17 @@ private Q_SLOTS:
         } watch;
         qApp->installEventFilter(&watch);
         f.dialogs->alertAnswers = {0};
+        // The result stands alone: the progress is gone by the time it is shown.
+        QStringList coveringAtAlert;
+        f.dialogs->onAlert = [&coveringAtAlert](const Dialogs::Alert&) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                    coveringAtAlert.append(w->windowTitle());
+        };
         f.main().importFileAtPath(text);
         qApp->removeEventFilter(&watch);
         QVERIFY(watch.shown);
+        QCOMPARE(coveringAtAlert, QStringList());
         QCOMPARE(f.store().eventsInStoreLocation(ListFileLocation).size(), 100000);
         QCOMPARE(f.dialogs->alerts.first().title, QStringLiteral("Import successful"));
         QVERIFY(!QApplication::activeModalWidget());

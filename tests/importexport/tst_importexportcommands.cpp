@@ -85,6 +85,7 @@ private Q_SLOTS:
         m_dialogs->savePanelAnswers.append({true, path});
         QCOMPARE(ImportExportCommands::menuExport(*m_store), Outcome::Done);
         QCOMPARE(m_dialogs->savePanelNames, QStringList{"Exported birthdays.txt"});
+        QCOMPARE(m_dialogs->panelTitles, QStringList{"Export Birthdays"});
         QVERIFY(m_dialogs->alerts.isEmpty());
         QCOMPARE(readBytes(path), QByteArray("Ada Example\t1977-05-03"));
         QVERIFY(!m_store->dirty());
@@ -156,6 +157,7 @@ private Q_SLOTS:
         QCOMPARE(ImportExportCommands::menuImport(*m_store, hooks()), Outcome::Done);
 
         QCOMPARE(m_dialogs->openPanels, 1);
+        QCOMPARE(m_dialogs->panelTitles, QStringList{"Import Birthdays"});
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QCOMPARE(m_dialogs->alerts.first().title, QStringLiteral("Import successful"));
         QCOMPARE(m_dialogs->alerts.first().message, message);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # As a user would, on the real program under Xvfb: open a list file of three birthdays, see
-# "3 events"; Ctrl+N, type a name, Tab, a date in the locale's short form, Return: "4 events";
-# Ctrl+S writes the file, and the new birthday is in it.
+# "3 events"; Ctrl+N, type a name, Tab, a date in the locale's short form, Return: "4 events*"
+# (not saved); Ctrl+S writes the file, the mark goes, and the new birthday is in the file.
 #   check_allbirthdays.sh PROGRAM MAKE_LISTFILE
 set -euo pipefail
 program="$1"
@@ -46,7 +46,8 @@ xdotool key Tab
 sleep 0.2
 xdotool type --delay 20 "05/17/1988"
 xdotool key Return
-xs_wait_window '^4 events$' 10 >/dev/null || fail "no '4 events' after adding a birthday"
+# The title is marked while the new birthday is not saved.
+xs_wait_window '^4 events\*$' 10 >/dev/null || fail "no '4 events*' after adding a birthday"
 
 before="$(stat -c %Y "$list")"
 sleep 1.1
@@ -56,6 +57,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(stat -c %Y "$list")" != "$before" ] || fail "Ctrl+S did not write the list file"
+xs_wait_window '^4 events$' 10 >/dev/null || fail "the title is still marked after saving"
 sleep 0.3
 saved="$("$make_listfile" --dump "$list")" || fail "the saved list file cannot be read"
 echo "$saved" | grep -qx "Dora Vogt|1988-05-17" || fail "the new birthday is not in the list file: $saved"

@@ -151,7 +151,7 @@ void TestAllBirthdaysController::statistics()
     AllBirthdaysController& c = world.make();
     QCOMPARE(c.table()->model()->rowCount(), birthdays.size() + persons.size());
     QCOMPARE(c.statsText(), stats);
-    QCOMPARE(c.window()->windowTitle(), title);
+    QCOMPARE(c.window()->windowTitle(), title + QStringLiteral("[*]"));
 }
 
 void TestAllBirthdaysController::headerClicksFlipOrKeepTheDirection()
@@ -504,7 +504,7 @@ void TestAllBirthdaysController::notificationsResortKeepingSelection()
     NotificationCenter::defaultCenter().post(Notifications::BirthdayFileChanged, nullptr);
     QCOMPARE(names(c), (QStringList{"Otto"}));
     QVERIFY(c.selectedBirthdays().isEmpty());
-    QCOMPARE(c.window()->windowTitle(), QStringLiteral("1 events"));
+    QCOMPARE(c.window()->windowTitle(), QStringLiteral("1 events[*]"));
 }
 
 void TestAllBirthdaysController::ownNotificationIsIgnoredAndEditsDeferOthers()
@@ -602,13 +602,13 @@ void TestAllBirthdaysController::followsLocaleAndLanguage()
     QCOMPARE(model->index(1, ListColumn::Date).data().toString(), QStringLiteral("01.07."));
     QCOMPARE(model->headerData(ListColumn::Date, Qt::Horizontal).toString(),
              QStringLiteral("Datum"));
-    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 Ereignisse"));
+    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 Ereignisse[*]"));
     QTRY_COMPARE(c.clearAction()->text(), QStringLiteral("Löschen"));
     QVERIFY(c.statsText().startsWith(QStringLiteral("Anzahl der Ereignisse: 3")));
     Localization::uninstall();
     QLocale::setDefault(previous);
     c.localeChanged();
-    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 events"));
+    QTRY_COMPARE(c.window()->windowTitle(), QStringLiteral("3 events[*]"));
 }
 
 // The address book's events are kept by the store between reloads; whatever changes in a

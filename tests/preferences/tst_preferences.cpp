@@ -15,6 +15,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,7 +339,10 @@ private Q_SLOTS:
 
     void aBoldTodayFont()
     {
-        PreferencesFixture f;
+        // A plain today font, so that picking bold is a change.
+        PreferencesFixture f([](SettingsStore& s) {
+            Archiving::archiveObject(FontDescription{}, Keys::StyleTodayFont, s);
+        });
         const PreferencesUi& ui = f.controller.ui();
         PostedNotifications notifications;
         // Before any font button, the panel's picks go nowhere.
@@ -347,11 +353,7 @@ private Q_SLOTS:
         ui.styleTodayFontButton->click();
         QCOMPARE(f.controller.defaultKeyForFontToChange(), Keys::StyleTodayFont);
         QVERIFY(f.controller.fontPanel()->isVisible());
-        QFont bold = f.controller.fontPanel()->currentFont();
-        bold.setFamily(QStringLiteral("DejaVu Sans"));
-        bold.setPointSizeF(12.0);
-        bold.setWeight(QFont::Bold);
-        f.controller.fontPanel()->setCurrentFont(bold);
+        f.controller.fontPanel()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold));
         const std::optional<FontDescription> stored = Archiving::fontForKey(Keys::StyleTodayFont);
         QVERIFY(stored);
         QCOMPARE(stored->weight, 700);
@@ -373,6 +375,72 @@ private Q_SLOTS:
         f.controller.window()->hide();
         f.controller.changeFont(QFont(QStringLiteral("DejaVu Sans"), 30));
         QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont)->pointSize, 14.0);
+    }
+
+    // The default today font is the desktop's font in bold, known by an alias ("Sans Serif")
+    // that has no bold style: the panel must open on the face shown, and a pick of only a size
+    // must keep the weight.
+    void aBoldDefaultFontKeepsBoldWhenOnlyTheSizeChanges()
+    {
+        PreferencesFixture f;
+        const PreferencesUi& ui = f.controller.ui();
+        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont)->weight, 700);
+        ui.styleTodayFontButton->click();
+        QFontDialog* panel = f.controller.fontPanel();
+        const QFont opened = panel->currentFont();
+        QVERIFY2(QFontDatabase::styles(opened.family()).contains(opened.styleName()),
+                 qPrintable(opened.family() + u'/' + opened.styleName()));
+        QVERIFY2(QFontDatabase::weight(opened.family(), opened.styleName()) >= 700,
+                 qPrintable(opened.styleName()));
+
+        QListView* sizes = nullptr;
+        for (QListView* list : panel->findChildren<QListView*>()) {
+            if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                      QStringLiteral("16"), 1, Qt::MatchExactly)
+                     .isEmpty())
+                sizes = list;
+        }
+        QVERIFY(sizes);
+        const QModelIndex sixteen = sizes->model()->match(
+            sizes->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("16"), 1,
+            Qt::MatchExactly).first();
+        sizes->setCurrentIndex(sixteen);
+
+        const std::optional<FontDescription> stored = Archiving::fontForKey(Keys::StyleTodayFont);
+        QVERIFY(stored);
+        QCOMPARE(stored->pointSize, 16.0);
+        QCOMPARE(stored->weight, 700);
+        QCOMPARE(stored->family, opened.family());
+        QVERIFY2(ui.styleTodayFont->text().contains(QLatin1String("Bold")) &&
+                     ui.styleTodayFont->text().endsWith(QLatin1String(" - 16.0")),
+                 qPrintable(ui.styleTodayFont->text()));
+    }
+
+    // Without a style of the face's own name the nearest one stands in, of the right slant first.
+    void closestStyle_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bold") << 700 << false << QStringLiteral("Bold");
+        QTest::newRow("semibold") << 600 << false << QStringLiteral("Bold");
+        QTest::newRow("normal") << 400 << false << QStringLiteral("Book");
+        QTest::newRow("bold italic") << 700 << true << QStringLiteral("Bold Oblique");
+        QTest::newRow("light italic: slant before weight")
+            << 200 << true << QStringLiteral("Oblique");
+    }
+
+    void closestStyle()
+    {
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        QFETCH(QString, expected);
+        const QList<FontFields::StyleCandidate> styles = {
+            {QStringLiteral("Condensed Bold"), 700, false}, {QStringLiteral("Oblique"), 400, true},
+            {QStringLiteral("Bold"), 700, false},           {QStringLiteral("ExtraLight"), 200, false},
+            {QStringLiteral("Bold Oblique"), 700, true},    {QStringLiteral("Book"), 400, false}};
+        QCOMPARE(FontFields::closestStyle(styles, weight, italic), expected);
+        QCOMPARE(FontFields::closestStyle({}, weight, italic), QString());
     }
 
     void fontButtonsChooseTheirKey_data()

@@ -8,13 +8,14 @@ ScriptedDialogs::ScriptedDialogs()
     {
         explicit Forward(Dialogs* target) : target(target) {}
         int runAlert(const Alert& a) override { return target->runAlert(a); }
-        PanelResult runSavePanel(const QString& d, const QString& n, const QStringList& f) override
+        PanelResult runSavePanel(const QString& t, const QString& d, const QString& n,
+                                 const QStringList& f) override
         {
-            return target->runSavePanel(d, n, f);
+            return target->runSavePanel(t, d, n, f);
         }
-        PanelResult runOpenPanel(const QString& d, const QStringList& f) override
+        PanelResult runOpenPanel(const QString& t, const QString& d, const QStringList& f) override
         {
-            return target->runOpenPanel(d, f);
+            return target->runOpenPanel(t, d, f);
         }
         void beep() override { target->beep(); }
         Dialogs* target;
@@ -30,6 +31,8 @@ ScriptedDialogs::~ScriptedDialogs()
 int ScriptedDialogs::runAlert(const Alert& alert)
 {
     alerts.append(alert);
+    if (onAlert)
+        onAlert(alert);
     if (alertAnswers.isEmpty()) {
         unexpected.append(QStringLiteral("alert: ") + alert.title);
         return alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;
@@ -37,10 +40,11 @@ int ScriptedDialogs::runAlert(const Alert& alert)
     return alertAnswers.takeFirst();
 }
 
-Dialogs::PanelResult ScriptedDialogs::runSavePanel(const QString& directory,
+Dialogs::PanelResult ScriptedDialogs::runSavePanel(const QString& title, const QString& directory,
                                                    const QString& suggestedName,
                                                    const QStringList& nameFilters)
 {
+    panelTitles.append(title);
     savePanelNames.append(suggestedName);
     savePanelFilters.append(nameFilters);
     savePanelDirectories.append(directory);
@@ -51,8 +55,10 @@ Dialogs::PanelResult ScriptedDialogs::runSavePanel(const QString& directory,
     return savePanelAnswers.takeFirst();
 }
 
-Dialogs::PanelResult ScriptedDialogs::runOpenPanel(const QString&, const QStringList&)
+Dialogs::PanelResult ScriptedDialogs::runOpenPanel(const QString& title, const QString&,
+                                                   const QStringList&)
 {
+    panelTitles.append(title);
     ++openPanels;
     if (openPanelAnswers.isEmpty()) {
         unexpected.append(QStringLiteral("open panel"));

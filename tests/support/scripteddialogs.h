@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class ScriptedDialogs final : public Dialogs
 {
@@ -25,13 +26,18 @@ public:
     QList<QStringList> savePanelFilters;
     QStringList savePanelDirectories;
     int openPanels = 0;
+    // The titles of the panels, save and open in the order asked.
+    QStringList panelTitles;
     int beeps = 0;
     QStringList unexpected;
+    // Called with each alert as it is asked, before it is answered.
+    std::function<void(const Alert&)> onAlert;
 
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+    PanelResult runSavePanel(const QString& title, const QString& directory,
+                             const QString& suggestedName, const QStringList& nameFilters) override;
+    PanelResult runOpenPanel(const QString& title, const QString& directory,
                              const QStringList& nameFilters) override;
-    PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
     void beep() override { ++beeps; }
 
 private:

@@ -91,11 +91,11 @@ int WidgetDialogs::runAlert(const Alert& alert)
     return int(alert.buttons.size()) - 1;
 }
 
-Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
+Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& title, const QString& directory,
                                                  const QString& suggestedName,
                                                  const QStringList& nameFilters)
 {
-    QFileDialog dialog(dialogParent());
+    QFileDialog dialog(dialogParent(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(existingDirectory(directory));
@@ -105,10 +105,10 @@ Dialogs::PanelResult WidgetDialogs::runSavePanel(const QString& directory,
     return runFileDialog(dialog);
 }
 
-Dialogs::PanelResult WidgetDialogs::runOpenPanel(const QString& directory,
+Dialogs::PanelResult WidgetDialogs::runOpenPanel(const QString& title, const QString& directory,
                                                  const QStringList& nameFilters)
 {
-    QFileDialog dialog(dialogParent());
+    QFileDialog dialog(dialogParent(), title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(existingDirectory(directory));

@@ -9,8 +9,10 @@ class WidgetDialogs final : public Dialogs
 {
 public:
     int runAlert(const Alert& alert) override;
-    PanelResult runSavePanel(const QString& directory, const QString& suggestedName,
+    PanelResult runSavePanel(const QString& title, const QString& directory,
+                             const QString& suggestedName,
                              const QStringList& nameFilters) override;
-    PanelResult runOpenPanel(const QString& directory, const QStringList& nameFilters) override;
+    PanelResult runOpenPanel(const QString& title, const QString& directory,
+                             const QStringList& nameFilters) override;
     void beep() override;
 };

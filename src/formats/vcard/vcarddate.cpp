@@ -153,19 +153,20 @@ VCardDateText format(const DateComponents& date, const std::optional<VCardDate>&
         out.value = number(date.year, 4) + sep + monthDay;
         return out;
     }
-    VCardNoYearForm form = precedent ? precedent->noYearForm : VCardNoYearForm::Unknown;
-    if (form == VCardNoYearForm::Unknown)
-        form = version == VCardVersion::V40 ? VCardNoYearForm::Dashes : VCardNoYearForm::Apple;
-    if (form == VCardNoYearForm::Dashes) {
+    // --MMDD is 4.0's own form, and the one 3.0 readers that know no placeholder year (khard,
+    // Google) take for "no year"; a placeholder year is kept only where the card already
+    // writes one, for the clients that wrote it.
+    const VCardNoYearForm form = version != VCardVersion::V40 && precedent
+                                     ? precedent->noYearForm
+                                     : VCardNoYearForm::Dashes;
+    if (form != VCardNoYearForm::Apple) {
         out.value = "--" + monthDay;
         return out;
     }
-    // Keep the card's habit: its own placeholder year; iOS writes the bare year, the Mac adds
-    // the parameter.
-    const bool ownHabit = precedent && precedent->noYearForm == VCardNoYearForm::Apple;
-    out.placeholderYear = ownHabit ? precedent->placeholderYear : AppleNoYear;
+    // The card's own placeholder year; iOS writes the bare year, the Mac adds the parameter.
+    out.placeholderYear = precedent->placeholderYear;
     out.value = number(out.placeholderYear, 4) + sep + monthDay;
-    out.appleParameter = ownHabit ? precedent->appleParameter : true;
+    out.appleParameter = precedent->appleParameter;
     return out;
 }
 

@@ -8,10 +8,10 @@
 // The time part is ignored, never converted: the day written is the day meant.
 //
 // Writing keeps the form of a precedent (the line's own date, else another date of the card):
-// basic or extended, and for a date without year the --MMDD form or the card's own placeholder
-// year (with or without Apple's parameter). Without
-// precedent: 4.0 writes 19960415 and --0415, 3.0 and 2.1 write 1996-04-15 and Apple's
-// 1604-04-15 with X-APPLE-OMIT-YEAR=1604.
+// basic or extended, and in 3.0 and 2.1 the card's own placeholder year for a date without
+// year (with or without Apple's parameter). Otherwise a date without year is --MMDD, always in
+// 4.0. Without precedent: 4.0 writes 19960415 and --0415, 3.0 and 2.1 write 1996-04-15 and
+// --04-15.
 
 #include "platform/datecomponents.h"
 #include "formats/vcard/vcardfile.h"

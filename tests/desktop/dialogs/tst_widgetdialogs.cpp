@@ -121,19 +121,23 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WidgetDialogs dialogs;
         QStringList shownFilters;
+        QString shownTitle;
         whenShown<QFileDialog>([&](QFileDialog* d) {
             shownFilters = d->nameFilters();
+            shownTitle = d->windowTitle();
             d->findChild<QLineEdit*>()->setText(QStringLiteral("Quillmere.birthdays"));
             static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, which checks the name
         });
         const QStringList filters{QStringLiteral("Birthday lists (*.birthdays)")};
         Dialogs::PanelResult r =
-            dialogs.runSavePanel(dir.path(), QStringLiteral("Quillmere.birthdays"), filters);
+            dialogs.runSavePanel(QStringLiteral("Export Birthdays"), dir.path(),
+                                 QStringLiteral("Quillmere.birthdays"), filters);
         QVERIFY(r.accepted);
         QCOMPARE(shownFilters, filters);
+        QCOMPARE(shownTitle, QStringLiteral("Export Birthdays"));
         QCOMPARE(r.path, dir.filePath(QStringLiteral("Quillmere.birthdays")));
         whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
-        r = dialogs.runSavePanel(dir.path(), QStringLiteral("Quillmere.birthdays"), {});
+        r = dialogs.runSavePanel(QString(), dir.path(), QStringLiteral("Quillmere.birthdays"), {});
         QVERIFY(!r.accepted);
     }
 };

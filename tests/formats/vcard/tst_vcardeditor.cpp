@@ -54,9 +54,18 @@ private Q_SLOTS:
         QTest::newRow("khard: 1900 gets a year")
             << QByteArray("3.0") << QByteArray("BDAY:1900-10-06") << day(1971, 10, 6)
             << QByteArray("BDAY:1971-10-06");
-        QTest::newRow("year 0000 stays 0000, basic")
+        QTest::newRow("4.0: year 0000 becomes --MMDD")
             << QByteArray("4.0") << QByteArray("BDAY:00001006") << day(NoYear, 11, 7)
-            << QByteArray("BDAY:00001107");
+            << QByteArray("BDAY:--1107");
+        QTest::newRow("4.0: Apple's year and parameter go")
+            << QByteArray("4.0") << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:16041006")
+            << day(NoYear, 11, 7) << QByteArray("BDAY:--1107");
+        QTest::newRow("3.0: a year becomes --MM-DD, not Apple's year")
+            << QByteArray("3.0") << QByteArray("BDAY:1980-08-13") << day(NoYear, 8, 13)
+            << QByteArray("BDAY:--08-13");
+        QTest::newRow("3.0 basic: a year becomes --MMDD")
+            << QByteArray("3.0") << QByteArray("BDAY;VALUE=date:19800813") << day(NoYear, 8, 13)
+            << QByteArray("BDAY;VALUE=date:--0813");
         QTest::newRow("Google: --MMDD in 3.0") << QByteArray("3.0") << QByteArray("BDAY:--0206")
                                                << day(NoYear, 2, 7) << QByteArray("BDAY:--0207");
         QTest::newRow("--MM-DD gets a year, extended")
@@ -103,9 +112,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("4.0 without year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"}
                                           << day(NoYear, 3, 4) << QByteArray("BDAY:--0304");
-        QTest::newRow("3.0 without year")
-            << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"} << day(NoYear, 3, 4)
-            << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-04");
+        QTest::newRow("3.0 without year") << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"}
+                                          << day(NoYear, 3, 4) << QByteArray("BDAY:--03-04");
+        QTest::newRow("3.0, the card's Apple habit")
+            << QByteArray("3.0") << QByteArrayList{"X-ABDATE;X-APPLE-OMIT-YEAR=1604:1604-12-24"}
+            << day(NoYear, 3, 4) << QByteArray("BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-04");
         QTest::newRow("3.0 with year") << QByteArray("3.0") << QByteArrayList{"N:A;B;;;"}
                                        << day(1990, 3, 4) << QByteArray("BDAY:1990-03-04");
         QTest::newRow("4.0 with year") << QByteArray("4.0") << QByteArrayList{"N:A;B;;;"}
@@ -150,8 +161,8 @@ private Q_SLOTS:
             card("3.0",
                  {"item2.X-ABDATE;type=pref;PROP-ID=" + grouped.toLatin1() + ":1890-11-27",
                   "item2.X-ABLabel:_$!<Anniversary>!$_",
-                  "ANNIVERSARY;X-APPLE-OMIT-YEAR=1604;PROP-ID=" + mirrored.toLatin1() + ":16040613",
-                  "X-ANNIVERSARY;X-APPLE-OMIT-YEAR=1604:1604-06-13"});
+                  "ANNIVERSARY;PROP-ID=" + mirrored.toLatin1() + ":--0613",
+                  "X-ANNIVERSARY:--06-13"});
         QCOMPARE(editor.result(), expected);
         const VCardFile again = VCardFile::parse(editor.result());
         const VCardContact after = VCardContact::read(again, again.cards().first());
