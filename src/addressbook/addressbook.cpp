@@ -121,6 +121,16 @@ QString AddressBook::fileForPerson(const QString&) const
     return {};
 }
 
+QString AddressBook::dateChangeRefusal(const QString&) const
+{
+    return {};
+}
+
+std::optional<QStringList> AddressBook::showCommand(const QString&) const
+{
+    return std::nullopt;
+}
+
 bool AddressBook::valueHasType(const QVariant& value, ABPropertyType type)
 {
     const int id = value.metaType().id();

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class AddressBook : public QObject
 {
@@ -69,6 +70,13 @@ public:
     }
     // The file that holds the person's record, for showing it on the desktop; empty if none.
     virtual QString fileForPerson(const QString& uniqueId) const;
+
+    // Why the person's dates and names cannot be changed here, and where they can, in words
+    // for the user; empty when they can (a book that is read, never written, says so).
+    virtual QString dateChangeRefusal(const QString& uniqueId) const;
+    // The program (and its arguments) that shows the person's book, for a book that has one of
+    // its own; nullopt when the person is best shown through its file.
+    virtual std::optional<QStringList> showCommand(const QString& uniqueId) const;
 
     // Sources that could not be read at their last reading, one "'path': reason" each.
     virtual QStringList readProblems() const { return {}; }

@@ -1,6 +1,7 @@
 #include "addressbook/vcardaddressbook.h"
 
 #include "addressbook/folderwatcher.h"
+#include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
@@ -46,6 +47,31 @@ void VCardAddressBook::setLocations(const QStringList& locations)
     reload({}, true);
 }
 
+void VCardAddressBook::setFlagStore(SourceFlagStore* store)
+{
+    m_flagStore = store;
+    overlayKeptFlags();
+}
+
+void VCardAddressBook::overlayKeptFlags()
+{
+    if (!m_flagStore)
+        return;
+    for (const QString& source : m_flagStore->sources()) {
+        if (!m_keyOfPath.contains(source))
+            continue;
+        for (const QString& uid : m_flagStore->peopleOf(source)) {
+            const Ref ref = find(uid);
+            if (!ref.file || ref.file->path != source)
+                continue;
+            const QHash<QString, QVariant> flags = m_flagStore->flagsOf(source, uid);
+            ABValues& values = valuesOf(*ref.record()->person);
+            for (auto it = flags.begin(); it != flags.end(); ++it)
+                values.insert(it.key(), it.value());
+        }
+    }
+}
+
 void VCardAddressBook::setQuietPeriod(int milliseconds)
 {
     m_watcher->setQuietPeriod(milliseconds);
@@ -59,6 +85,8 @@ ABPersonPtr VCardAddressBook::recordForUniqueId(const QString& uniqueId) const
 
 bool VCardAddressBook::hasUnsavedChanges() const
 {
+    if (m_flagStore && m_flagStore->hasUnsavedChanges())
+        return true;
     for (const auto& [key, file] : m_files)
         for (const CardRecord& c : file.cards)
             if (!c.pending.isEmpty())
@@ -451,6 +479,8 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
         inPlace = inPlace && updateInPlace(before);
     if (!inPlace)
         rebuildPeople();
+    else
+        overlayKeptFlags();
     Q_EMIT changedExternally();
     return true;
 }
@@ -515,4 +545,5 @@ void VCardAddressBook::rebuildPeople()
             m_people.append(c.person);
         }
     }
+    overlayKeptFlags();
 }

@@ -20,6 +20,11 @@
 // (the people keep showing them), so that the next save tries again. What could not be
 // written is reported by writeProblems() until a later save of that file succeeds.
 //
+// The flags of people whose card is never written (a read-only file or folder, a card with
+// parse errors) go to the SourceFlagStore set with setFlagStore(), keyed by the card's file,
+// and are read from it in place of what the card says; without a store they are refused as
+// any other change of such a card.
+//
 // Reading again: the folders are watched (and the nearest existing parent of a location that
 // does not exist yet); after a quiet period of about 300 ms only the files
 // named by the events are read again, and changedExternally() follows only when their content
@@ -38,6 +43,7 @@
 #include <vector>
 
 class FolderWatcher;
+class SourceFlagStore;
 
 class VCardAddressBook : public AddressBook
 {
@@ -53,6 +59,8 @@ public:
     // Reads the new locations; changedExternally() follows if the people differ.
     void setLocations(const QStringList& locations);
     void setQuietPeriod(int milliseconds);
+    // The store of the flags of people whose card is never written; null for none.
+    void setFlagStore(SourceFlagStore* store);
 
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
@@ -61,6 +69,7 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    QString dateChangeRefusal(const QString& uniqueId) const override;
     // Only a card's own UID lasts; a card without one, or the second with the same, gets one
     // made from its file and place.
     bool isLastingUniqueId(const QString& uniqueId) const override;
@@ -161,6 +170,11 @@ private:
     void dropAside();
     bool rescanAll();
     void rebuildPeople();
+    // Puts the flags the store keeps for people of this book into their values.
+    void overlayKeptFlags();
+    // Whether a change of the property goes to the flag store: a flag of a person whose card
+    // is never written, while there is a store.
+    bool keepsFlagApart(const ABPerson& person, const QString& property) const;
     // The cards of a file as the people list holds them, before the file is read again.
     struct CardsBefore
     {
@@ -231,6 +245,7 @@ private:
     QList<ABPersonPtr> m_people;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
+    SourceFlagStore* m_flagStore = nullptr;
     // Files that could not be read (or held no card) when last read, with the reason.
     QMap<QString, QString> m_readProblems;
     // Files whose changes could not be written at their last save, with the reason.

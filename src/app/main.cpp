@@ -54,6 +54,7 @@ int startDesktop(char** argv)
 
 int main(int argc, char** argv)
 {
+    CommandLine::nameProgram(argv);
     if (!CommandLine::wantsHeadless(argc, argv) && CommandLine::hasDisplay())
         return startDesktop(argv);
 

@@ -76,4 +76,9 @@ void Defaults::registerDefaults(SettingsStore& store)
         // Where the running application keeps the calendar feed; none by default.
         {Keys::CalendarFeedPath, QString()},
     });
+    // What the preferences let the user choose; a hand-edited file may say anything.
+    store.registerRanges({
+        {Keys::AnnounceDays, {0, 365}},
+        {Keys::AnnounceAddToRowHeight, {0, 20}},
+    });
 }

@@ -328,7 +328,11 @@ private Q_SLOTS:
             const HeadlessRun r = run(bad);
             QCOMPARE(r.status, 2);
             QVERIFY(r.out.isEmpty());
-            QVERIFY2(r.err.contains(QStringLiteral("Usage:")), qPrintable(r.err));
+            // One line that says what is wrong, and where the help is.
+            QVERIFY2(r.err.startsWith(QStringLiteral("quillmere: ")) &&
+                         r.err.endsWith(QStringLiteral("See “quillmere --help” for the options.\n")) &&
+                         r.err.count(u'\n') == 2,
+                     qPrintable(r.err));
         }
     }
 };

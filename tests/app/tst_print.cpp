@@ -256,7 +256,8 @@ private Q_SLOTS:
         const Run run = runProgram({"--print", "--with-kind"});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.out, QStringLiteral("today\tno birthdays pending\n"));
+        // A status-bar script that looks for "^today" must not see a birthday here.
+        QCOMPARE(run.out, QStringLiteral("none\tno birthdays pending\n"));
         QVERIFY(!QFile::exists(settingsPath()));
     }
 
@@ -515,7 +516,34 @@ private Q_SLOTS:
             qPrintable(run.out));
         const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
         QCOMPARE(refused.status, 2);
-        QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print oder --ics.\n\nAufruf:")));
+        QCOMPARE(refused.err, QStringLiteral("quillmere: --date gehört zu --print oder --ics.\n"
+                                             "Die Optionen zeigt „quillmere --help“.\n"));
+    }
+
+    // Both help options answer without a display, naming the program as it is called, not
+    // the path it was started by; --help-all adds the toolkit's own options.
+    void helpAnswers_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("--help-all") << "--help-all";
+    }
+
+    void helpAnswers()
+    {
+        QFETCH(QString, option);
+        const Run run = runProgram({option});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: quillmere [options] [files...]\n")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("--with-kind")));
+        QCOMPARE(run.out.contains(QStringLiteral("--help-all")), true);
+        if (option == QStringLiteral("--help-all"))
+            QVERIFY2(run.out.contains(QStringLiteral("-qmljsdebugger")) ||
+                         run.out.contains(QStringLiteral("-platform")),
+                     qPrintable(run.out));
     }
 
     void badOptions_data()
@@ -534,7 +562,11 @@ private Q_SLOTS:
         const Run run = runProgram(arguments);
         QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(run.err.contains(QStringLiteral("Usage:")));
+        // One line that says what is wrong and where to look, not the whole help.
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("quillmere: ")), qPrintable(run.err));
+        QCOMPARE(lines.at(1), QStringLiteral("See “quillmere --help” for the options."));
     }
 
     void coloursFollowTheStyles()

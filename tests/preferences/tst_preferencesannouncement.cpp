@@ -154,7 +154,8 @@ private Q_SLOTS:
         QImage image(b.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         b.window().render(&image);
-        const QColor corner = image.pixelColor(image.width() - 1, image.height() - 1);
+        // Inside the panel's edge (its corners are rounded off).
+        const QColor corner = image.pixelColor(3, image.height() / 2);
         QCOMPARE(corner.alpha(), 128);
         QCOMPARE(corner.red(), 10);
 
