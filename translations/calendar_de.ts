@@ -35,4 +35,57 @@
             <translation>Geburtstage</translation>
         </message>
     </context>
+    <context>
+        <name>PreferencesController</name>
+        <message>
+            <source>Announce people who have died (the card gives a date of death)</source>
+            <translation>Verstorbene ankündigen (die Karte nennt ein Sterbedatum)</translation>
+        </message>
+        <message>
+            <source>Keep a calendar feed (iCalendar) in this file:</source>
+            <translation>Einen Kalender (iCalendar) in dieser Datei aktuell halten:</translation>
+        </message>
+        <message>
+            <source>Calendar feed file</source>
+            <translation>Kalenderdatei</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Keine</translation>
+        </message>
+    </context>
+    <context>
+        <name>ListFileSync</name>
+        <message>
+            <source>The birthday list was changed elsewhere</source>
+            <translation>Die Geburtstagsliste wurde anderswo geändert</translation>
+        </message>
+        <message>
+            <source>“%1” was changed by another program or on another machine since it was opened here, and this list has changes of its own. Keep both: this list is saved beside it as “%1 (conflict …)”, and the changed file is opened. Use the file on disk: the changes made here are given up.</source>
+            <translation>„%1“ wurde von einem anderen Programm oder auf einem anderen Rechner geändert, seit sie hier geöffnet wurde, und diese Liste hat eigene Änderungen. Beide behalten: diese Liste wird daneben als „%1 (conflict …)“ gesichert und die geänderte Datei geöffnet. Die Datei auf dem Datenträger verwenden: die Änderungen hier werden verworfen.</translation>
+        </message>
+        <message>
+            <source>Use the file on disk</source>
+            <translation>Datei auf dem Datenträger verwenden</translation>
+        </message>
+        <message>
+            <source>Keep both</source>
+            <translation>Beide behalten</translation>
+        </message>
+        <message>
+            <source>The birthday list could not be kept</source>
+            <translation>Die Geburtstagsliste konnte nicht behalten werden</translation>
+        </message>
+        <message>
+            <source>This list could not be saved beside “%1”: %2 Neither file has been changed.</source>
+            <translation>Diese Liste konnte nicht neben „%1“ gesichert werden: %2 Keine der Dateien wurde geändert.</translation>
+        </message>
+    </context>
+    <context>
+        <name>QMEvents</name>
+        <message>
+            <source>The birthday list “%1” was changed elsewhere since it was read; it has not been overwritten.</source>
+            <translation>Die Geburtstagsliste „%1“ wurde anderswo geändert, seit sie gelesen wurde; sie wurde nicht überschrieben.</translation>
+        </message>
+    </context>
 </TS>

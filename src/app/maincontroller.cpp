@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
+#include "textblocks/textblockmanager.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/updater.h"
@@ -52,6 +53,7 @@ MainController::~MainController()
     m_memoryRelease.reset();
     m_windows.reset();
     m_updater.reset();
+    m_feedKeeper.reset();
     m_listFileSync.reset();
     m_application.reset();
 }
@@ -120,6 +122,9 @@ void MainController::applicationDidFinishLaunching()
     openDefaultListFile();
     followCurrentListFile();
     m_application->announcer();
+    m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
+        m_application->events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();
 

@@ -6,6 +6,7 @@
 // actions whose enabled states follow the store; the windows are reached through AppWindows.
 
 #include "app/application.h"
+#include "app/calendarfeedkeeper.h"
 #include "app/listfilesync.h"
 #include "app/mainactions.h"
 
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<MemoryRelease> m_memoryRelease;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<ListFileSync> m_listFileSync;
+    std::unique_ptr<CalendarFeedKeeper> m_feedKeeper;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
     bool m_terminating = false;

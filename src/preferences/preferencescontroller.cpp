@@ -56,6 +56,7 @@ const CheckBoxSetting checkBoxSettings[] = {
     {&PreferencesUi::announceBounceDockIcon, &Keys::AnnounceBounceDockIcon, Then::Nothing},
     {&PreferencesUi::announceDontShowIfEmpty, &Keys::AnnounceDontShowIfEmpty, Then::Nothing},
     {&PreferencesUi::nickname, &Keys::UseNickname, Then::Notify},
+    {&PreferencesUi::announceDeceased, &Keys::AnnounceDeceased, Then::Notify},
     {&PreferencesUi::announcePlaySound, &Keys::AnnouncePlaySound, Then::Nothing},
     // The event store follows this key by itself.
     {&PreferencesUi::ignoreAddressBook, &Keys::IgnoreAddressBook, Then::Nothing},
@@ -168,6 +169,7 @@ void PreferencesController::fillInDefaults()
 
     fillScreens();
     m_ui.addressBookEditor->setText(settings().stringForKey(Keys::AddressBookEditor));
+    m_ui.calendarFeedPath->setText(settings().stringForKey(Keys::CalendarFeedPath));
     m_ui.startAtLogin->setChecked(m_autostart->isEnabled());
     m_filling = false;
 }
@@ -229,6 +231,11 @@ void PreferencesController::connectControls()
             &PreferencesController::startAtLoginAction);
     connect(m_ui.addressBookEditor, &QLineEdit::textChanged, this,
             &PreferencesController::addressBookEditorAction);
+    // Taken when the field is left: a path half typed is no file to write.
+    connect(m_ui.calendarFeedPath, &QLineEdit::editingFinished, this, [this] {
+        if (!m_filling)
+            settings().setObject(m_ui.calendarFeedPath->text().trimmed(), Keys::CalendarFeedPath);
+    });
     connect(m_ui.columns, &ColumnEditor::columnsChanged, this, &PreferencesController::notify);
     // The list of screens follows the screens that come and go.
     auto refillScreens = [this] {

@@ -231,8 +231,19 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     ui.nickname =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Show nicknames instead of names"),
                  Keys::UseNickname);
+    ui.announceDeceased = checkBox(
+        box,
+        QT_TRANSLATE_NOOP("PreferencesController",
+                          "Announce people who have died (the card gives a date of death)"),
+        Keys::AnnounceDeceased);
     layout->addWidget(ui.februarian);
     layout->addWidget(ui.nickname);
+    layout->addWidget(ui.announceDeceased);
+    layout->addWidget(new QLabel(Texts::tr("Keep a calendar feed (iCalendar) in this file:"), box));
+    ui.calendarFeedPath = named(new QLineEdit(box), Texts::tr("Calendar feed file"),
+                                Keys::CalendarFeedPath);
+    ui.calendarFeedPath->setPlaceholderText(Texts::tr("None"));
+    layout->addWidget(ui.calendarFeedPath);
     return box;
 }
 

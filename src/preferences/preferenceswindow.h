@@ -55,6 +55,8 @@ struct PreferencesUi
 
     QCheckBox* februarian = nullptr;
     QCheckBox* nickname = nullptr;
+    QCheckBox* announceDeceased = nullptr;
+    QLineEdit* calendarFeedPath = nullptr;
 
     QCheckBox* ignoreAddressBook = nullptr;
     AddressBookLocations* addressBookLocations = nullptr;

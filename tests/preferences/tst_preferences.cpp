@@ -148,6 +148,10 @@ private Q_SLOTS:
         row("nickname", Keys::UseNickname, Change::Check, {}, Keys::UseNickname, true, prefs);
         row("nickname mixed", Keys::UseNickname, Change::Mixed, {}, Keys::UseNickname, false,
             prefs);
+        row("deceased", Keys::AnnounceDeceased, Change::Check, {}, Keys::AnnounceDeceased, true,
+            prefs);
+        row("calendar feed", Keys::CalendarFeedPath, Change::Text, "/tmp/birthdays.ics",
+            Keys::CalendarFeedPath, "/tmp/birthdays.ics", none);
         row("sound", Keys::AnnouncePlaySound, Change::Check, {}, Keys::AnnouncePlaySound, true,
             none);
         row("ignore address book", Keys::IgnoreAddressBook, Change::Check, {},
@@ -205,6 +209,7 @@ private Q_SLOTS:
         case Change::Text:
             f.control<QLineEdit>(control)->clear();
             QTest::keyClicks(f.control<QLineEdit>(control), input.toString());
+            QTest::keyClick(f.control<QLineEdit>(control), Qt::Key_Return);
             break;
         }
         QVERIFY2(f.settings.store().hasStoredValue(key), qPrintable(key));
