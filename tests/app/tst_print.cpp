@@ -16,6 +16,7 @@
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
+#include "vcardcorpus.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -458,15 +459,10 @@ private Q_SLOTS:
     // without any name, from real files through the real program.
     void addressBookDialects()
     {
-        const QString android = QStringLiteral(
-            "/work/shared/vcards/android-vcard/v21_x_android_custom_after_photo.vcf");
-        QStringList locations{vdir()};
-        if (QFileInfo::exists(android))
-            locations << android;
         QFile::remove(listPath());
         QFile::remove(vdir() + "/ann.vcf");
         writeSettings({{Keys::AnnounceColumns, QStringList{"Name: %n", "%N", "%Y"}},
-                       {Keys::AddressBookLocations, locations}});
+                       {Keys::AddressBookLocations, QStringList{vdir()}}});
         auto card = [&](const QByteArray& file, const QByteArrayList& lines) {
             writeFile(vdir() + "/" + QString::fromLatin1(file),
                       "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file + "\r\n" + lines.join("\r\n") +
@@ -486,15 +482,13 @@ private Q_SLOTS:
         const Run run = runProgram({"--print", "--date", "2024-07-08"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
-        QStringList expected{"Name: Kim Khard\ttomorrow\t "};
-        if (QFileInfo::exists(android))
-            expected << "Name: Roid Ando (Anniversary)\tin 2 days\t1999";
-        expected << "Name: Bo Bare\tin 3 days\t "
-                 << "Name: Zoe Zero\tin 4 days\t "
-                 << "Name: Ray Real\tin 5 days\t1900"
-                 << "Name: \tin 6 days\t1990"
-                 << "Name: Andy Droid\tin 7 days\t1985"
-                 << "Name: Andy Droid (Name day)\tin 8 days\t ";
+        const QStringList expected{"Name: Kim Khard\ttomorrow\t ",
+                                   "Name: Bo Bare\tin 3 days\t ",
+                                   "Name: Zoe Zero\tin 4 days\t ",
+                                   "Name: Ray Real\tin 5 days\t1900",
+                                   "Name: \tin 6 days\t1990",
+                                   "Name: Andy Droid\tin 7 days\t1985",
+                                   "Name: Andy Droid (Name day)\tin 8 days\t "};
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
         QCOMPARE(snapshot(m_root->path()), before);
 
@@ -503,6 +497,25 @@ private Q_SLOTS:
         const Run strict = runProgram({"--print", "--date", "2024-07-08"});
         QVERIFY2(strict.out.startsWith("Name: Kim Khard\ttomorrow\t1900\n"),
                  qPrintable(strict.out));
+    }
+
+    // A real Android export from the public test suites, read as the only source.
+    void androidExportFromTheCorpus()
+    {
+        QM_REQUIRE_VCARD_CORPUS();
+        const QString android = VCardCorpus::dir() +
+                                QStringLiteral("/android-vcard/v21_x_android_custom_after_photo.vcf");
+        QVERIFY2(QFileInfo::exists(android), qPrintable(android));
+        QFile::remove(listPath());
+        writeSettings({{Keys::AnnounceColumns, QStringList{"Name: %n", "%N", "%Y"}},
+                       {Keys::AddressBookLocations, QStringList{android}}});
+        const QMap<QString, QString> before = snapshot(m_root->path());
+        const Run run = runProgram({"--print", "--date", "2024-07-08"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
+                 QStringList{"Name: Roid Ando (Anniversary)\tin 2 days\t1999"});
+        QCOMPARE(snapshot(m_root->path()), before);
     }
 
     // Qt's own texts of the options are in the user's language too.
