@@ -48,7 +48,7 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     file->addSeparator();
     file->addActions({a.save, a.saveCopyAs});
     file->addSeparator();
-    file->addActions({a.importText, a.exportText});
+    file->addActions({a.importText, a.exportText, a.exportCalendar});
     file->addSeparator();
     file->addAction(list.printAction());
     file->addSeparator();

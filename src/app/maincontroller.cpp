@@ -77,6 +77,7 @@ void MainController::makeActions()
                              &MainController::menuSaveCopyAs);
     a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
     a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
+    a.exportCalendar = addAction(tr("Export Calendar…"), {}, &MainController::menuExportCalendar);
     a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
     a.quit->setMenuRole(QAction::QuitRole);
     a.newBirthday =
@@ -110,6 +111,7 @@ void MainController::validateMenuItems()
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
     m_actions.exportText->setEnabled(hasEvents);
+    m_actions.exportCalendar->setEnabled(hasEvents);
 }
 
 void MainController::applicationDidFinishLaunching()
