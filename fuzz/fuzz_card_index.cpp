@@ -15,12 +15,7 @@ void same(const std::vector<CardIndex::Card>& a, const std::vector<CardIndex::Ca
     if (a.size() != b.size())
         std::abort();
     for (size_t i = 0; i < a.size(); ++i) {
-        const VCardPersonDates& p = a[i].person;
-        const VCardPersonDates& q = b[i].person;
-        if (a[i].begin != b[i].begin || a[i].end != b[i].end || p.firstName != q.firstName ||
-            p.lastName != q.lastName || p.nickname() != q.nickname() ||
-            p.otherDates.size() != q.otherDates.size() || p.active != q.active ||
-            p.locked != q.locked || p.birthday.has_value() != q.birthday.has_value())
+        if (a[i].begin != b[i].begin || a[i].end != b[i].end || !(a[i].person == b[i].person))
             std::abort();
     }
 }

@@ -28,7 +28,8 @@ enum CardFlags : quint8
     HasBirthday = 1,
     HasActive = 2,
     HasLocked = 4,
-    HasMoreNames = 8
+    HasMoreNames = 8,
+    HasDeath = 16
 };
 enum DateFlags : quint8
 {
@@ -160,7 +161,9 @@ void putCard(QByteArray& out, const Card& card)
     put<qint64>(out, card.begin);
     put<qint64>(out, card.end);
     put<quint8>(out, quint8((p.birthday ? HasBirthday : 0) | (p.active ? HasActive : 0) |
-                            (p.locked ? HasLocked : 0) | (p.more ? HasMoreNames : 0)));
+                            (p.locked ? HasLocked : 0) | (p.more ? HasMoreNames : 0) |
+                            (p.death ? HasDeath : 0)));
+    putText(out, p.uid);
     putText(out, p.firstName);
     putText(out, p.lastName);
     if (p.more) {
@@ -172,12 +175,15 @@ void putCard(QByteArray& out, const Card& card)
     }
     if (p.birthday)
         putDay(out, *p.birthday);
+    if (p.death)
+        putDay(out, *p.death);
     if (p.active)
         put<qint64>(out, *p.active);
     if (p.locked)
         put<qint64>(out, *p.locked);
     put<quint32>(out, quint32(p.otherDates.size()));
     for (const VCardPersonDates::OtherDate& d : p.otherDates) {
+        putText(out, d.identifier);
         putText(out, d.label);
         putDay(out, d.date);
         put<quint8>(out, quint8((d.listedInactive ? ListedInactive : 0) |
@@ -192,6 +198,7 @@ std::optional<Card> takeCard(Cursor& c)
     card.end = c.take<qint64>();
     const quint8 flags = c.take<quint8>();
     VCardPersonDates& p = card.person;
+    p.uid = c.text();
     p.firstName = c.text();
     p.lastName = c.text();
     if (flags & HasMoreNames) {
@@ -205,15 +212,18 @@ std::optional<Card> takeCard(Cursor& c)
     }
     if (flags & HasBirthday)
         p.birthday = c.day();
+    if (flags & HasDeath)
+        p.death = c.day();
     if (flags & HasActive)
         p.active = c.take<qint64>();
     if (flags & HasLocked)
         p.locked = c.take<qint64>();
-    // A label, a date and the flags: at least 29 bytes each.
-    const quint32 others = c.count(29);
+    // An identifier, a label, a date and the flags: at least 33 bytes each.
+    const quint32 others = c.count(33);
     p.otherDates.reserve(others);
     for (quint32 i = 0; i < others && c.ok(); ++i) {
         VCardPersonDates::OtherDate d;
+        d.identifier = c.text();
         d.label = c.text();
         d.date = c.day();
         const quint8 dateFlags = c.take<quint8>();
@@ -357,8 +367,8 @@ std::optional<std::vector<Card>> decode(QByteArrayView record)
         return std::nullopt;
     c.text(); // the path
     c.key();
-    // Two ranges, the flags and two names: at least 25 bytes a card.
-    const quint32 cards = c.count(25);
+    // Two ranges, the flags, a UID and two names: at least 29 bytes a card.
+    const quint32 cards = c.count(29);
     std::vector<Card> out;
     out.reserve(cards);
     for (quint32 i = 0; i < cards && c.ok(); ++i) {

@@ -42,6 +42,8 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
             });
     connect(m_windows.get(), &AppWindows::preferencesRequested, this,
             &MainController::showPreferences);
+    connect(m_windows.get(), &AppWindows::addressBookPreferencesRequested, this,
+            [this] { m_windows->showAddressBookPreferences(*m_updater); });
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 

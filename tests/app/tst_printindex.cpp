@@ -135,7 +135,9 @@ private Q_SLOTS:
         write(vdir() + "/bob.vcf", card("bob", "Roe;Bob", "1980-05-08"));
         write(vdir() + "/two.vcf", card("cy", "Doe;Cy", "1970-05-09") +
                                        card("di", "Poe;Di", "1900-05-11", "X-QUILLMERE-LOCKED:1\r\n"));
-        write(vdir() + "/work/eve.vcf", card("eve", "Fay;Eve", "--0513"));
+        write(vdir() + "/work/eve.vcf",
+              card("eve", "Fay;Eve", "--0513",
+                   "NICKNAME:Evie\r\nX-PHONETIC-LAST-NAME:fai\r\nDEATHDATE:2020-01-02\r\n"));
         nextTick();
     }
 
@@ -240,16 +242,9 @@ private Q_SLOTS:
         QCOMPARE(second.files.size(), first.files.size());
         for (size_t i = 0; i < first.files.size(); ++i) {
             QCOMPARE(second.files[i].size(), first.files[i].size());
-            for (size_t k = 0; k < first.files[i].size(); ++k) {
-                const VCardPersonDates& a = first.files[i][k];
-                const VCardPersonDates& b = second.files[i][k];
-                QCOMPARE(b.firstName, a.firstName);
-                QCOMPARE(b.lastName, a.lastName);
-                QCOMPARE(b.nickname(), a.nickname());
-                QCOMPARE(b.birthday.has_value(), a.birthday.has_value());
-                QCOMPARE(b.otherDates.size(), a.otherDates.size());
-                QCOMPARE(b.locked, a.locked);
-            }
+            for (size_t k = 0; k < first.files[i].size(); ++k)
+                QVERIFY2(second.files[i][k] == first.files[i][k],
+                         qPrintable(first.files[i][k].firstName));
         }
 
         nextTick();
