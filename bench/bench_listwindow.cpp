@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     // The book the application would read on these settings.
     VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
 
-    AllBirthdaysController controller({store, book});
+    AllBirthdaysController controller({store, book, {}});
     controller.window()->resize(900, 700);
     controller.window()->show();
     QTableView* table = controller.table();

@@ -20,6 +20,7 @@
 
 class AddressBook;
 class AllBirthdaysModel;
+class NameRanking;
 class QMEvents;
 class AllBirthdaysTable;
 class QAction;
@@ -43,6 +44,8 @@ public:
     {
         QMEvents& store;
         AddressBook& addressBook;
+        // Shows a person of the address book for editing (a click on the name).
+        std::function<void(const QMEventPtr&)> openInAddressBook;
     };
     explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
@@ -168,6 +171,8 @@ private:
 
     QMEvents& m_store;
     AddressBook& m_addressBook;
+    // The one ranking the window's sorts share: it keeps the names' keys between sorts.
+    std::unique_ptr<NameRanking> m_nameRanking;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;

@@ -93,7 +93,7 @@ struct ListWindowWorld
     AllBirthdaysController& make()
     {
         controller = std::make_unique<AllBirthdaysController>(
-            AllBirthdaysController::Parts{*ownStore, *ownBook});
+            AllBirthdaysController::Parts{*ownStore, *ownBook, {}});
         return *controller;
     }
     QMEvents& store() { return *ownStore; }
