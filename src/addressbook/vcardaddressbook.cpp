@@ -51,8 +51,8 @@ AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagSt
         book->setFlagStore(flags.get());
         return book;
     };
-    source.readDates = [flags](const QStringList& locations) {
-        VCardDatesReader::Result result = VCardDatesReader::read(locations);
+    source.readDates = [flags](const QStringList& locations, const QString& indexPath) {
+        VCardDatesReader::Result result = VCardDatesReader::read(locations, indexPath);
         if (flags)
             VCardDatesReader::applyKeptFlags(result, *flags);
         return result;

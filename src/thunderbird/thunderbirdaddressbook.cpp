@@ -74,7 +74,8 @@ AddressBookSources::Source ThunderbirdAddressBook::source(std::shared_ptr<Source
         Q_ASSERT(locations.size() == 1);
         return std::make_unique<ThunderbirdAddressBook>(locations.value(0), *flags);
     };
-    source.readDates = [flags](const QStringList& locations) {
+    // A book is one file that SQLite reads quickly as it is: no index of its own.
+    source.readDates = [flags](const QStringList& locations, const QString&) {
         return ThunderbirdDatesReader::read(locations, flags.get());
     };
     return source;
