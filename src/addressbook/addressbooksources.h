@@ -12,6 +12,7 @@
 // never skipped quietly.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/contactdiscovery.h"
 #include "addressbook/vcarddatesreader.h"
 
 #include <QCoreApplication>
@@ -33,12 +34,19 @@ public:
         // The live book over the locations of this kind (never empty), in the setting's order.
         std::function<std::unique_ptr<AddressBook>(const QStringList& locations)> open;
         // One reading of the people's dates for a caller that only shows them (the print):
-        // faster than a whole book, and nothing is kept but the dates. May be empty: such a
-        // caller then reads the people through a book made by open.
-        std::function<VCardDatesReader::Result(const QStringList& locations)> readDates;
+        // faster than a whole book, and nothing is kept but the dates. With an index path, the
+        // kind may keep an index of what it read there (the vCard folders do, see CardIndex).
+        // May be empty: such a caller then reads the people through a book made by open.
+        std::function<VCardDatesReader::Result(const QStringList& locations,
+                                               const QString& indexPath)>
+            readDates;
         // Whether each location has a book (and a reading) of its own, as for a kind whose
         // locations are separate files (one Thunderbird book each).
         bool bookPerLocation = false;
+        // The books of this kind the user already has, for a first run and the preferences
+        // (a module that is not always built in, such as GNOME's books, finds its own here);
+        // may be empty.
+        std::function<QList<DiscoveredSource>(const DiscoveryContext&)> discover;
     };
 
     // A later registration of the same scheme replaces the earlier one.
@@ -64,6 +72,9 @@ public:
     // The read problem of a location whose kind is not registered, worded as
     // AddressBook::readProblems() words one.
     static QString unavailableProblem(const QString& location);
+
+    // The finders of every kind that has one, for DiscoveryContext::moreFinders.
+    QList<std::function<QList<DiscoveredSource>(const DiscoveryContext&)>> finders() const;
 
     // The book over all the locations; see CombinedAddressBook.
     std::unique_ptr<AddressBook> open(const QStringList& locations) const;
