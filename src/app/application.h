@@ -64,6 +64,8 @@ public:
     static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                           const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 
+    Dialogs& dialogs() const { return *m_dialogs; }
+
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.
     AddressBook& addressBook();
