@@ -67,6 +67,8 @@ public:
     // without one, a missing part: an assertion in debug builds, and every request refused
     // with a log line otherwise.
     DesktopLauncher& launcher();
+    // The dialogs given, else the ones installed as the shared dialogs.
+    Dialogs& dialogs() const { return m_dialogs.get() ? *m_dialogs : Dialogs::shared(); }
 
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.

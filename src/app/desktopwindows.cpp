@@ -60,7 +60,7 @@ AllBirthdaysController& DesktopWindows::listWindow()
 {
     if (!m_list) {
         m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
-            m_application.events(), m_application.addressBook(),
+            m_application.events(), m_application.addressBook(), m_application.dialogs(),
             [this](const QMEventPtr& event) { openInAddressBookEditable(event, true); }});
         if (m_hasActions)
             fillMenuBar(m_list->window()->menuBar(), *m_list);

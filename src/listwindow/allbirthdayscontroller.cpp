@@ -44,7 +44,8 @@ AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 
 AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
     : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook),
-      m_nameRanking(std::make_unique<NameRanking>()), m_personOpener(parts.openInAddressBook)
+      m_dialogs(parts.dialogs), m_nameRanking(std::make_unique<NameRanking>()),
+      m_personOpener(parts.openInAddressBook)
 {
     m_undoStack = new QUndoStack(this);
     buildWindow();
