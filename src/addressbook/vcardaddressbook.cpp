@@ -2,6 +2,7 @@
 
 #include "addressbook/folderwatcher.h"
 #include "addressbook/sourceflagstore.h"
+#include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
@@ -36,6 +37,17 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
 }
 
 VCardAddressBook::~VCardAddressBook() = default;
+
+AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+{
+    return {QString(),
+            [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+                auto book = std::make_unique<VCardAddressBook>(locations);
+                book->setFlagStore(flags.get());
+                return book;
+            },
+            &VCardDatesReader::read};
+}
 
 void VCardAddressBook::setLocations(const QStringList& locations)
 {

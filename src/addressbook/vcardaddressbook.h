@@ -31,6 +31,7 @@
 // really differs from what was last read or written by this book.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardsources.h"
 #include "formats/vcard/vcardeditor.h"
@@ -55,9 +56,14 @@ public:
     explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
     ~VCardAddressBook() override;
 
+    // The registration of the kind: locations that are paths, read by VCardDatesReader for
+    // a caller that only shows the dates; the flags of read-only cards go to `flags`, which
+    // lives as long as the registration.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
-    void setLocations(const QStringList& locations);
+    void setLocations(const QStringList& locations) override;
     void setQuietPeriod(int milliseconds);
     // The store of the flags of people whose card is never written; null for none.
     void setFlagStore(SourceFlagStore* store);

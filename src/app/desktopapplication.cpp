@@ -52,7 +52,8 @@ int DesktopApplication::run(const QStringList& files)
     Application::Parts parts;
     parts.dialogs = std::make_unique<WidgetDialogs>();
     parts.launcher = std::make_unique<SystemDesktopLauncher>();
-    MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+    Application application(std::move(parts));
+    MainController controller(application, std::make_unique<DesktopWindows>(application));
     QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

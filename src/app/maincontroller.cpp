@@ -23,10 +23,9 @@
 
 AppWindows::~AppWindows() = default;
 
-MainController::MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+MainController::MainController(Application& application, std::unique_ptr<AppWindows> windows,
                                QObject* parent)
-    : QObject(parent), m_application(std::make_unique<Application>(std::move(parts))),
-      m_windows(std::move(windows))
+    : QObject(parent), m_application(application), m_windows(std::move(windows))
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
@@ -46,7 +45,7 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 
-// The windows go first: they hold on to the store and the announcer of the application.
+// The windows go first: they hold on to the updater.
 MainController::~MainController()
 {
     m_dayWatch.reset();
@@ -55,7 +54,6 @@ MainController::~MainController()
     m_updater.reset();
     m_feedKeeper.reset();
     m_listFileSync.reset();
-    m_application.reset();
 }
 
 QAction* MainController::addAction(const QString& text, const QKeySequence& shortcut,
@@ -107,7 +105,7 @@ void MainController::followCurrentListFile()
 
 void MainController::validateMenuItems()
 {
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     const bool hasEvents = store.count() > 0;
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
@@ -118,12 +116,12 @@ void MainController::applicationDidFinishLaunching()
 {
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
-    m_listFileSync = std::make_unique<ListFileSync>(m_application->events(), Dialogs::shared());
+    m_listFileSync = std::make_unique<ListFileSync>(m_application.events(), Dialogs::shared());
     openDefaultListFile();
     followCurrentListFile();
-    m_application->announcer();
+    m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
-        m_application->events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        m_application.events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
         TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();

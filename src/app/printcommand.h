@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 class AddressBookSnapshotSource;
@@ -26,6 +27,8 @@ public:
     // 0 when every source could be read, 1 otherwise.
     static int run(const PrintOptions& options, std::FILE* out, std::FILE* err);
 
+    // One reading of the address book of the settings, for a store that only shows its dates.
+    static std::shared_ptr<AddressBookSnapshotSource> addressBookSnapshot();
     // Fills a store made on the source with the list file's birthdays and the address book's
     // dates, as start-up finds them, saying each source that cannot be read on `err`: 0 when
     // every one could be read, 1 otherwise. For every headless mode that shows the events.

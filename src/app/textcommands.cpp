@@ -17,7 +17,7 @@ constexpr qint64 LargeFileBytes = 256 * 1024;
 void MainController::menuExport()
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application->events());
+    ImportExportCommands::menuExport(m_application.events());
 }
 
 void MainController::menuImport()
@@ -53,6 +53,6 @@ void MainController::importFileAtPath(const QString& path)
         showAllBirthdays();
         m_windows->selectBirthdays(imported);
     };
-    ImportExportCommands::importFileAtPath(path, m_application->events(), hooks);
+    ImportExportCommands::importFileAtPath(path, m_application.events(), hooks);
     validateMenuItems();
 }

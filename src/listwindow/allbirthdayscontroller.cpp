@@ -10,6 +10,7 @@
 #include "addressbook/addressbook.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
@@ -29,27 +30,18 @@
 
 namespace {
 
-AllBirthdaysController* g_shared = nullptr;
-
 const QString FrameName = QStringLiteral("All Birthdays");
 
 } // namespace
 
 AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 {
-    // Kept until the process ends; whoever ends the application may delete it before the
-    // application object goes (the destructor forgets the instance).
-    if (!g_shared)
-        g_shared = new AllBirthdaysController;
-    return *g_shared;
+    return RootPart<AllBirthdaysController>::get(
+        "AllBirthdaysController::sharedAllBirthdaysController");
 }
 
-AllBirthdaysController* AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded()
-{
-    return g_shared;
-}
-
-AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent)
+AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
+    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook)
 {
     m_personOpener = [](const QMEventPtr& event) {
         if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))
@@ -70,11 +62,10 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
             &AllBirthdaysController::localeChanged);
     connect(m_window, &ResponderChangeWindow::languageChanged, this,
             &AllBirthdaysController::retranslate);
-    connect(&AddressBook::sharedAddressBook(), &AddressBook::problemsChanged, this,
+    connect(&m_addressBook, &AddressBook::problemsChanged, this,
             &AllBirthdaysController::updateProblems);
-    QMEvents& store = QMEvents::sharedEvents();
-    connect(&store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
-    m_window->setWindowModified(store.dirty());
+    connect(&m_store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
+    m_window->setWindowModified(m_store.dirty());
 
     const qint64 key = sortKey();
     setHighlightedTableColumn(ListColumn::isSortKey(key) ? int(key) : ListColumn::Name);
@@ -86,8 +77,6 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
 
 AllBirthdaysController::~AllBirthdaysController()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
     delete m_window;
 }
 

@@ -2,8 +2,9 @@
 
 // The window of all events: the list-file birthdays and the address-book dates in one sortable
 // table, edited in place, with adding and removing (undoable), statistics and printing. One
-// shared instance; it owns the window, is the table's data source and the target of the
-// window's commands, and keeps the list in step with the store through the notification hub.
+// instance per application; it owns the window, is the table's data source and the target of
+// the window's commands, and keeps the list in step with the store through the notification
+// hub.
 
 #include "listwindow/birthdaydelegate.h"
 #include "model/qmevent.h"
@@ -16,7 +17,9 @@
 #include <memory>
 #include <optional>
 
+class AddressBook;
 class AllBirthdaysModel;
+class QMEvents;
 class AllBirthdaysTable;
 class QAction;
 class QLabel;
@@ -32,13 +35,18 @@ class AllBirthdaysController : public QObject
     Q_OBJECT
 
 public:
-    // Tests make their own; the application uses the shared one.
-    explicit AllBirthdaysController(QObject* parent = nullptr);
+    // What the window works with: the store whose events it lists and changes, and the
+    // address book whose problems show under the table.
+    struct Parts
+    {
+        QMEvents& store;
+        AddressBook& addressBook;
+    };
+    explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
 
+    // The application's list window, which the composition root makes on first use.
     static AllBirthdaysController& sharedAllBirthdaysController();
-    // The shared instance if it has been made, else none.
-    static AllBirthdaysController* sharedAllBirthdaysControllerOnlyIfLoaded();
 
     void showWindow();
     // Closes as the title bar's button does: refused while the edited text cannot be taken.
@@ -142,6 +150,8 @@ private:
     void windowWillClose();
     void beep() const;
 
+    QMEvents& m_store;
+    AddressBook& m_addressBook;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;

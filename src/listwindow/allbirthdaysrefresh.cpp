@@ -33,7 +33,7 @@
 
 void AllBirthdaysController::updateBirthdays()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder());
     abortEditing();
     // The store replaces its list on every change of its members, so the same list is the
@@ -51,7 +51,7 @@ void AllBirthdaysController::updateBirthdays()
 
 bool AllBirthdaysController::resortChangedBirthday()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     if (m_needsFullUpdate || !m_changedBirthday ||
         events.constData() != m_sortedStoreEvents.constData() ||
         events.size() != m_sortedStoreEvents.size())
@@ -160,7 +160,7 @@ std::optional<qint64> AllBirthdaysController::countedAge(const QMEvent& event,
 
 void AllBirthdaysController::updateStats()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     const DateComponents today = QMEvent::currentDateComponents();
     m_ageSum = 0;
     m_agesCounted = 0;
@@ -191,7 +191,7 @@ void AllBirthdaysController::updateStatsForChange(const std::optional<qint64>& b
                                                   const std::optional<qint64>& after,
                                                   const DateComponents& today)
 {
-    if (!(today == m_statsDay) || m_statsEventCount != QMEvents::sharedEvents().count()) {
+    if (!(today == m_statsDay) || m_statsEventCount != m_store.count()) {
         updateStats();
         return;
     }
@@ -207,7 +207,7 @@ QString AllBirthdaysController::statsText() const
 
 void AllBirthdaysController::updateProblems()
 {
-    const AddressBook& book = AddressBook::sharedAddressBook();
+    const AddressBook& book = m_addressBook;
     QStringList lines;
     for (const QString& problem : book.readProblems())
         lines.append(tr("Address book not read: %1").arg(problem));

@@ -92,11 +92,11 @@ SettingsStore& settings()
 
 const QString PreferencesController::FrameKey = QStringLiteral("Preferences");
 
-PreferencesController::PreferencesController(Updater* updater, QObject* parent)
-    : QObject(parent), m_updater(updater), m_autostart(std::make_unique<Autostart>())
+PreferencesController::PreferencesController(Updater& updater, AddressBook& addressBook,
+                                             QObject* parent)
+    : QObject(parent), m_updater(&updater), m_addressBook(addressBook),
+      m_autostart(std::make_unique<Autostart>())
 {
-    Q_ASSERT_X(updater, "PreferencesController",
-               "Invalid parameter not satisfying: updaterController");
 }
 
 PreferencesController::~PreferencesController() = default;
@@ -132,7 +132,7 @@ void PreferencesController::awakeFromNib()
     m_window->setWindowTitle(tr("Preferences"));
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
-    m_ui = buildPreferencesWindow(m_window.get());
+    m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);

@@ -38,6 +38,13 @@ public:
     void setQuietPeriod(int milliseconds);
     void setRetryInterval(int milliseconds) { m_retry.setInterval(milliseconds); }
 
+    // A book has one location for its life: its kind registers a book per location.
+    void setLocations(const QStringList& locations) override
+    {
+        Q_ASSERT(locations == QStringList{m_location});
+        Q_UNUSED(locations);
+    }
+
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
     bool save() override;

@@ -71,7 +71,7 @@ class TestAnnounceInteractions : public QObject
 
     std::unique_ptr<DesktopLauncher> m_previousLauncher;
     RecordingLauncher* m_launcher = nullptr;
-    std::unique_ptr<AddressBook> m_previousBook;
+    std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
 
     QMEventPtr person(const QString& uid, const Emails& emails)
@@ -100,15 +100,14 @@ private Q_SLOTS:
         auto launcher = std::make_unique<RecordingLauncher>();
         m_launcher = launcher.get();
         m_previousLauncher = DesktopLauncher::installShared(std::move(launcher));
-        auto book = std::make_unique<MemoryAddressBook>();
-        m_book = book.get();
-        m_previousBook = AddressBook::installSharedAddressBook(std::move(book));
+        m_ownBook = std::make_unique<MemoryAddressBook>();
+        m_book = m_ownBook.get();
     }
 
     void cleanup()
     {
         DesktopLauncher::installShared(std::move(m_previousLauncher));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_ownBook.reset();
     }
 
     void menuOfAListFileBirthday()

@@ -12,7 +12,7 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
-#include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
@@ -120,12 +120,11 @@ class TestPrint : public QObject
         auto previousSettings =
             SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
-        auto previousSource = AddressBookEventSource::installShared(nullptr);
+        VCardAddressBook book(QStringList{vdir()});
         QStringList lines;
         {
-            QMEvents store;
+            QMEvents store(std::make_shared<AddressBookPeopleSource>(
+                [&book]() -> AddressBook& { return book; }));
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
             AnnounceTextModel model;
@@ -134,8 +133,6 @@ class TestPrint : public QObject
                 SettingsStore::standard().dateForKey(Keys::LastLaunch)));
             lines = PrintCommand::lines(model, withKind);
         }
-        AddressBookEventSource::installShared(std::move(previousSource));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
         return lines;
     }
@@ -592,11 +589,11 @@ private Q_SLOTS:
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
         std::FILE* err = std::tmpfile();
-        auto previousBook = AddressBook::installSharedAddressBook(nullptr);
+        // Every book made or gone counts in the generation.
+        const quint64 generation = AddressBook::generation();
         QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
         // It reads the cards for their dates only; the whole book is never built.
-        QVERIFY(!AddressBook::existingSharedAddressBook());
-        AddressBook::installSharedAddressBook(std::move(previousBook));
+        QCOMPARE(AddressBook::generation(), generation);
         std::fclose(out);
         std::fclose(err);
         const QStringList lines =

@@ -479,15 +479,12 @@ private Q_SLOTS:
         ScopedSettings settings;
         Updater updater;
         updater.setAutomaticallyChecksForUpdates(true);
-        MemoryAddressBook* book = nullptr;
-        auto previous = AddressBook::installSharedAddressBook(
-            std::unique_ptr<AddressBook>(book = new MemoryAddressBook));
-        PreferencesController controller(updater);
+        MemoryAddressBook book;
+        PreferencesController controller(updater, book);
         controller.showWindow();
         QVERIFY(controller.ui().automaticallyCheckForUpdate->isChecked());
         controller.ui().automaticallyCheckForUpdate->click();
         QVERIFY(!updater.automaticallyChecksForUpdates());
-        AddressBook::installSharedAddressBook(std::move(previous));
     }
 
     void startAtLoginWritesTheAutostartEntry()
@@ -523,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
-        PreferencesController again(f.updater);
+        PreferencesController again(f.updater, f.book);
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(1100, 1050));
         QVERIFY(again.ui().februarian->isChecked());
