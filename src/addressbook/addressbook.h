@@ -20,6 +20,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AddressBook : public QObject
 {
@@ -72,6 +73,10 @@ public:
     // The program (and its arguments) that shows the person's book, for a book that has one of
     // its own; nullopt when the person is best shown through its file.
     virtual std::optional<QStringList> showCommand(const QString& uniqueId) const;
+
+    // Each location of the book with how many people it gave at its last reading, in the
+    // book's order; a location that gave none is listed too.
+    virtual QList<std::pair<QString, int>> peopleByLocation() const { return {}; }
 
     // Sources that could not be read at their last reading, one "'path': reason" each.
     virtual QStringList readProblems() const { return {}; }

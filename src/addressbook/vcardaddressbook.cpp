@@ -24,6 +24,11 @@ QString derivedUid(const QString& path, int index)
 
 } // namespace
 
+QString VCardAddressBook::derivedUniqueId(const QString& path, int index)
+{
+    return derivedUid(path, index);
+}
+
 VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
     : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
 {
@@ -338,6 +343,17 @@ VCardAddressBook::FileRecord VCardAddressBook::takeRecord(FileRecord& record)
 void VCardAddressBook::remember(const FileRecord& file)
 {
     m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
+}
+
+QList<std::pair<QString, int>> VCardAddressBook::peopleByLocation() const
+{
+    QList<std::pair<QString, int>> counts;
+    for (const QString& location : m_locations)
+        counts.append({location, 0});
+    for (const auto& [key, file] : m_files)
+        if (const int index = std::get<0>(key); index >= 0 && index < counts.size())
+            counts[index].second += int(file.cards.size());
+    return counts;
 }
 
 QStringList VCardAddressBook::readProblems() const

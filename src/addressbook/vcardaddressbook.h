@@ -79,6 +79,7 @@ public:
     // Only a card's own UID lasts; a card without one, or the second with the same, gets one
     // made from its file and place.
     bool isLastingUniqueId(const QString& uniqueId) const override;
+    QList<std::pair<QString, int>> peopleByLocation() const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 
@@ -99,6 +100,8 @@ public:
     };
     // A missing file is logged only when quietIfMissing is false.
     static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+    // The identifier of the card at the index of the file when it states no UID of its own.
+    static QString derivedUniqueId(const QString& path, int index);
 
 protected:
     bool acceptsValue(const ABPerson& person, const QVariant& value,

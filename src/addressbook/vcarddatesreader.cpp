@@ -1,6 +1,7 @@
 #include "addressbook/vcarddatesreader.h"
 
 #include "addressbook/fileaccess.h"
+#include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardaddressbook.h"
 #include "addressbook/vcardpersons.h"
 #include "addressbook/vcardsources.h"
@@ -73,7 +74,7 @@ FileOutcome readFile(const QString& path, std::vector<VCardPersonDates>* people)
 // their keys, a later file of the same key taking the place of an earlier one. The files
 // come in that order already but for the odd layout, which alone pays for sorting.
 void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
-                      std::vector<std::vector<VCardPersonDates>>& files)
+                      std::vector<std::vector<VCardPersonDates>>& files, std::vector<QString>& paths)
 {
     bool ascending = true;
     std::optional<VCardLayout::FileKey> previous;
@@ -84,9 +85,11 @@ void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& k
     }
     if (ascending) {
         // Kept indices only grow, so each file moves to a place before its own or stays.
-        for (size_t k = 0; k < kept.size(); ++k)
+        for (size_t k = 0; k < kept.size(); ++k) {
             if (size_t(kept[k]) != k)
                 files[k] = std::move(files[size_t(kept[k])]);
+            paths.push_back(layout.files.at(kept[k]));
+        }
         files.resize(kept.size());
         return;
     }
@@ -97,8 +100,10 @@ void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& k
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<VCardPersonDates>> placed;
     for (size_t k = 0; k < keyed.size(); ++k)
-        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first)
+        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first) {
             placed.push_back(std::move(files[size_t(keyed[k].second)]));
+            paths.push_back(layout.files.at(keyed[k].second));
+        }
     files = std::move(placed);
 }
 
@@ -133,6 +138,26 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
     return p;
 }
 
+void VCardPersonDates::overlayFlags(const QHash<QString, QVariant>& flags)
+{
+    auto number = [&flags](const char* name) -> std::optional<qint64> {
+        const QVariant v = flags.value(QLatin1String(name));
+        return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    };
+    if (const auto a = number("harbordyne.Quillmere.active"))
+        active = a;
+    if (const auto l = number("harbordyne.Quillmere.locked"))
+        locked = l;
+    const auto inactive = flags.constFind(QStringLiteral("harbordyne.Quillmere.inactiveOtherDates"));
+    const auto lockedDates = flags.constFind(QStringLiteral("harbordyne.Quillmere.lockedOtherDates"));
+    for (OtherDate& d : otherDates) {
+        if (inactive != flags.constEnd())
+            d.listedInactive = inactive->toStringList().contains(d.identifier);
+        if (lockedDates != flags.constEnd())
+            d.listedLocked = lockedDates->toStringList().contains(d.identifier);
+    }
+}
+
 namespace VCardDatesReader {
 
 Result read(const QStringList& locations)
@@ -160,12 +185,31 @@ Result read(const QStringList& locations)
             kept.push_back(qsizetype(i));
         }
     }
-    placeInBookOrder(layout, kept, result.files);
+    placeInBookOrder(layout, kept, result.files, result.paths);
     for (auto it = layout.problems.cbegin(); it != layout.problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     for (auto it = problems.cbegin(); it != problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     return result;
+}
+
+void applyKeptFlags(Result& result, const SourceFlagStore& store)
+{
+    const QStringList sources = store.sources();
+    for (size_t f = 0; f < result.paths.size(); ++f) {
+        const QString& path = result.paths[f];
+        if (!sources.contains(path))
+            continue;
+        std::vector<VCardPersonDates>& people = result.files[f];
+        for (size_t i = 0; i < people.size(); ++i) {
+            // The identifier the book gives a card without a UID of its own.
+            const QString uid = people[i].uid.isEmpty()
+                                    ? VCardAddressBook::derivedUniqueId(path, int(i))
+                                    : people[i].uid;
+            if (store.hasFlags(path, uid))
+                people[i].overlayFlags(store.flagsOf(path, uid));
+        }
+    }
 }
 
 } // namespace VCardDatesReader

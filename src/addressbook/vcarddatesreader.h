@@ -9,12 +9,16 @@
 #include "platform/datecomponents.h"
 #include "formats/vcard/vcardcontact.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class SourceFlagStore;
 
 struct VCardPersonDates
 {
@@ -58,6 +62,9 @@ struct VCardPersonDates
     QString lastNamePhonetic() const { return more ? more->lastNamePhonetic : QString(); }
 
     static VCardPersonDates of(const VCardContact& contact);
+    // Takes the flags an application's own file keeps for the person (SourceFlagStore's) in
+    // place of those of the card.
+    void overlayFlags(const QHash<QString, QVariant>& flags);
 };
 
 namespace VCardDatesReader {
@@ -66,9 +73,13 @@ struct Result
 {
     // File by file, each file's people in card order: together the order of the book's people.
     std::vector<std::vector<VCardPersonDates>> files;
+    std::vector<QString> paths; // of the files, in the same order
     QStringList problems; // worded as VCardAddressBook::readProblems()
 };
 
 Result read(const QStringList& locations);
+// The flags the store keeps for people of cards that are never written, in place of the
+// cards' own, as VCardAddressBook reads them with that store.
+void applyKeptFlags(Result& result, const SourceFlagStore& store);
 
 } // namespace VCardDatesReader

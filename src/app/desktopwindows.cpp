@@ -1,5 +1,7 @@
 #include "app/desktopwindows.h"
 
+#include "addressbook/addressbook.h"
+#include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
 #include "app/application.h"
 #include "announcewindow/announceicons.h"
@@ -13,6 +15,26 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+
+namespace {
+
+// What the list window says it reads while it has no event: each location of the book.
+QList<AllBirthdaysEmptyState::Source> readSources(const AddressBook& book)
+{
+    const QStringList problems = book.readProblems();
+    QList<AllBirthdaysEmptyState::Source> sources;
+    for (const auto& [location, people] : book.peopleByLocation()) {
+        if (location.trimmed().isEmpty())
+            continue;
+        const LocationKind kind = Locations::kindOf(location);
+        const QString shown = kind == LocationKind::Gnome ? location : Locations::pathOf(location);
+        sources.append({Locations::kindLabel(kind), shown, people,
+                        Locations::problemsOf(location, problems).join(u'\n')});
+    }
+    return sources;
+}
+
+} // namespace
 
 DesktopWindows::DesktopWindows(Application& application, QObject* parent)
     : AppWindows(parent), m_application(application),
@@ -36,6 +58,13 @@ AllBirthdaysController& DesktopWindows::listWindow()
             m_application.events(), m_application.addressBook()});
         if (m_hasActions)
             fillMenuBar(m_list->window()->menuBar(), *m_list);
+        connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,
+                &AppWindows::addressBookPreferencesRequested);
+        connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
+            if (m_hasActions)
+                m_actions.importText->trigger();
+        });
+        m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
     }
     return *m_list;
 }
@@ -48,7 +77,7 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     file->addSeparator();
     file->addActions({a.save, a.saveCopyAs});
     file->addSeparator();
-    file->addActions({a.importText, a.exportText});
+    file->addActions({a.importText, a.exportText, a.exportCalendar});
     file->addSeparator();
     file->addAction(list.printAction());
     file->addSeparator();
@@ -159,6 +188,12 @@ void DesktopWindows::restoreDockIcon()
     if (m_tray)
         m_tray->setIcon(standard);
     QGuiApplication::setWindowIcon(standard);
+}
+
+void DesktopWindows::showAddressBookPreferences(Updater& updater)
+{
+    showPreferences(updater);
+    m_preferences->showAddressBookSection();
 }
 
 void DesktopWindows::showPreferences(Updater& updater)

@@ -37,6 +37,7 @@ public:
     QRectF announceScreenRect() override;
     void restoreDockIcon() override;
     void showPreferences(Updater& updater) override;
+    void showAddressBookPreferences(Updater& updater) override;
     void installMainMenu(const MainActions& actions) override;
 
     // The list window if it has been made.

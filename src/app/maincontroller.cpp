@@ -42,6 +42,8 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
             });
     connect(m_windows.get(), &AppWindows::preferencesRequested, this,
             &MainController::showPreferences);
+    connect(m_windows.get(), &AppWindows::addressBookPreferencesRequested, this,
+            [this] { m_windows->showAddressBookPreferences(*m_updater); });
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 
@@ -77,6 +79,7 @@ void MainController::makeActions()
                              &MainController::menuSaveCopyAs);
     a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
     a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
+    a.exportCalendar = addAction(tr("Export Calendar…"), {}, &MainController::menuExportCalendar);
     a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
     a.quit->setMenuRole(QAction::QuitRole);
     a.newBirthday =
@@ -110,6 +113,7 @@ void MainController::validateMenuItems()
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
     m_actions.exportText->setEnabled(hasEvents);
+    m_actions.exportCalendar->setEnabled(hasEvents);
 }
 
 void MainController::applicationDidFinishLaunching()

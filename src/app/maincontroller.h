@@ -82,6 +82,7 @@ public:
     // Text import and export.
     void menuImport();
     void menuExport();
+    void menuExportCalendar();
     void importFileAtPath(const QString& path);
 
     // Show commands.

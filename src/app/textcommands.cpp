@@ -1,10 +1,14 @@
-// The main controller's Import… and Export… commands: the text forms and their alerts are the
-// import library's; the progress dialog and the selection of what came in are added here.
+// The main controller's Import…, Export… and Export Calendar… commands: the text forms and
+// their alerts are the import library's, the feed the calendar library's; the progress dialog
+// and the selection of what came in are added here.
 
 #include "app/appwindows.h"
+#include "app/calendarexport.h"
 #include "app/maincontroller.h"
 #include "importexport/importexportcommands.h"
+#include "platform/settingsstore.h"
 #include "store/qmevents.h"
+#include "textblocks/textblockmanager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,6 +22,13 @@ void MainController::menuExport()
 {
     m_windows->endEditing();
     ImportExportCommands::menuExport(m_application.events());
+}
+
+void MainController::menuExportCalendar()
+{
+    m_windows->endEditing();
+    CalendarExport::run(m_application.events(), Dialogs::shared(), SettingsStore::standard(),
+                        TextBlockManager::sharedTextBlockManager());
 }
 
 void MainController::menuImport()

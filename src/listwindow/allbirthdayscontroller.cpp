@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -137,9 +138,19 @@ void AllBirthdaysController::buildWindow()
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_stats, 1);
     bottom->addWidget(m_removeButton, 0, Qt::AlignBottom);
+    m_emptyState = new AllBirthdaysEmptyState;
+    connect(m_emptyState, &AllBirthdaysEmptyState::addBirthdayRequested, this,
+            &AllBirthdaysController::addBirthday);
+    connect(m_emptyState, &AllBirthdaysEmptyState::addressBookPreferencesRequested, this,
+            &AllBirthdaysController::addressBookPreferencesRequested);
+    connect(m_emptyState, &AllBirthdaysEmptyState::importRequested, this,
+            &AllBirthdaysController::importRequested);
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(m_table);
+    m_pages->addWidget(m_emptyState);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(bottom);
     m_window->setCentralWidget(central);
 
@@ -209,6 +220,7 @@ void AllBirthdaysController::retranslate()
     m_printAction->setText(tr("Print…"));
     m_closeAction->setText(tr("Close Window"));
     m_removeButton->setText(tr("Remove"));
+    m_emptyState->retranslate();
     m_removeButton->setAccessibleName(tr("Remove birthdays"));
     m_table->setAccessibleName(tr("All birthdays"));
     // The lines are read out by their text; what they are about is their description.

@@ -6,6 +6,7 @@
 // the window's commands, and keeps the list in step with the store through the notification
 // hub.
 
+#include "listwindow/allbirthdaysemptystate.h"
 #include "listwindow/birthdaydelegate.h"
 #include "model/qmevent.h"
 #include "platform/notificationcenter.h"
@@ -26,6 +27,7 @@ class QLabel;
 class QMainWindow;
 class QPrinter;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
 class QUndoStack;
 class ResponderChangeWindow;
@@ -97,6 +99,18 @@ public:
 
     // How an address-book person is shown for editing (tests replace it).
     void setPersonOpener(std::function<void(const QMEventPtr&)> opener);
+    // Where the window learns, while it has no event, which address books are read.
+    void setReadSources(std::function<QList<AllBirthdaysEmptyState::Source>()> sources);
+    // Shown in place of the table while there is no event; for tests.
+    AllBirthdaysEmptyState* emptyState() const { return m_emptyState; }
+    bool isShowingEmptyState() const;
+
+Q_SIGNALS:
+    // The empty state's buttons that lead out of the window.
+    void addressBookPreferencesRequested();
+    void importRequested();
+
+public:
 
     // Notification handlers.
     void birthdayFileChanged(const Notification& notification = {});
@@ -131,6 +145,8 @@ private:
     // The age an event adds to the average: birthdays with a year only.
     static std::optional<qint64> countedAge(const QMEvent& event, const DateComponents& today);
     void updateProblems();
+    // The table, or the empty state while there is no event.
+    void showTableOrEmptyState();
     void setHighlightedTableColumn(int column);
     void buildSortActions();
     void retranslateSortActions();
@@ -157,6 +173,9 @@ private:
     AllBirthdaysModel* m_model = nullptr;
     BirthdayDelegate* m_delegate = nullptr;
     QLabel* m_stats = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    AllBirthdaysEmptyState* m_emptyState = nullptr;
+    std::function<QList<AllBirthdaysEmptyState::Source>()> m_readSources;
     QLabel* m_problems = nullptr;
     QPushButton* m_removeButton = nullptr;
     QUndoStack* m_undoStack = nullptr;

@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -177,13 +178,45 @@ void AllBirthdaysController::updateStats()
 
 void AllBirthdaysController::showStats()
 {
-    const float average = m_agesCounted ? float(m_ageSum) / float(m_agesCounted) : 0.0f;
     const int count = m_statsEventCount;
-    m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
-                         .arg(count)
-                         .arg(QLocale().toString(double(average), 'f', 1)));
+    if (count == 0)
+        m_stats->setText(tr("No events"));
+    else if (m_agesCounted == 0)
+        m_stats->setText(tr("Number of events: %1\nAverage person age: no birth year known").arg(count));
+    else
+        m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
+                             .arg(count)
+                             .arg(QLocale().toString(double(m_ageSum) / double(m_agesCounted), 'f', 1)));
     // The mark shows while the list has changes that are not saved.
     m_window->setWindowTitle(tr("%n events", nullptr, count) + QStringLiteral("[*]"));
+    showTableOrEmptyState();
+}
+
+void AllBirthdaysController::setReadSources(std::function<QList<AllBirthdaysEmptyState::Source>()> sources)
+{
+    m_readSources = std::move(sources);
+    showTableOrEmptyState();
+}
+
+bool AllBirthdaysController::isShowingEmptyState() const
+{
+    return m_pages->currentWidget() == m_emptyState;
+}
+
+void AllBirthdaysController::showTableOrEmptyState()
+{
+    const bool empty = m_statsEventCount == 0;
+    if (empty)
+        m_emptyState->setSources(m_readSources ? m_readSources() : QList<AllBirthdaysEmptyState::Source>());
+    if (empty == isShowingEmptyState())
+        return;
+    // The keyboard stays in the page that takes the other's place.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* before = m_pages->currentWidget();
+    const bool hadFocus = focus && (focus == before || before->isAncestorOf(focus));
+    m_pages->setCurrentWidget(empty ? static_cast<QWidget*>(m_emptyState) : m_table);
+    if (hadFocus)
+        (empty ? static_cast<QWidget*>(m_emptyState->addBirthdayButton()) : m_table)->setFocus();
 }
 
 // One event's age changed: the sums follow without a walk over all events.

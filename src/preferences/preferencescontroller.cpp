@@ -23,9 +23,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -124,6 +127,20 @@ void PreferencesController::showWindow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void PreferencesController::showAddressBookSection()
+{
+    showWindow();
+    QWidget* section = m_ui.addressBookLocations;
+    // Whatever holds the section (a page of tabs, a scrolled area) brings it into view.
+    for (QWidget* w = section; w && w != m_window.get(); w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(section);
+    }
+    m_ui.addressBookLocations->list()->setFocus(Qt::OtherFocusReason);
 }
 
 void PreferencesController::awakeFromNib()

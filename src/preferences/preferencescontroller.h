@@ -39,6 +39,8 @@ public:
 
     // Builds the window on first use, then shows it and brings it to the front.
     void showWindow();
+    // Shows the window with the address-book locations in view and the keyboard on them.
+    void showAddressBookSection();
     // None before the first showWindow().
     QWidget* window() const { return m_window.get(); }
     const PreferencesUi& ui() const { return m_ui; }

@@ -51,6 +51,10 @@ public:
     bool hasUnsavedChanges() const override;
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
+    QList<std::pair<QString, int>> peopleByLocation() const override
+    {
+        return {{m_location, int(m_people.size())}};
+    }
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
     QString dateChangeRefusal(const QString& uniqueId) const override;

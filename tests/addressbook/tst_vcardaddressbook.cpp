@@ -74,6 +74,12 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("H"));
         QVERIFY(!book.recordForUniqueId(QStringLiteral("g")));
+        // Each location with the people it gave: a folder read already counts where first read.
+        QCOMPARE(book.peopleByLocation(),
+                 (QList<std::pair<QString, int>>{{dir.path("root"), 6},
+                                                 {QStringLiteral("~/export.vcf"), 2},
+                                                 {dir.path("missing"), 0},
+                                                 {dir.path("root/work"), 0}}));
     }
 
     // People are matched by UID; a card without one, or with one an earlier card has, gets an

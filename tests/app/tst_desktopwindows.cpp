@@ -92,7 +92,8 @@ private Q_SLOTS:
                  QStringList(
                      {QStringLiteral("New"), QStringLiteral("Open…"), QStringLiteral("-"),
                       QStringLiteral("Save"), QStringLiteral("Save Copy As…"), QStringLiteral("-"),
-                      QStringLiteral("Import…"), QStringLiteral("Export…"), QStringLiteral("-"),
+                      QStringLiteral("Import…"), QStringLiteral("Export…"),
+                  QStringLiteral("Export Calendar…"), QStringLiteral("-"),
                       QStringLiteral("Print…"), QStringLiteral("-"), QStringLiteral("Close Window"),
                       QStringLiteral("Quit")}));
         QCOMPARE(menus.at(1)->actions().size(), 5);

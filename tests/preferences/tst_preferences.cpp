@@ -1,4 +1,5 @@
 #include "platform/localization.h"
+#include "preferences/addressbooklocations.h"
 #include "preferences/fontfields.h"
 #include "preferences/qmcolorwell.h"
 #include "preferencestestsupport.h"
@@ -524,6 +525,18 @@ private Q_SLOTS:
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(1100, 1050));
         QVERIFY(again.ui().februarian->isChecked());
+    }
+
+    // The list window's empty state leads here: the locations in view, the keyboard on them.
+    void theAddressBookSectionOpensWithTheKeyboardOnIt()
+    {
+        PreferencesFixture f;
+        f.controller.window()->hide();
+        f.controller.showAddressBookSection();
+        QVERIFY(QTest::qWaitForWindowExposed(f.controller.window()));
+        QListWidget* list = f.controller.ui().addressBookLocations->list();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QVERIFY(!list->visibleRegion().isEmpty());
     }
 };
 
