@@ -33,9 +33,12 @@ public:
         // The live book over the locations of this kind (never empty), in the setting's order.
         std::function<std::unique_ptr<AddressBook>(const QStringList& locations)> open;
         // One reading of the people's dates for a caller that only shows them (the print):
-        // faster than a whole book, and nothing is kept but the dates. May be empty: such a
-        // caller then reads the people through a book made by open.
-        std::function<VCardDatesReader::Result(const QStringList& locations)> readDates;
+        // faster than a whole book, and nothing is kept but the dates. With an index path, the
+        // kind may keep an index of what it read there (the vCard folders do, see CardIndex).
+        // May be empty: such a caller then reads the people through a book made by open.
+        std::function<VCardDatesReader::Result(const QStringList& locations,
+                                               const QString& indexPath)>
+            readDates;
         // Whether each location has a book (and a reading) of its own, as for a kind whose
         // locations are separate files (one Thunderbird book each).
         bool bookPerLocation = false;

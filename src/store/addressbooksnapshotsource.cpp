@@ -3,12 +3,14 @@
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
 #include "addressbook/vcarddatesreader.h"
+#include "platform/logging.h"
 #include "model/qmsnapshotevent.h"
 #include "store/addressbookpeoplesource.h"
 
 AddressBookSnapshotSource::AddressBookSnapshotSource(AddressBookSources sources,
-                                                     const QStringList& locations)
-    : m_sources(std::move(sources)), m_locations(locations)
+                                                     const QStringList& locations,
+                                                     const QString& indexPath)
+    : m_sources(std::move(sources)), m_locations(locations), m_indexPath(indexPath)
 {
 }
 
@@ -26,8 +28,12 @@ void AddressBookSnapshotSource::read()
             continue;
         }
         if (source->readDates) {
-            VCardDatesReader::Result read = source->readDates(group.locations);
+            VCardDatesReader::Result read = source->readDates(group.locations, m_indexPath);
             m_problems.append(read.problems);
+            // A cache that cannot be kept costs time, never a result: the system log says so.
+            if (!m_indexPath.isEmpty() && !read.indexProblem.isEmpty())
+                qCWarning(lcStore).noquote() << QStringLiteral("the index '%1' %2")
+                                                    .arg(m_indexPath, read.indexProblem);
             part.files = std::make_shared<const Files>(std::move(read.files));
         } else {
             part.book = source->open(group.locations);

@@ -22,7 +22,10 @@ class AddressBookSnapshotSource final : public AddressBookEventSource
     Q_OBJECT
 
 public:
-    AddressBookSnapshotSource(AddressBookSources sources, const QStringList& locations);
+    // With an index path, a kind that keeps an index of what it read uses and keeps it there
+    // (the vCard folders: CardIndex).
+    AddressBookSnapshotSource(AddressBookSources sources, const QStringList& locations,
+                              const QString& indexPath = {});
     ~AddressBookSnapshotSource() override;
 
     // Fresh events on every call, all of the one reading.
@@ -46,4 +49,5 @@ private:
     bool m_read = false;
     std::vector<Part> m_parts;
     QStringList m_problems;
+    QString m_indexPath;
 };

@@ -279,6 +279,36 @@ private Q_SLOTS:
         view->activeMenu()->close();
     }
 
+    void menuKeysOpenTheFocusedRowsMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeysOpenTheFocusedRowsMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 3)});
+        f.start();
+        AnnounceView* view = f.controller->view();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(view->activeMenu());
+        QCOMPARE(view->activeMenu()->actions().at(2)->data().value<QMEventPtr>()->name(),
+                 QStringLiteral("Bob"));
+        view->activeMenu()->close();
+        QTRY_VERIFY(!view->activeMenu());
+        // F10 alone is the menu bar's key elsewhere, not the row menu's.
+        QTest::keyClick(view, Qt::Key_F10);
+        QVERIFY(!view->activeMenu());
+    }
+
     void trayMenuListsTheAnnouncementAndItsCommands()
     {
         AnnounceWindowFixture f;

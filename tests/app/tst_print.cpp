@@ -34,13 +34,17 @@ const QDate Today(2024, 3, 14);
 const QByteArray Png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlE"
                                               "QVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
-// Everything under a folder: relative path -> size, modification time and content hash.
+// Everything under a folder: relative path -> size, modification time and content hash; all
+// but the index of the address book in the cache folder, the one file the print may write
+// (tst_printindex).
 QMap<QString, QString> snapshot(const QString& root)
 {
     QMap<QString, QString> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (QDir(root).relativeFilePath(path) == QLatin1String(".cache/Quillmere/addressbook.index"))
+            continue;
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         files.insert(
