@@ -2,9 +2,11 @@
 
 #include "addressbook/vcardaddressbook.h"
 #include "formats/vcard/vcarddate.h"
+#include "importexport/exporters.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
+#include "textblocks/textblockmanager.h"
 
 Application::Application(Parts parts)
     : m_settings(&SettingsStore::installStandard, std::move(parts.settings)),
@@ -73,4 +75,14 @@ AnnounceController& Application::announcer()
     if (!m_announcer)
         m_announcer = std::make_unique<AnnounceController>(events());
     return *m_announcer;
+}
+
+const std::vector<std::unique_ptr<Exporter>>& Application::exporters()
+{
+    if (m_exporters.empty()) {
+        m_exporters.push_back(std::make_unique<TextExporter>());
+        m_exporters.push_back(std::make_unique<CalendarExporter>(
+            SettingsStore::standard(), TextBlockManager::sharedTextBlockManager()));
+    }
+    return m_exporters;
 }

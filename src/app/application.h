@@ -17,6 +17,7 @@
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
 #include "desktop/desktoplauncher.h"
+#include "importexport/exporter.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
 #include "platform/rootpart.h"
@@ -25,6 +26,7 @@
 #include "store/qmevents.h"
 
 #include <memory>
+#include <vector>
 
 class Application
 {
@@ -60,6 +62,10 @@ public:
     AddressBook* addressBookIfMade() const { return m_addressBook.get(); }
     // The event store: made on first use, after the settings (it reads "IgnoreAddressBook").
     QMEvents& events();
+    // The forms the events can be exported in, in the order of the File menu: made on first
+    // use.
+    const std::vector<std::unique_ptr<Exporter>>& exporters();
+
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
     AnnounceController* announcerIfMade() const { return m_announcer.get(); }
@@ -76,6 +82,7 @@ private:
     std::shared_ptr<AddressBookEventSource> m_addressBookEvents;
     std::unique_ptr<QMEvents> m_events;
     std::unique_ptr<AnnounceController> m_announcer;
+    std::vector<std::unique_ptr<Exporter>> m_exporters;
     RootPart<QMEvents>::Lease m_lentEvents;
     RootPart<AnnounceController>::Lease m_lentAnnouncer;
 };
