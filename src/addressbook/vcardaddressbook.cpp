@@ -45,13 +45,19 @@ VCardAddressBook::~VCardAddressBook() = default;
 
 AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
 {
-    return {QString(),
-            [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
-                auto book = std::make_unique<VCardAddressBook>(locations);
-                book->setFlagStore(flags.get());
-                return book;
-            },
-            &VCardDatesReader::read};
+    AddressBookSources::Source source;
+    source.open = [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+        auto book = std::make_unique<VCardAddressBook>(locations);
+        book->setFlagStore(flags.get());
+        return book;
+    };
+    source.readDates = [flags](const QStringList& locations, const QString& indexPath) {
+        VCardDatesReader::Result result = VCardDatesReader::read(locations, indexPath);
+        if (flags)
+            VCardDatesReader::applyKeptFlags(result, *flags);
+        return result;
+    };
+    return source;
 }
 
 void VCardAddressBook::setLocations(const QStringList& locations)

@@ -55,6 +55,14 @@ public:
     // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
     // before the first card is read (they count where a card is read again).
     static void usePlaceholderYearsSetting(const SettingsStore& settings);
+    // Until the user has chosen the address books ("AddressBookLocations" never set), they are
+    // every one found on this machine (ContactDiscovery, with the finders of the registered
+    // kinds, such as GNOME's books when that module is there) after the setting's registered
+    // default (the contacts folder it always had): registered as its default, found anew at each
+    // start, so that every reader of the setting (the book, the print, the preferences) sees
+    // the same list and a list the user edits keeps them. The finders' problems are logged.
+    static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
+                                          const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.
