@@ -254,8 +254,9 @@ void DesktopWindows::showPreferences(Updater& updater)
 {
     const bool made = bool(m_preferences);
     if (!made) {
-        m_preferences =
-            std::make_unique<PreferencesController>(updater, m_application.addressBook());
+        m_preferences = std::make_unique<PreferencesController>(
+            PreferencesParts{updater, m_application.addressBook(), m_application.settings(),
+                             m_application.notifications(), m_application.dialogs()});
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

@@ -37,9 +37,10 @@ QString startDirectory(const QStringList& locations)
 
 } // namespace
 
-AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* parent)
-    : QWidget(parent), m_addressBook(addressBook), m_list(new QListWidget(this)),
-      m_addFolder(new QPushButton(tr("Add Folder…"), this)),
+AddressBookLocations::AddressBookLocations(AddressBook& addressBook, SettingsStore& settings,
+                                           QWidget* parent)
+    : QWidget(parent), m_addressBook(addressBook), m_settings(settings),
+      m_list(new QListWidget(this)), m_addFolder(new QPushButton(tr("Add Folder…"), this)),
       m_addFile(new QPushButton(tr("Add File…"), this)),
       m_remove(new QPushButton(tr("Remove"), this))
 {
@@ -50,16 +51,15 @@ AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* pa
     m_addFile->setAccessibleName(tr("Add address book file"));
     m_remove->setAccessibleName(tr("Remove address book location"));
 
-    m_chooseFolder = [](QWidget* parent) {
+    m_chooseFolder = [this](QWidget* parent) {
         return QFileDialog::getExistingDirectory(
             parent, tr("Add Address Book Folder"),
-            startDirectory(
-                SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations)));
+            startDirectory(m_settings.stringArrayForKey(Keys::AddressBookLocations)));
     };
-    m_chooseFile = [](QWidget* parent) {
+    m_chooseFile = [this](QWidget* parent) {
         return QFileDialog::getOpenFileName(
             parent, tr("Add Address Book File"),
-            startDirectory(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations)),
+            startDirectory(m_settings.stringArrayForKey(Keys::AddressBookLocations)),
             tr("vCard files (*.vcf *.vcard)"));
     };
     connect(m_addFolder, &QPushButton::clicked, this,
@@ -98,8 +98,7 @@ QStringList AddressBookLocations::problemsForLocation(const QString& location,
 void AddressBookLocations::fill()
 {
     const QStringList problems = m_addressBook.readProblems();
-    const QStringList locations =
-        SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    const QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     QStringList selected;
     for (const QListWidgetItem* item : m_list->selectedItems())
         selected.append(item->data(Qt::UserRole).toString());
@@ -123,7 +122,7 @@ void AddressBookLocations::fill()
 
 void AddressBookLocations::store(const QStringList& locations)
 {
-    SettingsStore::standard().setObject(locations, Keys::AddressBookLocations);
+    m_settings.setObject(locations, Keys::AddressBookLocations);
     fill();
 }
 
@@ -132,7 +131,7 @@ void AddressBookLocations::addLocation(const QString& path)
     if (path.isEmpty())
         return;
     const QString clean = QDir::cleanPath(path);
-    QStringList locations = SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     if (locations.contains(clean))
         return;
     locations.append(clean);
@@ -141,7 +140,7 @@ void AddressBookLocations::addLocation(const QString& path)
 
 void AddressBookLocations::removeSelected()
 {
-    QStringList locations = SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     const QList<QListWidgetItem*> items = m_list->selectedItems();
     if (items.isEmpty())
         return;

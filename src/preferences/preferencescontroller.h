@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class AddressBook;
 class Autostart;
 #include <QFontDialog>
 class QWidget;
@@ -28,8 +27,7 @@ public:
     // The settings key of the window's frame.
     static const QString FrameKey;
 
-    // The address book is the one whose locations the window lists.
-    PreferencesController(Updater& updater, AddressBook& addressBook, QObject* parent = nullptr);
+    explicit PreferencesController(const PreferencesParts& parts, QObject* parent = nullptr);
     ~PreferencesController() override;
 
     Updater* updaterController() const { return m_updater; }
@@ -88,7 +86,8 @@ private:
     void windowWillClose();
 
     Updater* m_updater = nullptr;
-    AddressBook& m_addressBook;
+    PreferencesParts m_parts;
+    SettingsStore& m_settings;
     std::unique_ptr<Autostart> m_autostart;
     std::unique_ptr<QWidget> m_window;
     PreferencesUi m_ui;

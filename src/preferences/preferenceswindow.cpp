@@ -60,7 +60,7 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* layout, const QList<const 
     return group;
 }
 
-QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
+QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui, const PreferencesParts& parts)
 {
     auto* box = new QGroupBox(Texts::tr("Announcement"), window);
     auto* form = new QFormLayout;
@@ -98,13 +98,13 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
                  Keys::AnnounceShowMissed);
     form->addRow(ui.announceMissed);
 
-    ui.columns = new ColumnEditor(box);
+    ui.columns = new ColumnEditor(parts.settings, parts.dialogs, box);
     form->addRow(
         new QLabel(Texts::tr("Columns (double-click a column to edit it, drag its header to "
                              "move it):"),
                    box));
     form->addRow(ui.columns);
-    ui.preview = new AnnouncePreview(box);
+    ui.preview = new AnnouncePreview(parts.settings, parts.notifications, box);
     form->addRow(Texts::tr("Preview"), ui.preview);
     box->setLayout(form);
     return box;
@@ -247,7 +247,7 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
+QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, const PreferencesParts& parts)
 {
     auto* box = new QGroupBox(Texts::tr("Address book"), window);
     auto* layout = new QVBoxLayout(box);
@@ -256,7 +256,7 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& add
                  Keys::IgnoreAddressBook);
     layout->addWidget(ui.ignoreAddressBook);
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
-    ui.addressBookLocations = new AddressBookLocations(addressBook, box);
+    ui.addressBookLocations = new AddressBookLocations(parts.addressBook, parts.settings, box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
     ui.addressBookLocations->setMaximumHeight(150);
     layout->addWidget(ui.addressBookLocations);
@@ -296,12 +296,12 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
 
 } // namespace
 
-PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
+PreferencesUi buildPreferencesWindow(QWidget* window, const PreferencesParts& parts)
 {
     PreferencesUi ui;
     ui.colorPanel = new QMColorPanel(window);
     auto* grid = new QGridLayout(window);
-    grid->addWidget(announcementGroup(window, ui), 0, 0, 1, 2);
+    grid->addWidget(announcementGroup(window, ui, parts), 0, 0, 1, 2);
     grid->addWidget(windowGroup(window, ui), 1, 0);
     grid->addWidget(styleGroup(window, ui), 1, 1);
     auto* left = new QVBoxLayout;
@@ -309,7 +309,7 @@ PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
     left->addWidget(generalGroup(window, ui));
     left->addStretch(1);
     grid->addLayout(left, 2, 0);
-    grid->addWidget(addressBookGroup(window, ui, addressBook), 2, 1);
+    grid->addWidget(addressBookGroup(window, ui, parts), 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return ui;

@@ -7,6 +7,10 @@
 #include <QList>
 
 class AddressBook;
+class Dialogs;
+class NotificationCenter;
+class SettingsStore;
+class Updater;
 class AddressBookLocations;
 class AnnouncePreview;
 class ColumnEditor;
@@ -22,6 +26,18 @@ class QSlider;
 class QSpinBox;
 class QWidget;
 class QString;
+
+// What the preferences work with, handed down by the composition root: the updater whose switch
+// they show, the address book whose locations they list, the settings they write, the hub they
+// announce changes on and who tells the user. Each must outlive the window.
+struct PreferencesParts
+{
+    Updater& updater;
+    AddressBook& addressBook;
+    SettingsStore& settings;
+    NotificationCenter& notifications;
+    Dialogs& dialogs;
+};
 
 struct PreferencesUi
 {
@@ -74,4 +90,4 @@ struct PreferencesUi
 
 // Builds the controls into the window. Every control carries an accessible name and, where it
 // stands for a setting, the setting's key as its object name.
-PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook);
+PreferencesUi buildPreferencesWindow(QWidget* window, const PreferencesParts& parts);

@@ -43,7 +43,9 @@ private Q_SLOTS:
         settings.store().setObject(QStringList(), Keys::AddressBookLocations);
         {
             Updater updater;
-            PreferencesController controller(updater, application.addressBook());
+            PreferencesController controller(
+                PreferencesParts{updater, application.addressBook(), application.settings(),
+                                 application.notifications(), dialogs});
             controller.showWindow();
             AddressBookLocations& locations = *controller.ui().addressBookLocations;
             QString answer;
