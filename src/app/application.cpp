@@ -57,14 +57,20 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
         VCardDates::setPlaceholderYears(*years);
 }
 
+DiscoveryResult Application::discoverAddressBooks(const AddressBookSources& sources,
+                                                  const DiscoveryContext& context)
+{
+    DiscoveryContext c = context;
+    c.moreFinders.append(sources.finders());
+    return ContactDiscovery::discover(c);
+}
+
 void Application::useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                             const DiscoveryContext& context)
 {
     if (settings.hasStoredValue(Keys::AddressBookLocations))
         return;
-    DiscoveryContext c = context;
-    c.moreFinders.append(sources.finders());
-    const DiscoveryResult found = ContactDiscovery::discover(c);
+    const DiscoveryResult found = discoverAddressBooks(sources, context);
     for (const QString& problem : found.problems)
         qCWarning(lcApp).noquote() << "Application: an address book's configuration was skipped:" << problem;
     // The registered default: the contacts folder the setting always had.

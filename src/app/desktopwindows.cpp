@@ -236,6 +236,9 @@ void DesktopWindows::showPreferences(Updater& updater)
     if (!made) {
         m_preferences =
             std::make_unique<PreferencesController>(updater, m_application.addressBook());
+        m_preferences->setAddressBookDiscovery([this] {
+            return Application::discoverAddressBooks(m_application.addressBookSources());
+        });
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

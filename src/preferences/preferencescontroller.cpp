@@ -1,5 +1,7 @@
 #include "preferences/preferencescontroller.h"
 
+#include "addressbook/contactdiscovery.h"
+
 #include "desktop/autostart.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
@@ -129,6 +131,13 @@ void PreferencesController::showWindow()
     m_window->activateWindow();
 }
 
+void PreferencesController::setAddressBookDiscovery(std::function<DiscoveryResult()> discover)
+{
+    m_discover = std::move(discover);
+    if (m_ui.addressBookLocations)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
+}
+
 void PreferencesController::showAddressBookSection()
 {
     showWindow();
@@ -150,6 +159,8 @@ void PreferencesController::awakeFromNib()
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
     m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
+    if (m_discover)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
