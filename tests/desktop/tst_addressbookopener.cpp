@@ -1,10 +1,8 @@
-#include "memoryaddressbook.h"
-#include "model/addressbookopener.h"
-#include "model/qmbirthday.h"
+#include "desktop/addressbookopener.h"
 #include "desktop/desktoplauncher.h"
-#include "settings/settingskeys.h"
 #include "testenvironment.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -92,6 +90,22 @@ private Q_SLOTS:
         QCOMPARE(why.isEmpty(), !argv.isEmpty());
     }
 
+    // A book that shows its people itself is asked first; when its program cannot start, the
+    // editor command and then the file manager are.
+    void aBookWithAProgramOfItsOwn()
+    {
+        RecordingLauncher recorder;
+        const QStringList thunderbird{QStringLiteral("/usr/bin/thunderbird"), QStringLiteral("-addressbook")};
+        AddressBookOpener::open(recorder, QStringLiteral("khard edit {uid}"), QStringLiteral("tb"), {}, thunderbird);
+        QCOMPARE(recorder.calls, QStringList{QStringLiteral("start /usr/bin/thunderbird|-addressbook")});
+        recorder.calls.clear();
+        recorder.starts = false;
+        LogCapture log;
+        AddressBookOpener::open(recorder, {}, QStringLiteral("tb"), {}, thunderbird);
+        QCOMPARE(recorder.calls, QStringList{QStringLiteral("start /usr/bin/thunderbird|-addressbook")});
+        QVERIFY(log.contains(QStringLiteral("could not start '/usr/bin/thunderbird'")));
+    }
+
     void opening_data()
     {
         QTest::addColumn<QString>("command");
@@ -122,25 +136,18 @@ private Q_SLOTS:
         QFETCH(bool, shows);
         QFETCH(QString, uid);
         QFETCH(QStringList, calls);
-        ScopedSettings settings;
-        settings.store().setObject(command, Keys::AddressBookEditor);
-        auto book = std::make_unique<MemoryAddressBook>();
-        book->setFileForPerson(QStringLiteral("ann"), QStringLiteral("/home/u/contacts/ann.vcf"));
-        book->setFileForPerson(QStringLiteral("-rf"), QStringLiteral("/home/u/contacts/minus.vcf"));
-        const ABPersonPtr person = book->addPerson(uid, {});
-        auto launcher = std::make_unique<RecordingLauncher>();
-        RecordingLauncher* recorder = launcher.get();
-        recorder->starts = starts;
-        recorder->shows = shows;
-        auto previousLauncher = DesktopLauncher::installShared(std::move(launcher));
+        // The card files the address book knows.
+        const QHash<QString, QString> files{{"ann", "/home/u/contacts/ann.vcf"},
+                                            {"-rf", "/home/u/contacts/minus.vcf"}};
+        RecordingLauncher recorder;
+        recorder.starts = starts;
+        recorder.shows = shows;
 
         LogCapture log;
-        QMBirthday::eventWithABPerson(*person)->openInAddressBookEditable(true);
-        QCOMPARE(recorder->calls, calls);
+        AddressBookOpener::open(recorder, command, uid, files.value(uid));
+        QCOMPARE(recorder.calls, calls);
         QCOMPARE(log.lines().isEmpty(),
                  starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
-
-        DesktopLauncher::installShared(std::move(previousLauncher));
     }
 };
 
