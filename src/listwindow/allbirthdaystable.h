@@ -22,6 +22,9 @@ public:
     // A focus frame on a row that is not selected invites a Delete on another row: with
     // nothing selected the current row (else the first) becomes the selection.
     void selectCurrentIfNothingSelected();
+    // The rows whose every column is selected, ascending: what selectedRows() answers, read off
+    // the selection's ranges once instead of walking them again for every row.
+    QList<int> selectedRowNumbers() const;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
