@@ -21,7 +21,8 @@ QList<QPointer<QMColorWell>>& activeWells()
 
 QMColorWell::QMColorWell(QWidget* parent) : QPushButton(parent)
 {
-    setCheckable(true);
+    // A plain button, which a screen reader calls one; a checkable one is read as a check box.
+    // Being the panel's well shows in the swatch.
     setIconSize(QSize(36, 14));
     connect(this, &QPushButton::clicked, this, [this] { activate(true); });
     updateSwatch();
@@ -53,7 +54,7 @@ void QMColorWell::deactivate()
 {
     activeWells().removeAll(this);
     activeWells().removeAll(nullptr);
-    setChecked(false);
+    updateSwatch();
 }
 
 void QMColorWell::activate(bool exclusive)
@@ -80,7 +81,7 @@ void QMColorWell::activate(bool exclusive)
     }
     if (!isActive())
         activeWells().append(this);
-    setChecked(true);
+    updateSwatch();
     {
         const QSignalBlocker blocker(panel);
         panel->setCurrentColor(m_color);
@@ -113,8 +114,25 @@ void QMColorWell::updateSwatch()
             if ((x / square + y / square) % 2)
                 p.fillRect(x, y, square, square, QColor(0xcc, 0xcc, 0xcc));
     p.fillRect(pixmap.rect(), m_color);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    if (isActive()) {
+        // The well the panel's picks go into wears the selection colour round its swatch.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(pixmap.rect().adjusted(1, 1, -1, -1));
+    } else {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    }
     p.end();
     setIcon(pixmap);
+    const QString text = colorText(m_color);
+    setAccessibleDescription(text);
+    setToolTip(text);
+}
+
+QString QMColorWell::colorText(const QColor& color)
+{
+    const QString hex = color.name(QColor::HexRgb).toUpper();
+    if (color.alpha() == 255)
+        return hex;
+    return tr("%1, opacity %2%").arg(hex).arg(qRound(color.alphaF() * 100));
 }

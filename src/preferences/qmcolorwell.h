@@ -3,6 +3,7 @@
 // A colour well: a button showing a colour that, when clicked, becomes the one active well of
 // the shared colour panel. Every colour the user picks in the panel goes into the active well
 // and is announced by colorChanged(). allowsAlpha decides whether the panel offers opacity.
+// Its description and tooltip say the colour ("#1E90FF", "#000000, opacity 80%").
 
 #include <QColor>
 #include <QPointer>
@@ -33,6 +34,8 @@ public:
 
     // The shared colour panel, made on first activation; none before.
     static QColorDialog* colorPanel();
+    // The colour as the well says it.
+    static QString colorText(const QColor& color);
 
 Q_SIGNALS:
     // The user picked a colour for this well in the panel.
