@@ -46,6 +46,15 @@ void AllBirthdaysTable::selectCurrentIfNothingSelected()
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+QModelIndex AllBirthdaysTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A list of whole rows: Home and End go to the first and the last row, as in a list, not
+    // to the first and the last column.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void AllBirthdaysTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);

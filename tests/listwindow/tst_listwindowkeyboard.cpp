@@ -155,6 +155,12 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentIndex().row(), 1);
         QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(1)});
+        // Home and End go to the first and the last row, as in a list.
+        QTest::keyClick(table, Qt::Key_Home);
+        QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(0)});
+        QTest::keyClick(table, Qt::Key_End);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(1)});
 
         // Forward round the window and back again, the Remove button on the way.
         QWidgetList forward{table};
