@@ -41,6 +41,7 @@ public:
     QList<QRect> geometries() const override { return {QRect(0, 0, 1920, 1080)}; }
     QRect primaryAvailableGeometry() const override { return QRect(0, 0, 1920, 1080); }
     QRect primaryGeometry() const override { return QRect(0, 0, 1920, 1080); }
+    bool isCompositing() const override { return true; }
 };
 
 class Silent : public Attention
@@ -48,7 +49,7 @@ class Silent : public Attention
 public:
     void requestUserAttention(QWindow*) override {}
     void cancelUserAttentionRequest(QWindow*) override {}
-    void showNotification(const QString&, const QString&, const QString&) override {}
+    void showNotification(const QString&, const QString&, const QString&, Urgency) override {}
     void playSound() override {}
 };
 

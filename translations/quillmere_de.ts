@@ -405,8 +405,8 @@
             <translation>Den angegebenen Tag als heute nehmen (mit --print oder --ics).</translation>
         </message>
         <message>
-            <source>Begin each printed row with its kind: today, locked, missed or standard.</source>
-            <translation>Jede ausgegebene Zeile mit ihrer Art beginnen: today, locked, missed oder standard.</translation>
+            <source>Begin each printed row with its kind: today, locked, missed, standard, or none for the row that says nothing is pending.</source>
+            <translation>Jede ausgegebene Zeile mit ihrer Art beginnen: today, locked, missed, standard oder none für die Zeile, die sagt, dass nichts ansteht.</translation>
         </message>
         <message>
             <source>Birthday list files to open.</source>
@@ -419,6 +419,10 @@
         <message>
             <source>--with-kind goes with --print.</source>
             <translation>--with-kind gehört zu --print.</translation>
+        </message>
+        <message>
+            <source>See “%1 --help” for the options.</source>
+            <translation>Die Optionen zeigt „%1 --help“.</translation>
         </message>
         <message>
             <source>--print takes no files.</source>

@@ -406,8 +406,8 @@
             <translation>Take the given day as today (with --print or --ics).</translation>
         </message>
         <message>
-            <source>Begin each printed row with its kind: today, locked, missed or standard.</source>
-            <translation>Begin each printed row with its kind: today, locked, missed or standard.</translation>
+            <source>Begin each printed row with its kind: today, locked, missed, standard, or none for the row that says nothing is pending.</source>
+            <translation>Begin each printed row with its kind: today, locked, missed, standard, or none for the row that says nothing is pending.</translation>
         </message>
         <message>
             <source>Birthday list files to open.</source>
@@ -420,6 +420,10 @@
         <message>
             <source>--with-kind goes with --print.</source>
             <translation>--with-kind goes with --print.</translation>
+        </message>
+        <message>
+            <source>See “%1 --help” for the options.</source>
+            <translation>See “%1 --help” for the options.</translation>
         </message>
         <message>
             <source>--print takes no files.</source>

@@ -1,8 +1,10 @@
 #pragma once
 
-// The address book the application reads people from and writes its flags and dates to. An
-// abstract interface with one shared instance (the vCard folders of the setting
-// "AddressBookLocations", see VCardAddressBook) that tests and other code can replace.
+// The address book the application reads people from and writes its flags and dates to: an
+// abstract interface, one implementation per kind of storage (vCard folders, see
+// VCardAddressBook), registered by the kind of location they read (AddressBookSources). The
+// composition root makes the one book of the application over the setting
+// "AddressBookLocations" and hands it to whoever needs it.
 //
 // Contract: people() lists every person in a stable order; recordForUniqueId() finds one by
 // its unique identifier. Changes made through ABPerson::setValue reach the storage with
@@ -17,6 +19,8 @@
 #include <QLocale>
 #include <QObject>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AddressBook : public QObject
 {
@@ -25,16 +29,9 @@ class AddressBook : public QObject
 public:
     ~AddressBook() override;
 
-    // Created on first use from the setting "AddressBookLocations".
-    static AddressBook& sharedAddressBook();
-    // The shared instance if one was made or installed, else null; asking makes none, which
-    // reads no address book.
-    static AddressBook* existingSharedAddressBook();
-    // Replaces the shared instance (tests, other storage); returns the previous one.
-    static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
-    // The setting "NoYearPlaceholderYears" made the years that stand for "no year"; read once,
-    // before the first card: the years only count where a card is read again.
-    static void usePlaceholderYearsSetting();
+    // The locations of this book's kind (in the setting's order) became these: the people are
+    // read again from them, and changedExternally() follows when they differ.
+    virtual void setLocations(const QStringList& locations) = 0;
 
     virtual QList<ABPersonPtr> people() const = 0;
     virtual ABPersonPtr recordForUniqueId(const QString& uniqueId) const;
@@ -48,8 +45,8 @@ public:
     virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
 
     // Grows whenever an address book may have changed beyond the values of a person it holds
-    // (people came, went or were read again, a property was defined, another book was
-    // installed). With ABPerson::revision() it tells whoever read from a person whether that
+    // (people came, went or were read again, a property was defined, a book was made or
+    // closed). With ABPerson::revision() it tells whoever read from a person whether that
     // still holds, without looking the person up again.
     static quint64 generation();
 
@@ -70,11 +67,27 @@ public:
     // The file that holds the person's record, for showing it on the desktop; empty if none.
     virtual QString fileForPerson(const QString& uniqueId) const;
 
+    // Why the person's dates and names cannot be changed here, and where they can, in words
+    // for the user; empty when they can (a book that is read, never written, says so).
+    virtual QString dateChangeRefusal(const QString& uniqueId) const;
+    // The program (and its arguments) that shows the person's book, for a book that has one of
+    // its own; nullopt when the person is best shown through its file.
+    virtual std::optional<QStringList> showCommand(const QString& uniqueId) const;
+
+    // Each location of the book with how many people it gave at its last reading, in the
+    // book's order; a location that gave none is listed too.
+    virtual QList<std::pair<QString, int>> peopleByLocation() const { return {}; }
+
     // Sources that could not be read at their last reading, one "'path': reason" each.
     virtual QStringList readProblems() const { return {}; }
     // Changes that could not be written at the last save, one "'path': reason" each; empty
     // once a later save wrote them.
     virtual QStringList writeProblems() const { return {}; }
+
+    // What the last changedExternally() was about: the unique identifiers of the people whose
+    // values another program changed, when nobody came or went and the book can tell; nullopt
+    // when anything may have changed.
+    virtual std::optional<QStringList> lastExternalChange() const { return std::nullopt; }
 
 Q_SIGNALS:
     void changedExternally();

@@ -1,6 +1,8 @@
 #include "addressbook/vcardaddressbook.h"
 
 #include "addressbook/folderwatcher.h"
+#include "addressbook/sourceflagstore.h"
+#include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
@@ -22,6 +24,11 @@ QString derivedUid(const QString& path, int index)
 
 } // namespace
 
+QString VCardAddressBook::derivedUniqueId(const QString& path, int index)
+{
+    return derivedUid(path, index);
+}
+
 VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
     : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
 {
@@ -36,6 +43,23 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
 
 VCardAddressBook::~VCardAddressBook() = default;
 
+AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+{
+    AddressBookSources::Source source;
+    source.open = [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+        auto book = std::make_unique<VCardAddressBook>(locations);
+        book->setFlagStore(flags.get());
+        return book;
+    };
+    source.readDates = [flags](const QStringList& locations, const QString& indexPath) {
+        VCardDatesReader::Result result = VCardDatesReader::read(locations, indexPath);
+        if (flags)
+            VCardDatesReader::applyKeptFlags(result, *flags);
+        return result;
+    };
+    return source;
+}
+
 void VCardAddressBook::setLocations(const QStringList& locations)
 {
     if (locations == m_locations)
@@ -44,6 +68,31 @@ void VCardAddressBook::setLocations(const QStringList& locations)
         save();
     m_locations = locations;
     reload({}, true);
+}
+
+void VCardAddressBook::setFlagStore(SourceFlagStore* store)
+{
+    m_flagStore = store;
+    overlayKeptFlags();
+}
+
+void VCardAddressBook::overlayKeptFlags()
+{
+    if (!m_flagStore)
+        return;
+    for (const QString& source : m_flagStore->sources()) {
+        if (!m_keyOfPath.contains(source))
+            continue;
+        for (const QString& uid : m_flagStore->peopleOf(source)) {
+            const Ref ref = find(uid);
+            if (!ref.file || ref.file->path != source)
+                continue;
+            const QHash<QString, QVariant> flags = m_flagStore->flagsOf(source, uid);
+            ABValues& values = valuesOf(*ref.record()->person);
+            for (auto it = flags.begin(); it != flags.end(); ++it)
+                values.insert(it.key(), it.value());
+        }
+    }
 }
 
 void VCardAddressBook::setQuietPeriod(int milliseconds)
@@ -59,6 +108,8 @@ ABPersonPtr VCardAddressBook::recordForUniqueId(const QString& uniqueId) const
 
 bool VCardAddressBook::hasUnsavedChanges() const
 {
+    if (m_flagStore && m_flagStore->hasUnsavedChanges())
+        return true;
     for (const auto& [key, file] : m_files)
         for (const CardRecord& c : file.cards)
             if (!c.pending.isEmpty())
@@ -94,9 +145,11 @@ VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
     return m_layout.keyOf(path);
 }
 
-VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing)
+VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing,
+                                                         const FileAccess::FileLocation* where)
 {
-    const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
+    const FileAccess::ReadResult r = where ? FileAccess::read(*where, MaximumFileSize)
+                                           : FileAccess::read(path, MaximumFileSize);
     if (!r.ok()) {
         if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
             return {};
@@ -124,9 +177,10 @@ VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bo
     return file;
 }
 
-VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
+VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing,
+                                                         const FileAccess::FileLocation* where)
 {
-    const ParsedFile parsed = parseFile(path, quietIfMissing);
+    const ParsedFile parsed = parseFile(path, quietIfMissing, where);
     if (!parsed.parsed)
         return {std::nullopt, parsed.problem};
     FileRecord file;
@@ -137,12 +191,16 @@ VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bo
     return {std::move(file), parsed.problem};
 }
 
-std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QStringList& paths)
+std::vector<VCardAddressBook::ReadOutcome>
+VCardAddressBook::readFiles(const QStringList& paths, const std::vector<bool>& listedRegular)
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    FileAccess::inParallel(
-        paths.size(), [&](qsizetype i) { outcomes[size_t(i)] = readFile(paths.at(i), false); });
+    const FileAccess::Folders folders(paths, listedRegular);
+    FileAccess::inParallel(paths.size(), [&](qsizetype i) {
+        const FileAccess::FileLocation where = folders.at(i, paths.at(i));
+        outcomes[size_t(i)] = readFile(paths.at(i), false, &where);
+    });
     return outcomes;
 }
 
@@ -300,6 +358,17 @@ void VCardAddressBook::remember(const FileRecord& file)
     m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
 }
 
+QList<std::pair<QString, int>> VCardAddressBook::peopleByLocation() const
+{
+    QList<std::pair<QString, int>> counts;
+    for (const QString& location : m_locations)
+        counts.append({location, 0});
+    for (const auto& [key, file] : m_files)
+        if (const int index = std::get<0>(key); index >= 0 && index < counts.size())
+            counts[index].second += int(file.cards.size());
+    return counts;
+}
+
 QStringList VCardAddressBook::readProblems() const
 {
     // Locations and folders first: one of them may explain many missing files.
@@ -397,10 +466,13 @@ bool VCardAddressBook::rescanAll()
     }
     // The files not known yet are read all at once; known ones only when their stamp changed.
     QStringList unknown;
-    for (const QString& path : std::as_const(m_layout.files))
-        if (!m_keyOfPath.contains(path))
+    std::vector<bool> listedRegular;
+    for (qsizetype i = 0; i < m_layout.files.size(); ++i)
+        if (const QString& path = m_layout.files.at(i); !m_keyOfPath.contains(path)) {
             unknown.append(path);
-    std::vector<ReadOutcome> read = readFiles(unknown);
+            listedRegular.push_back(m_layout.listedRegular[size_t(i)]);
+        }
+    std::vector<ReadOutcome> read = readFiles(unknown, listedRegular);
     qsizetype next = 0;
     for (const QString& path : std::as_const(m_layout.files)) {
         ReadOutcome* prefetched = nullptr;
@@ -449,8 +521,19 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
         return false;
     for (const CardsBefore& before : changedFiles)
         inPlace = inPlace && updateInPlace(before);
-    if (!inPlace)
+    m_lastExternalChange.reset();
+    if (!inPlace) {
         rebuildPeople();
+    } else {
+        overlayKeptFlags();
+        // The same people, each keeping its object: whoever shows them need only look again
+        // at these.
+        QStringList touched;
+        for (const CardsBefore& before : changedFiles)
+            for (const auto& [uid, person] : before.cards)
+                touched.append(person->uniqueId());
+        m_lastExternalChange = std::move(touched);
+    }
     Q_EMIT changedExternally();
     return true;
 }
@@ -515,4 +598,5 @@ void VCardAddressBook::rebuildPeople()
             m_people.append(c.person);
         }
     }
+    overlayKeptFlags();
 }

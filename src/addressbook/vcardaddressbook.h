@@ -20,12 +20,18 @@
 // (the people keep showing them), so that the next save tries again. What could not be
 // written is reported by writeProblems() until a later save of that file succeeds.
 //
+// The flags of people whose card is never written (a read-only file or folder, a card with
+// parse errors) go to the SourceFlagStore set with setFlagStore(), keyed by the card's file,
+// and are read from it in place of what the card says; without a store they are refused as
+// any other change of such a card.
+//
 // Reading again: the folders are watched (and the nearest existing parent of a location that
 // does not exist yet); after a quiet period of about 300 ms only the files
 // named by the events are read again, and changedExternally() follows only when their content
 // really differs from what was last read or written by this book.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardsources.h"
 #include "formats/vcard/vcardeditor.h"
@@ -38,6 +44,7 @@
 #include <vector>
 
 class FolderWatcher;
+class SourceFlagStore;
 
 class VCardAddressBook : public AddressBook
 {
@@ -49,10 +56,17 @@ public:
     explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
     ~VCardAddressBook() override;
 
+    // The registration of the kind: locations that are paths, read by VCardDatesReader for
+    // a caller that only shows the dates; the flags of read-only cards go to `flags`, which
+    // lives as long as the registration.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
-    void setLocations(const QStringList& locations);
+    void setLocations(const QStringList& locations) override;
     void setQuietPeriod(int milliseconds);
+    // The store of the flags of people whose card is never written; null for none.
+    void setFlagStore(SourceFlagStore* store);
 
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
@@ -61,10 +75,13 @@ public:
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     QString fileForPerson(const QString& uniqueId) const override;
+    QString dateChangeRefusal(const QString& uniqueId) const override;
     // Only a card's own UID lasts; a card without one, or the second with the same, gets one
     // made from its file and place.
     bool isLastingUniqueId(const QString& uniqueId) const override;
+    QList<std::pair<QString, int>> peopleByLocation() const override;
     QStringList readProblems() const override;
+    std::optional<QStringList> lastExternalChange() const override { return m_lastExternalChange; }
     QStringList writeProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
@@ -82,8 +99,12 @@ public:
         FileStamp stamp;
         QString problem;
     };
-    // A missing file is logged only when quietIfMissing is false.
-    static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+    // A missing file is logged only when quietIfMissing is false. With a location, the file
+    // is opened there (in its folder's descriptor) rather than by its path.
+    static ParsedFile parseFile(const QString& path, bool quietIfMissing,
+                                const FileAccess::FileLocation* where = nullptr);
+    // The identifier of the card at the index of the file when it states no UID of its own.
+    static QString derivedUniqueId(const QString& path, int index);
 
 protected:
     bool acceptsValue(const ABPerson& person, const QVariant& value,
@@ -135,9 +156,12 @@ private:
         QString problem;
     };
     // A missing file is logged only when quietIfMissing is false.
-    static ReadOutcome readFile(const QString& path, bool quietIfMissing);
-    // Reads the files on several threads; each outcome at the index of its path.
-    static std::vector<ReadOutcome> readFiles(const QStringList& paths);
+    static ReadOutcome readFile(const QString& path, bool quietIfMissing,
+                                const FileAccess::FileLocation* where = nullptr);
+    // Reads the files on several threads; each outcome at the index of its path. listedRegular
+    // says by the same index which the folder listings gave as regular files.
+    static std::vector<ReadOutcome> readFiles(const QStringList& paths,
+                                              const std::vector<bool>& listedRegular);
     static void buildCards(FileRecord& file, const VCardFile& parsed);
     // The record of a card, its byte positions moved by offset (for a card parsed alone).
     static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);
@@ -161,6 +185,11 @@ private:
     void dropAside();
     bool rescanAll();
     void rebuildPeople();
+    // Puts the flags the store keeps for people of this book into their values.
+    void overlayKeptFlags();
+    // Whether a change of the property goes to the flag store: a flag of a person whose card
+    // is never written, while there is a store.
+    bool keepsFlagApart(const ABPerson& person, const QString& property) const;
     // The cards of a file as the people list holds them, before the file is read again.
     struct CardsBefore
     {
@@ -229,8 +258,11 @@ private:
     // same round takes their people over (a moved file or folder).
     QHash<QString, FileRecord> m_aside;
     QList<ABPersonPtr> m_people;
+    // The people of the files the last outside change kept in place; nullopt after any other.
+    std::optional<QStringList> m_lastExternalChange;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
+    SourceFlagStore* m_flagStore = nullptr;
     // Files that could not be read (or held no card) when last read, with the reason.
     QMap<QString, QString> m_readProblems;
     // Files whose changes could not be written at their last save, with the reason.

@@ -2,12 +2,14 @@
 // the pictures, which are read from the files when asked for.
 
 #include "addressbook/vcardaddressbook.h"
+#include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/atomicfile.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
 #include "formats/vcard/vcardcontacteditor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <fcntl.h>
@@ -80,9 +82,36 @@ QString readOnlyDateChange(const QSet<QString>& readOnly, const QVariant& before
 
 } // namespace
 
+QString VCardAddressBook::dateChangeRefusal(const QString& uniqueId) const
+{
+    const ABPersonPtr person = recordForUniqueId(uniqueId);
+    QString why;
+    if (!person || !refuse(*person, &why))
+        return {};
+    return QCoreApplication::translate("VCardAddressBook",
+                                       "This date is in the card file \"%1\", which Quillmere "
+                                       "cannot change (%2). Change it in the program that keeps "
+                                       "this address book, or make the file writable.")
+        .arg(fileForPerson(uniqueId), why);
+}
+
+bool VCardAddressBook::keepsFlagApart(const ABPerson& person, const QString& property) const
+{
+    QString why;
+    return m_flagStore && SourceFlagStore::isFlagProperty(property) && find(person.uniqueId()).file &&
+           refuse(person, &why);
+}
+
 bool VCardAddressBook::acceptsValue(const ABPerson& person, const QVariant& value,
                                     const QString& property) const
 {
+    if (keepsFlagApart(person, property)) {
+        if (m_flagStore->problem().isEmpty() && valueHasType(value, VCardPersons::typeOf(property)))
+            return true;
+        noteRefusal(fileForPerson(person.uniqueId()),
+                    QStringLiteral("a change was not stored: %1").arg(m_flagStore->problem()));
+        return false;
+    }
     QString why;
     const bool refused = refuse(person, &why);
     if (!refused && property == kABOtherDateComponentsProperty)
@@ -102,6 +131,8 @@ bool VCardAddressBook::acceptsValue(const ABPerson& person, const QVariant& valu
 
 bool VCardAddressBook::acceptsRemoval(const ABPerson& person, const QString& property) const
 {
+    if (keepsFlagApart(person, property))
+        return acceptsValue(person, person.valueForProperty(property), property);
     QString why;
     const bool refused = refuse(person, &why);
     if (!refused && VCardPersons::canRemove(property))
@@ -121,6 +152,19 @@ void VCardAddressBook::personChanged(ABPerson& person, const QString& property)
     const Ref ref = find(person.uniqueId());
     if (!ref.file)
         return;
+    if (m_flagStore && SourceFlagStore::isFlagProperty(property)) {
+        QVariant kept = person.valueForProperty(property);
+        if (kept.isValid())
+            kept = VCardPersons::typeOf(property) == kABIntegerProperty ? QVariant(kept.toLongLong())
+                                                                        : QVariant(kept.toStringList());
+        // A flag the card takes leaves nothing in the store that would stand for it.
+        if (!keepsFlagApart(person, property))
+            kept = QVariant();
+        if (kept.isValid() || m_flagStore->hasFlags(ref.file->path, person.uniqueId()))
+            m_flagStore->setFlag(ref.file->path, person.uniqueId(), property, kept);
+        if (keepsFlagApart(person, property))
+            return;
+    }
     ref.record()->pending.insert(property);
     // Both views of the other dates show the same entries.
     if (property == kABOtherDateComponentsProperty)
@@ -148,6 +192,13 @@ bool VCardAddressBook::save()
                                          [](const CardRecord& c) { return !c.pending.isEmpty(); });
         if (pending)
             ok = saveFile(file, &outside, &rebuild) && ok;
+    }
+    if (m_flagStore && m_flagStore->hasUnsavedChanges()) {
+        QString error;
+        if (!m_flagStore->save(&error)) {
+            noteRefusal(m_flagStore->path(), QStringLiteral("a change was not stored: %1").arg(error));
+            ok = false;
+        }
     }
     // Cards rewritten in place keep their people where they are: only a file read again
     // whole can have moved them.

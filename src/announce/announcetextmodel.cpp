@@ -121,7 +121,8 @@ QVariant AnnounceTextModel::data(const QModelIndex& index, int role) const
     case StyleRole:
         return int(style);
     case StyleNameRole:
-        return rowStyleName(style);
+        // A script that looks for "today" must not take "nothing pending" for a birthday.
+        return placeholder ? QStringLiteral("none") : rowStyleName(style);
     case EventRole:
         return placeholder ? QVariant() : QVariant::fromValue(m_rows[row]);
     default:

@@ -27,7 +27,8 @@ public:
     enum Roles
     {
         StyleRole = Qt::UserRole + 1, // RowStyle as int
-        StyleNameRole,                // "today", "locked", "missed", "standard"
+        StyleNameRole,                // "today", "locked", "missed", "standard"; "none" for
+                                      // the placeholder row
         EventRole,                    // QMEventPtr, nothing for the placeholder row
     };
 

@@ -48,12 +48,29 @@ QRectF cornerFrame(const QRectF& qtScreen, double mainScreenBottom, const QSizeF
     return fromBottomLeft(QRectF(cornerOrigin(screen, window, corner), window), mainScreenBottom);
 }
 
-QRect onScreenPart(const QRect& window, const QList<QRect>& screens)
+QSizeF fittedSize(const QSizeF& natural, const QSizeF& usable)
 {
-    QRect part;
-    for (const QRect& screen : screens)
-        part |= window & screen;
-    return part.isEmpty() ? window : part;
+    const double width = std::max(0.0, std::floor(usable.width() - 2 * Margin));
+    const double height = std::max(0.0, std::floor(usable.height() - 2 * Margin));
+    return {std::min(natural.width(), width), std::min(natural.height(), height)};
+}
+
+Proportions proportionsForFont(double lineSpacing)
+{
+    // About what desktop panels leave at their default font (a line of 17 to 20 pixels).
+    Proportions p;
+    p.spacing = QSize(int(std::lround(lineSpacing * 0.45)), int(std::lround(lineSpacing * 0.2)));
+    p.padding = int(std::lround(lineSpacing * 0.45));
+    p.radius = std::round(lineSpacing * 0.5);
+    return p;
+}
+
+int rowsBelow(int rows, int firstShown, double viewHeight, double rowPitch)
+{
+    if (rows <= 0 || rowPitch <= 0)
+        return 0;
+    const int whole = int(std::floor(viewHeight / rowPitch));
+    return std::max(0, rows - std::max(0, firstShown) - whole);
 }
 
 double columnWidth(const std::vector<double>& cellWidths)

@@ -37,11 +37,24 @@ QRectF fromBottomLeft(const QRectF& rect, double mainScreenBottom);
 QRectF cornerFrame(const QRectF& qtScreen, double mainScreenBottom, const QSizeF& window,
                    qint64 corner);
 
-// The part of a window (Qt's coordinates) that lies on the whole screens: the bounding rectangle
-// of its pieces on each, or the whole window when none of it does. Only that part can ever be
-// seen, so a native window no larger than it shows the same; a window of many rows would
-// otherwise hold a backing store far larger than any screen.
-QRect onScreenPart(const QRect& window, const QList<QRect>& screens);
+// The window's size on a usable rectangle: the size that shows everything, cut to what fits
+// inside the margin on every side. What is cut scrolls.
+QSizeF fittedSize(const QSizeF& natural, const QSizeF& usable);
+
+// The blank around and between the rows, in proportion to the row font's line spacing, so a
+// larger font gets a roomier window: cells apart by spacing, the rows inset by padding, the
+// panel's corners rounded by radius.
+struct Proportions
+{
+    QSize spacing;
+    int padding = 0;
+    double radius = 0;
+};
+Proportions proportionsForFont(double lineSpacing);
+
+// How many rows of a scrolled table lie below its view, given its first row shown and the
+// height it shows (rows of one pitch, a row counting as shown once it is whole).
+int rowsBelow(int rows, int firstShown, double viewHeight, double rowPitch);
 
 // A column's width from its cells' natural widths: the largest, each raised to the next whole
 // number; 0 without rows.

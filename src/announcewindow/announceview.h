@@ -1,8 +1,10 @@
 #pragma once
 
 // The announcement table: one row per announced event, no headers, grid, scroll bars or
-// selection. A press held for half a second without release or drag, or a secondary click
-// (or the menu key), opens the context menu of the row's event; a quick click does nothing.
+// selection; rows beyond its height scroll by the wheel and the keys. A press held for half a
+// second without release or drag, or a secondary click, opens the context menu of the row's
+// event; a quick click does nothing. With the keyboard (once the window is active) the arrows
+// move a visible focus from row to row and the menu key or Shift+F10 opens that row's menu.
 // The menu itself comes from the menu provider, so the view knows nothing of what it offers.
 
 #include "model/qmevent.h"
@@ -44,9 +46,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void popUpMenu(const QPoint& viewportPos);
+    // Where a menu asked for by the keyboard opens: the focused row, else the first.
+    QPoint keyboardMenuPosition() const;
 
     MenuProvider m_menuProvider;
     QSize m_spacing{3, 2};

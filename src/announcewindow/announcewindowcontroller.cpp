@@ -67,13 +67,15 @@ void AnnounceWindowController::setUp()
     m_trayMenu = new TrayMenu(this);
     connect(m_trayMenu, &TrayMenu::showBirthdaysRequested, this,
             &AnnounceWindowController::showWindow);
+    connect(m_trayMenu, &TrayMenu::showInListRequested, this,
+            &AnnounceWindowController::showInListRequested);
     connect(m_trayMenu, &TrayMenu::showAllBirthdaysRequested, this,
             &AnnounceWindowController::showAllBirthdaysRequested);
     connect(m_trayMenu, &TrayMenu::preferencesRequested, this,
             &AnnounceWindowController::preferencesRequested);
     connect(m_trayMenu, &TrayMenu::quitRequested, this, &AnnounceWindowController::quitRequested);
     connect(m_trayMenu->menu(), &QMenu::aboutToShow, this, [this] {
-        m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
+        rebuildTrayMenu(m_announcer.birthdaysToAnnounce());
     });
     m_tray.setIcon(AnnounceIcons::application());
     m_tray.setToolTip(tr("Birthdays"));
@@ -85,13 +87,8 @@ void AnnounceWindowController::setUp()
     });
     connect(&m_attention, &Attention::notificationActivated, this,
             &AnnounceWindowController::showWindow);
-    // A screen that comes, goes or changes may show more or less of a large window; the
-    // window itself stays where it is until the next refresh.
-    connect(&m_screens, &ScreenInfo::changed, this, [this] {
-        const QRect announced = m_window->announcedGeometry();
-        if (m_window->geometry() != onScreenPart(announced))
-            placeWindow(announced);
-    });
+    // A screen that comes, goes or changes its usable area may leave less room for the rows.
+    connect(&m_screens, &ScreenInfo::changed, this, &AnnounceWindowController::replaceWindow);
 
     connect(m_window.get(), &AnnounceWindow::closing, this,
             &AnnounceWindowController::windowShouldClose);
@@ -111,7 +108,7 @@ void AnnounceWindowController::setUp()
     // Shown, the window's first refresh fills the tray menu.
     if (m_announcer.birthdaysToAnnounce().isEmpty() &&
         SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty)) {
-        m_trayMenu->rebuild(m_announcer.birthdaysToAnnounce(), QMEvent::currentDateComponents());
+        rebuildTrayMenu(m_announcer.birthdaysToAnnounce());
         return;
     }
     showWindow();
@@ -145,7 +142,7 @@ void AnnounceWindowController::windowDidLoad()
     setWindowAlpha();
 }
 
-void AnnounceWindowController::showWindow()
+void AnnounceWindowController::presentWindow(bool activate)
 {
     if (!m_loaded) {
         m_loaded = true;
@@ -153,9 +150,20 @@ void AnnounceWindowController::showWindow()
         updateView();
     }
     m_hiddenOnDeactivation = false;
+    m_window->setComposited(m_screens.isCompositing());
+    const bool wasHidden = !m_window->isVisible();
+    if (wasHidden)
+        replaceWindow(); // a corner chosen while it was hidden
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     m_window->show();
     m_window->raise();
-    m_window->activateWindow();
+    if (wasHidden) {
+        // It opens on its first rows: the missed and today's.
+        view()->setCurrentIndex(QModelIndex());
+        view()->scrollToTop();
+    }
+    if (activate)
+        m_window->activateWindow();
 }
 
 void AnnounceWindowController::updateForcingDisplay(bool force)
@@ -172,28 +180,49 @@ void AnnounceWindowController::updated(const QMEventList& oldList, bool firstChe
     positionWindowWithSize(windowSizeAfterResizingColumns(), false);
     dockBang(false);
     const QMEventList list = m_announcer.birthdaysToAnnounce();
-    m_trayMenu->rebuild(list, QMEvent::currentDateComponents());
+    rebuildTrayMenu(list);
     if (shouldDrawAttention(force, oldList, list, firstCheckToday,
                             AnnounceController::announceDateComponents()))
         drawAttention();
 }
 
+void AnnounceWindowController::rebuildTrayMenu(const QMEventList& list)
+{
+    m_trayMenu->rebuild(list, QMEvent::currentDateComponents(),
+                        m_screens.primaryAvailableGeometry().height());
+}
+
 void AnnounceWindowController::drawAttention()
 {
     const SettingsStore& settings = SettingsStore::standard();
+    // The user is busy elsewhere: shown, marked urgent, but the keyboard stays where it is.
     if (!m_window->isVisible() && settings.boolForKey(Keys::AnnounceInitialShow))
-        showWindow();
+        showWindowWithoutActivating();
     if (settings.boolForKey(Keys::AnnounceBounceDockIcon)) {
         m_attention.requestUserAttention(windowHandle());
-        QStringList lines = TrayMenu::lines(m_announcer.birthdaysToAnnounce(),
-                                            QMEvent::currentDateComponents(), QLocale());
-        for (QString& line : lines)
-            line = line.trimmed();
-        m_attention.showNotification(tr("Birthdays"), lines.join(QLatin1Char('\n')),
-                                     tr("Show Birthdays"));
+        showNotification();
     }
     if (settings.boolForKey(Keys::AnnouncePlaySound))
         m_attention.playSound();
+}
+
+void AnnounceWindowController::showNotification()
+{
+    // A few lines a notification can show; the window has the rest.
+    constexpr qsizetype MaxLines = 8;
+    const DateComponents day = AnnounceController::announceDateComponents();
+    const QMEventList named = eventsToNotify(m_announcer.birthdaysToAnnounce(), day);
+    if (named.isEmpty())
+        return;
+    QStringList lines =
+        TrayMenu::lines(named.mid(0, MaxLines), QMEvent::currentDateComponents(), QLocale());
+    for (QString& line : lines)
+        line = line.trimmed();
+    if (named.size() > MaxLines)
+        lines.append(tr("and %n more", nullptr, int(named.size() - MaxLines)));
+    m_attention.showNotification(
+        tr("Birthdays"), lines.join(QLatin1Char('\n')), tr("Show Birthdays"),
+        isPressing(named, day) ? Attention::Urgency::Normal : Attention::Urgency::Low);
 }
 
 void AnnounceWindowController::setWindowAlpha()

@@ -49,8 +49,12 @@ public:
     QMenu* trayMenu() const;
     AnnounceContextMenu* contextMenu() const { return m_contextMenu; }
 
-    // Shows the window front and key, refreshing it first the first time.
-    void showWindow();
+    // Shows the window front and key, refreshing it first the first time, in the corner the
+    // settings name now and scrolled to its first rows.
+    void showWindow() { presentWindow(true); }
+    // The same, but without taking the keyboard from where the user is (a show the user did
+    // not ask for).
+    void showWindowWithoutActivating() { presentWindow(false); }
     // One refresh; with force the user's attention is drawn whatever the refresh brings.
     void updateForcingDisplay(bool force);
     void updateView() { updateForcingDisplay(false); }
@@ -88,10 +92,12 @@ private:
     void windowDidLoad();
     void updated(const QMEventList& oldList, bool firstCheckToday);
     void resolveStyles();
-    // What of a client rectangle lies on the screens, and the window placed there.
-    QRect onScreenPart(const QRect& client) const;
-    void placeWindow(const QRect& client);
+    void presentWindow(bool activate);
+    // Places the window again for the size of the last refresh (screens or corner changed).
+    void replaceWindow();
     void drawAttention();
+    void rebuildTrayMenu(const QMEventList& list);
+    void showNotification();
     void windowShouldClose();
     void applicationReopen(const Notification& notification);
     void screenChanged(const Notification& notification);
@@ -110,6 +116,7 @@ private:
     DockIcon* m_dock = nullptr;
     QPointer<QVariantAnimation> m_animation;
     double m_rowHeight = 0;
+    QSizeF m_naturalSize;
     bool m_loaded = false;
     bool m_forceNext = false;
     bool m_hidesOnDeactivate = false;

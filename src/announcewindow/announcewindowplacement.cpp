@@ -32,6 +32,11 @@ void AnnounceWindowController::resolveStyles()
     m_cell->setStyles(styles);
     m_rowHeight = std::ceil(AnnounceGeometry::rowHeight(
         lineHeights, SettingsStore::standard().integerForKey(Keys::AnnounceAddToRowHeight)));
+    const AnnounceGeometry::Proportions proportions = AnnounceGeometry::proportionsForFont(
+        styles[RowStyle::Standard].metrics.lineSpacing());
+    view()->setCellSpacing(proportions.spacing);
+    m_cell->setSpacing(proportions.spacing);
+    m_window->setPadding(proportions.padding, proportions.radius);
     const QSize spacing = view()->cellSpacing();
     view()->verticalHeader()->setDefaultSectionSize(int(m_rowHeight) + spacing.height());
 }
@@ -50,7 +55,9 @@ QRect AnnounceWindowController::announceScreenRect() const
 
 QSizeF AnnounceWindowController::windowSizeAfterResizingColumns()
 {
-    const QSize decoration = m_window->frameGeometry().size() - m_window->geometry().size();
+    // The window manager's frame (none is asked for) and the panel around the table.
+    const QSize decoration =
+        m_window->frameGeometry().size() - m_window->geometry().size() + m_window->chrome();
     const QSize spacing = view()->cellSpacing();
     const int rows = m_model->rowCount();
     const int columns = m_model->columnCount();
@@ -91,10 +98,15 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
     // A move still on its way would carry the window off again.
     if (m_animation)
         m_animation->stop();
+    m_naturalSize = size;
+    const QRect usable = announceScreenRect();
+    // Never past the usable area: what does not fit scrolls, the first rows stay in view.
+    const QSizeF fitted = AnnounceGeometry::fittedSize(size, QSizeF(usable.size()));
+    m_window->setCut(fitted.height() < size.height());
     const QRect main = m_screens.primaryGeometry();
     const double mainBottom = main.isEmpty() ? 0.0 : double(main.y() + main.height());
     const QRectF frameF = AnnounceGeometry::cornerFrame(
-        QRectF(announceScreenRect()), mainBottom, size,
+        QRectF(usable), mainBottom, fitted,
         SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
     const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
                       int(std::lround(frameF.width())), int(std::lround(frameF.height())));
@@ -103,34 +115,28 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
     const QRect outer = m_window->frameGeometry();
     const QMargins decoration(shown.left() - outer.left(), shown.top() - outer.top(),
                               outer.right() - shown.right(), outer.bottom() - shown.bottom());
-    const QRect current = m_window->announcedGeometry().marginsAdded(decoration);
     const QRect client = frame.marginsRemoved(decoration);
-    // The screens may have changed under an unchanged frame.
-    if (frame == current && shown == onScreenPart(client))
+    if (client == shown)
         return;
     if (animate && m_window->isVisible()) {
         auto* animation = new QVariantAnimation(this);
         animation->setDuration(AnimationMs);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
-        animation->setStartValue(m_window->announcedGeometry());
+        animation->setStartValue(shown);
         animation->setEndValue(client);
         connect(animation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& value) { placeWindow(value.toRect()); });
+                [this](const QVariant& value) { m_window->setGeometry(value.toRect()); });
         m_animation = animation;
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }
-    placeWindow(client);
+    m_window->setGeometry(client);
 }
 
-QRect AnnounceWindowController::onScreenPart(const QRect& client) const
+void AnnounceWindowController::replaceWindow()
 {
-    return AnnounceGeometry::onScreenPart(client, m_screens.geometries());
-}
-
-void AnnounceWindowController::placeWindow(const QRect& client)
-{
-    m_window->setAnnouncedGeometry(client, onScreenPart(client));
+    if (m_naturalSize.isValid())
+        positionWindowWithSize(m_naturalSize, false);
 }
 
 void AnnounceWindowController::animateWindowToDefaultCorner()

@@ -9,3 +9,11 @@
 
 bool shouldDrawAttention(bool force, const QMEventList& oldList, const QMEventList& newList,
                          bool firstCheckToday, const DateComponents& announceDay);
+
+// Who a notification names: the rows of the list that matter this day, in order. Every row but
+// the locked ones, which stay announced however far off they are; a locked one falling on the
+// announced day is named too.
+QMEventList eventsToNotify(const QMEventList& list, const DateComponents& announceDay);
+// Whether any of them is missed or falls on the announced day: the notification is then of
+// normal urgency, else of low.
+bool isPressing(const QMEventList& named, const DateComponents& announceDay);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <algorithm>
+#include <limits>
 
 TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(new QMenu)
 {
@@ -33,10 +35,20 @@ QStringList TrayMenu::lines(const QMEventList& events, const DateComponents& tod
     return result;
 }
 
+int TrayMenu::linesThatFit(int screenHeight, int itemHeight, int otherItems)
+{
+    if (screenHeight <= 0 || itemHeight <= 0)
+        return std::numeric_limits<int>::max();
+    return std::max(1, screenHeight / itemHeight - otherItems);
+}
+
 void TrayMenu::build()
 {
     m_title = m_menu->addAction(QString());
     m_title->setEnabled(false);
+    m_more = m_menu->addAction(QString());
+    m_more->setVisible(false);
+    connect(m_more, &QAction::triggered, this, &TrayMenu::showBirthdaysRequested);
     m_separator = m_menu->addSeparator();
     m_show = m_menu->addAction(QString());
     connect(m_show, &QAction::triggered, this, &TrayMenu::showBirthdaysRequested);
@@ -60,23 +72,39 @@ void TrayMenu::translate()
     m_quit->setText(tr("Quit"));
 }
 
-void TrayMenu::rebuild(const QMEventList& events, const DateComponents& today)
+void TrayMenu::rebuild(const QMEventList& events, const DateComponents& today, int screenHeight)
 {
     if (!m_title)
         build();
     translate();
-    const QStringList texts = lines(events, today, QLocale());
+    // The title, the "more" line, the separator and four commands; and a little of the
+    // menu's own frame.
+    const int itemHeight = m_menu->actionGeometry(m_show).height();
+    const int room = linesThatFit(screenHeight, itemHeight, 7 + 1);
+    const QMEventList shown = events.size() > room ? events.mid(0, room) : events;
+    const QStringList texts = lines(shown, today, QLocale());
     while (m_lines.size() > texts.size())
         delete m_lines.takeLast();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QString text = texts.at(i);
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        if (i < m_lines.size()) {
-            m_lines.at(i)->setText(text);
-            continue;
+        const QMEventPtr event = i < shown.size() ? shown.at(i) : nullptr;
+        if (i >= m_lines.size()) {
+            auto* line = new QAction(m_menu);
+            m_menu->insertAction(m_more, line);
+            connect(line, &QAction::triggered, this, [this, line] {
+                if (const auto e = line->data().value<QMEventPtr>())
+                    Q_EMIT showInListRequested(e);
+            });
+            m_lines.append(line);
         }
-        auto* line = new QAction(text, m_menu);
-        m_menu->insertAction(m_separator, line);
-        m_lines.append(line);
+        QAction* line = m_lines.at(i);
+        line->setText(text);
+        line->setData(event ? QVariant::fromValue(event) : QVariant());
+        // "no birthdays pending" leads nowhere and looks it.
+        line->setEnabled(event != nullptr);
     }
+    const qsizetype hidden = events.size() - shown.size();
+    m_more->setVisible(hidden > 0);
+    m_more->setText(QStringLiteral("   ") + tr("%n more…", nullptr, int(hidden)));
 }

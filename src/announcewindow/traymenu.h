@@ -2,7 +2,9 @@
 
 // The tray icon's menu: the disabled title "Birthdays", one line per announced event
 // ("   " + "%n – %N" for today) or "   no birthdays pending", then the commands Show
-// Birthdays, All Birthdays…, Preferences… and Quit. The lines are for reading only.
+// Birthdays, All Birthdays…, Preferences… and Quit. An event's line shows that event in the
+// list of all birthdays. No more lines than a screen holds beside the commands: then a last
+// line "N more…" shows the announcement, which has them all.
 
 #include "model/qmevent.h"
 
@@ -25,12 +27,18 @@ public:
     // Brings the menu up to the events (in their order) on the given day. The lines are
     // changed in place: a refresh mostly keeps them, and clearing and filling a menu of
     // hundreds of lines takes longer than the rest of a refresh.
-    void rebuild(const QMEventList& events, const DateComponents& today);
+    // The lines stop where a menu as high as screenHeight would have to cut them (none given:
+    // no limit).
+    void rebuild(const QMEventList& events, const DateComponents& today, int screenHeight = 0);
+    // How many event lines a menu of the given height holds beside its other items, from the
+    // height of one item; at least one.
+    static int linesThatFit(int screenHeight, int itemHeight, int otherItems);
 
     static QStringList lines(const QMEventList& events, const DateComponents& today,
                              const QLocale& locale);
 
 Q_SIGNALS:
+    void showInListRequested(const QMEventPtr& event);
     void showBirthdaysRequested();
     void showAllBirthdaysRequested();
     void preferencesRequested();
@@ -43,6 +51,7 @@ private:
     QMenu* m_menu;
     QAction* m_title = nullptr;
     QList<QAction*> m_lines;
+    QAction* m_more = nullptr;
     QAction* m_separator = nullptr;
     QAction* m_show = nullptr;
     QAction* m_all = nullptr;

@@ -1,24 +1,32 @@
 #pragma once
 
-// The one place that holds the shared instances of a running application: the settings store,
-// the notification hub, the dialogs, the desktop launcher, the address book, the event store
-// and the announcer. It installs each into its class's shared slot, so the shared accessors
-// (SettingsStore::standard(), QMEvents::sharedEvents(), ...) hand out this application's
-// instances; a part left out is the real one, made on first use as before. Destroying the
-// application tears everything down in reverse order and puts back what was shared before,
-// so a test can build a whole application with doubles and leave nothing behind.
+// The composition root: it builds the long-lived parts of a running application in start-up
+// order and hands each part what it needs. A test gives the parts it replaces (Parts: doubles
+// of the settings, the desktop, the address book); a part left out is the real one. The
+// address book, the event store and the announcer are made on first use, in that order,
+// because making them reads files and moves "LastLaunch" forward. Destroying the application
+// tears everything down in reverse order.
+//
+// For now the settings store, the notification hub, the dialogs and the desktop launcher are
+// still installed into their classes' shared slots, so that their accessors hand out this
+// application's instances.
 
+#include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
+#include "addressbook/sourceflagstore.h"
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
-#include "addressbook/addressbook.h"
 #include "desktop/desktoplauncher.h"
+#include "importexport/exporter.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "store/addressbookeventsource.h"
 #include "store/qmevents.h"
 
 #include <memory>
+#include <vector>
 
 class Application
 {
@@ -29,7 +37,9 @@ public:
         std::unique_ptr<NotificationCenter> notificationCenter;
         std::unique_ptr<Dialogs> dialogs;
         std::unique_ptr<DesktopLauncher> launcher;
+        // Else the book over "AddressBookLocations", made on first use.
         std::unique_ptr<AddressBook> addressBook;
+        // Else the events of the address book.
         std::shared_ptr<AddressBookEventSource> addressBookEvents;
     };
 
@@ -38,19 +48,49 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Every kind of address book this program can read, by the scheme of its locations; the
+    // flags of people in books that are never written go to `flags`.
+    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags);
+    const AddressBookSources& addressBookSources() const { return m_sources; }
+    // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
+    // before the first card is read (they count where a card is read again).
+    static void usePlaceholderYearsSetting(const SettingsStore& settings);
+    // Until the user has chosen the address books ("AddressBookLocations" never set), they are
+    // every one found on this machine (ContactDiscovery, with the finders of the registered
+    // kinds, such as GNOME's books when that module is there) after the setting's registered
+    // default (the contacts folder it always had): registered as its default, found anew at each
+    // start, so that every reader of the setting (the book, the print, the preferences) sees
+    // the same list and a list the user edits keeps them. The finders' problems are logged.
+    static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
+                                          const DiscoveryContext& context = DiscoveryContext::ofThisUser());
+
+    // The address book: made on first use from "AddressBookLocations", whose changes it then
+    // follows.
+    AddressBook& addressBook();
+    AddressBook* addressBookIfMade() const { return m_addressBook.get(); }
     // The event store: made on first use, after the settings (it reads "IgnoreAddressBook").
     QMEvents& events();
+    // The forms the events can be exported in, in the order of the File menu: made on first
+    // use.
+    const std::vector<std::unique_ptr<Exporter>>& exporters();
+
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
-    AnnounceController* announcerOnlyIfCreated() const;
+    AnnounceController* announcerIfMade() const { return m_announcer.get(); }
 
 private:
     ScopedShared<std::unique_ptr<SettingsStore>> m_settings;
     ScopedShared<std::unique_ptr<NotificationCenter>> m_notificationCenter;
     ScopedShared<std::unique_ptr<Dialogs>> m_dialogs;
     ScopedShared<std::unique_ptr<DesktopLauncher>> m_launcher;
-    ScopedShared<std::unique_ptr<AddressBook>> m_addressBook;
-    ScopedShared<std::shared_ptr<AddressBookEventSource>> m_addressBookEvents;
-    ScopedShared<std::unique_ptr<QMEvents>> m_events;
-    ScopedShared<std::unique_ptr<AnnounceController>> m_announcer;
+    // Read when the application starts: the books need it from their first reading.
+    const std::shared_ptr<SourceFlagStore> m_flags;
+    const AddressBookSources m_sources;
+    std::unique_ptr<AddressBook> m_addressBook;
+    std::shared_ptr<AddressBookEventSource> m_addressBookEvents;
+    std::unique_ptr<QMEvents> m_events;
+    std::unique_ptr<AnnounceController> m_announcer;
+    std::vector<std::unique_ptr<Exporter>> m_exporters;
+    RootPart<QMEvents>::Lease m_lentEvents;
+    RootPart<AnnounceController>::Lease m_lentAnnouncer;
 };

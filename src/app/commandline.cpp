@@ -25,13 +25,18 @@ CommandLine::CommandLine()
                    tr("Take the given day as today (with --print or --ics)."),
                    QStringLiteral("YYYY-MM-DD")),
       m_kind(QStringLiteral("with-kind"),
-             tr("Begin each printed row with its kind: today, locked, missed or standard.")),
+             tr("Begin each printed row with its kind: today, locked, missed, standard, or "
+                "none for the row that says nothing is pending.")),
       m_ics(QStringLiteral("ics"),
             tr("Print the birthdays as an iCalendar feed to standard output and exit.")),
       m_yearsOption(QStringLiteral("years"),
                     tr("With --ics: one event per birthday in each of the next N years, with the "
                        "age in its title, instead of repeating events."),
-                    QStringLiteral("N"))
+                    QStringLiteral("N")),
+      m_noCache(QStringLiteral("no-cache"),
+                tr("Read every card file, without the index of the address book (with --print). "
+                   "Otherwise --print keeps that index in the cache folder "
+                   "($XDG_CACHE_HOME/Quillmere), the only file it writes."))
 {
     m_parser.setApplicationDescription(tr("Reminds you of birthdays and anniversaries."));
     m_parser.addOption(m_version);
@@ -40,6 +45,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_kind);
     m_parser.addOption(m_ics);
     m_parser.addOption(m_yearsOption);
+    m_parser.addOption(m_noCache);
     m_parser.addPositionalArgument(QStringLiteral("files"), tr("Birthday list files to open."),
                                    QStringLiteral("[files...]"));
 }
@@ -50,7 +56,7 @@ bool CommandLine::parse(const QStringList& arguments)
         m_error = m_parser.errorText();
         return false;
     }
-    if (help() || version())
+    if (help() || helpAll() || version())
         return true;
     if (m_parser.isSet(m_dateOption)) {
         const QDate d = QDate::fromString(m_parser.value(m_dateOption), Qt::ISODate);
@@ -87,6 +93,10 @@ bool CommandLine::parse(const QStringList& arguments)
         m_error = tr("--date goes with --print or --ics.");
         return false;
     }
+    if (noCache() && !print()) {
+        m_error = tr("--no-cache goes with --print.");
+        return false;
+    }
     if (print() && !files().isEmpty()) {
         m_error = tr("--print takes no files.");
         return false;
@@ -102,6 +112,8 @@ std::optional<int> CommandLine::parseAndAnswer(const QStringList& arguments)
 {
     if (!parse(arguments))
         return usage(error());
+    if (helpAll())
+        m_parser.process(arguments); // Qt's own options too; prints and exits
     if (help()) {
         std::fputs(qPrintable(helpText()), stdout);
         return 0;
@@ -115,7 +127,9 @@ std::optional<int> CommandLine::parseAndAnswer(const QStringList& arguments)
 
 int CommandLine::usage(const QString& error) const
 {
-    std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(helpText()));
+    const QString line = QStringLiteral("%1: %2").arg(QLatin1String(ProgramName), error);
+    const QString hint = tr("See “%1 --help” for the options.").arg(QLatin1String(ProgramName));
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(line.simplified()), qPrintable(hint));
     return 2;
 }
 
@@ -123,11 +137,20 @@ bool CommandLine::wantsHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "--print") || !std::strcmp(a, "--ics") || !std::strcmp(a, "--version") || !std::strcmp(a, "-v") ||
-            !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+        if (!std::strcmp(a, "--print") || !std::strcmp(a, "--ics") || !std::strcmp(a, "--version") ||
+            !std::strcmp(a, "-v") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h") ||
+            !std::strcmp(a, "--help-all"))
             return true;
     }
     return false;
+}
+
+void CommandLine::nameProgram(char** argv)
+{
+    static char name[sizeof ProgramName];
+    std::memcpy(name, ProgramName, sizeof name);
+    if (argv && argv[0])
+        argv[0] = name;
 }
 
 bool CommandLine::hasDisplay()

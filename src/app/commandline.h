@@ -17,25 +17,34 @@ public:
     bool parse(const QStringList& arguments);
     QString error() const { return m_error; }
     QString helpText() const { return m_parser.helpText(); }
-    // Prints the error and the help to standard error; the status for bad options.
+    // Prints the error in one line and where the help is to standard error; the status for
+    // bad options.
     int usage(const QString& error) const;
     // Reads the arguments and answers what needs no mode of its own: bad options (usage),
-    // --help and --version. The exit status when answered; nothing when a mode is to run.
+    // --help, --help-all and --version. The exit status when answered; nothing when a mode is
+    // to run.
     std::optional<int> parseAndAnswer(const QStringList& arguments);
 
     bool help() const { return m_parser.isSet(m_help); }
+    bool helpAll() const { return m_parser.isSet(QStringLiteral("help-all")); }
     bool version() const { return m_parser.isSet(m_version); }
     bool print() const { return m_parser.isSet(m_print); }
     bool ics() const { return m_parser.isSet(m_ics); }
     // With --ics: one event per occurrence in that many years; 0 for repeating events.
     int years() const { return m_years; }
     bool withKind() const { return m_parser.isSet(m_kind); }
+    bool noCache() const { return m_parser.isSet(m_noCache); }
     std::optional<QDate> date() const { return m_date; }
     QStringList files() const { return m_parser.positionalArguments(); }
 
     // Whether the arguments ask for a mode that never needs a display, read before any
     // application object exists.
     static bool wantsHeadless(int argc, char** argv);
+    // The name the program goes by in its messages and usage line, whatever path started it.
+    static constexpr char ProgramName[] = "quillmere";
+    // Makes argv[0] the program's name, before the application object reads it: the usage
+    // line Qt writes and the window class the desktop sees take it from there.
+    static void nameProgram(char** argv);
     static bool hasDisplay();
     // Names and translations, as every mode needs them.
     static void setUpApplication();
@@ -49,6 +58,7 @@ private:
     QCommandLineOption m_kind;
     QCommandLineOption m_ics;
     QCommandLineOption m_yearsOption;
+    QCommandLineOption m_noCache;
     std::optional<QDate> m_date;
     int m_years = 0;
     QString m_error;

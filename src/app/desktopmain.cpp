@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    CommandLine::nameProgram(argv);
     if (!CommandLine::hasDisplay()) {
         std::fputs(qPrintable(QCoreApplication::translate(
                        "main",
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
             platformOverrideForSession(QProcessEnvironment::systemEnvironment());
         !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+    if (const QString bus = sessionBusOverride(QProcessEnvironment::systemEnvironment());
+        !bus.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toLatin1());
     QApplication app(argc, argv);
     CommandLine::setUpApplication();
     CommandLine options;
@@ -37,12 +41,14 @@ int main(int argc, char** argv)
     if (options.print()) {
         installSystemLogHandler();
         Defaults::registerDefaults();
-        return PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+        return PrintCommand::run({options.withKind(), std::nullopt, !options.noCache()}, stdout,
+                                 stderr);
     }
     if (options.ics()) {
         installSystemLogHandler();
         Defaults::registerDefaults();
         return CalendarCommand::run(options.years(), stdout, stderr);
     }
+    installDesktopLogHandler();
     return DesktopApplication::run(options.files());
 }

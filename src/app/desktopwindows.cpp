@@ -1,6 +1,9 @@
 #include "app/desktopwindows.h"
 
+#include "addressbook/addressbook.h"
+#include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
+#include "app/application.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
@@ -11,9 +14,34 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
-DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
+namespace {
+
+// What the list window says it reads while it has no event: each location of the book.
+QList<AllBirthdaysEmptyState::Source> readSources(const AddressBook& book)
+{
+    const QStringList problems = book.readProblems();
+    QList<AllBirthdaysEmptyState::Source> sources;
+    for (const auto& [location, people] : book.peopleByLocation()) {
+        if (location.trimmed().isEmpty())
+            continue;
+        const LocationKind kind = Locations::kindOf(location);
+        const QString shown = kind == LocationKind::Gnome ? location : Locations::pathOf(location);
+        sources.append({Locations::kindLabel(kind), shown, people,
+                        Locations::problemsOf(location, problems).join(u'\n')});
+    }
+    return sources;
+}
+
+} // namespace
+
+DesktopWindows::DesktopWindows(Application& application, QObject* parent)
+    : AppWindows(parent), m_application(application),
+      m_lentList([this]() -> AllBirthdaysController& { return listWindow(); })
+{
+}
 
 // The windows hold on to the store and the announcer; they go before the application that
 // owns those.
@@ -21,72 +49,113 @@ DesktopWindows::~DesktopWindows()
 {
     m_preferences.reset();
     m_announcement.reset();
-    delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+    m_list.reset();
 }
 
 AllBirthdaysController& DesktopWindows::listWindow()
 {
-    const bool made = AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    AllBirthdaysController& list = AllBirthdaysController::sharedAllBirthdaysController();
-    if (!made && m_hasActions)
-        fillMenuBar(list.window()->menuBar(), list);
-    return list;
+    if (!m_list) {
+        m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
+            m_application.events(), m_application.addressBook()});
+        if (m_hasActions)
+            fillMenuBar(m_list->window()->menuBar(), *m_list);
+        connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,
+                &AppWindows::addressBookPreferencesRequested);
+        connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
+            if (m_hasActions)
+                m_actions.action(MainCommands::Import)->trigger();
+        });
+        m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
+    }
+    return *m_list;
 }
+
+namespace {
+
+// The menus of the menu bar, in order.
+struct MenuTitle
+{
+    MainMenu menu;
+    const char* title;
+};
+const MenuTitle Menus[] = {
+    {MainMenu::File, QT_TRANSLATE_NOOP("DesktopWindows", "&File")},
+    {MainMenu::Edit, QT_TRANSLATE_NOOP("DesktopWindows", "&Edit")},
+    {MainMenu::View, QT_TRANSLATE_NOOP("DesktopWindows", "&View")},
+    {MainMenu::Window, QT_TRANSLATE_NOOP("DesktopWindows", "&Window")},
+    {MainMenu::Help, QT_TRANSLATE_NOOP("DesktopWindows", "&Help")},
+};
+
+// Where the list window's own commands show: in a group of a menu, before the main
+// controller's commands of that group.
+struct ListItems
+{
+    MainMenu menu;
+    int group;
+    QList<QAction*> (*actions)(AllBirthdaysController& list);
+};
+const ListItems ListWindowItems[] = {
+    {MainMenu::File, 3, [](AllBirthdaysController& l) { return QList<QAction*>{l.printAction()}; }},
+    {MainMenu::File, 4, [](AllBirthdaysController& l) { return QList<QAction*>{l.closeAction()}; }},
+    // The list window's own New Birthday: the window is there already.
+    {MainMenu::Edit, 0,
+     [](AllBirthdaysController& l) { return QList<QAction*>{l.undoAction(), l.redoAction()}; }},
+    {MainMenu::Edit, 1,
+     [](AllBirthdaysController& l) {
+         return QList<QAction*>{l.newBirthdayAction(), l.clearAction()};
+     }},
+    {MainMenu::View, 0,
+     [](AllBirthdaysController& l) {
+         auto* sortBy = new QMenu(DesktopWindows::tr("&Sort By"), l.window());
+         sortBy->addActions(l.sortColumnActions());
+         sortBy->addSeparator();
+         sortBy->addActions(l.sortOrderActions());
+         sortBy->setAccessibleName(DesktopWindows::tr("Sort By"));
+         return QList<QAction*>{sortBy->menuAction()};
+     }},
+};
+
+} // namespace
 
 void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
 {
-    const MainActions& a = m_actions;
-    QMenu* file = bar->addMenu(tr("&File"));
-    file->addActions({a.newList, a.open});
-    file->addSeparator();
-    file->addActions({a.save, a.saveCopyAs});
-    file->addSeparator();
-    file->addActions({a.importText, a.exportText});
-    file->addSeparator();
-    file->addAction(list.printAction());
-    file->addSeparator();
-    file->addAction(list.closeAction());
-    file->addAction(a.quit);
-
-    // The list window's own New Birthday: the window is there already.
-    QMenu* edit = bar->addMenu(tr("&Edit"));
-    edit->addActions({list.undoAction(), list.redoAction()});
-    edit->addSeparator();
-    edit->addActions({list.newBirthdayAction(), list.clearAction()});
-
-    QMenu* view = bar->addMenu(tr("&View"));
-    QMenu* sortBy = view->addMenu(tr("&Sort By"));
-    sortBy->addActions(list.sortColumnActions());
-    sortBy->addSeparator();
-    sortBy->addActions(list.sortOrderActions());
-    sortBy->setAccessibleName(tr("Sort By"));
-
-    QMenu* windows = bar->addMenu(tr("&Window"));
-    windows->addActions({a.showBirthdays, a.showAllBirthdays});
-    windows->addSeparator();
-    windows->addAction(a.preferences);
-
-    QMenu* help = bar->addMenu(tr("&Help"));
-    help->addAction(a.acknowledgments);
-
-    for (QMenu* menu : {file, edit, view, windows, help})
+    for (const MenuTitle& m : Menus) {
+        QMenu* menu = bar->addMenu(tr(m.title));
         menu->setAccessibleName(menu->title().remove(u'&'));
+        for (int group = 0;; ++group) {
+            QList<QAction*> actions;
+            bool later = false;
+            for (const ListItems& items : ListWindowItems) {
+                if (items.menu == m.menu && items.group == group)
+                    actions += items.actions(list);
+                later = later || (items.menu == m.menu && items.group > group);
+            }
+            actions += m_actions.inGroup(m.menu, group);
+            for (const MainCommand& c : m_actions.commands())
+                later = later || (c.menu == m.menu && c.group > group);
+            if (!actions.isEmpty()) {
+                if (!menu->isEmpty())
+                    menu->addSeparator();
+                menu->addActions(actions);
+            }
+            if (!later)
+                break;
+        }
+    }
     bar->setAccessibleName(tr("Main menu"));
 }
 
 void DesktopWindows::addShortcuts(QWidget* window)
 {
-    const MainActions& a = m_actions;
-    window->addActions({a.open, a.save, a.saveCopyAs, a.quit, a.newBirthday, a.preferences});
+    window->addActions(m_actions.onEveryWindow());
 }
 
 void DesktopWindows::installMainMenu(const MainActions& actions)
 {
     m_actions = actions;
     m_hasActions = true;
-    if (AllBirthdaysController* list =
-            AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded())
-        fillMenuBar(list->window()->menuBar(), *list);
+    if (m_list)
+        fillMenuBar(m_list->window()->menuBar(), *m_list);
     if (m_announcement)
         addShortcuts(m_announcement->window());
 }
@@ -110,9 +179,7 @@ void DesktopWindows::selectBirthdays(const QMEventList& events)
 
 bool DesktopWindows::endEditing()
 {
-    AllBirthdaysController* list =
-        AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    return !list || list->endEditing();
+    return !m_list || m_list->endEditing();
 }
 
 void DesktopWindows::createAnnouncement()
@@ -122,7 +189,7 @@ void DesktopWindows::createAnnouncement()
     m_screens = std::make_unique<SystemScreenInfo>();
     m_attention = std::make_unique<SystemAttention>();
     m_tray = std::make_unique<SystemTray>();
-    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceController::announcer(),
+    m_announcement = std::make_unique<AnnounceWindowController>(m_application.announcer(),
                                                                 *m_screens, *m_attention, *m_tray);
     AnnounceWindowController* a = m_announcement.get();
     connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
@@ -157,11 +224,18 @@ void DesktopWindows::restoreDockIcon()
     QGuiApplication::setWindowIcon(standard);
 }
 
+void DesktopWindows::showAddressBookPreferences(Updater& updater)
+{
+    showPreferences(updater);
+    m_preferences->showAddressBookSection();
+}
+
 void DesktopWindows::showPreferences(Updater& updater)
 {
     const bool made = bool(m_preferences);
     if (!made) {
-        m_preferences = std::make_unique<PreferencesController>(updater);
+        m_preferences =
+            std::make_unique<PreferencesController>(updater, m_application.addressBook());
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

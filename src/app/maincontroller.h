@@ -2,10 +2,13 @@
 
 // The application's controller: the start-up sequence, the day watch, reopening, the
 // termination with its save-or-quit decision, the default list file, the file commands and
-// the small show commands. It owns the Application (the shared instances) and the commands as
-// actions whose enabled states follow the store; the windows are reached through AppWindows.
+// the small show commands, over the parts of the Application it is given. It owns the
+// commands as actions whose enabled states follow the store; the windows are reached through
+// AppWindows.
 
 #include "app/application.h"
+#include "app/calendarfeedkeeper.h"
+#include "app/listfilesync.h"
 #include "app/mainactions.h"
 
 #include <QObject>
@@ -15,6 +18,7 @@
 #include <optional>
 
 class AppWindows;
+class Exporter;
 class DayWatch;
 class MemoryRelease;
 class Updater;
@@ -24,11 +28,12 @@ class MainController : public QObject
     Q_OBJECT
 
 public:
-    MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+    // The application must outlive the controller.
+    MainController(Application& application, std::unique_ptr<AppWindows> windows,
                    QObject* parent = nullptr);
     ~MainController() override;
 
-    Application& application() { return *m_application; }
+    Application& application() { return m_application; }
     AppWindows& windows() { return *m_windows; }
     DayWatch& dayWatch() { return *m_dayWatch; }
     // Asked for after every new day and every change of the events, once launched.
@@ -77,7 +82,7 @@ public:
     void menuSaveCopyAs();
     // Text import and export.
     void menuImport();
-    void menuExport();
+    void menuExport(Exporter& exporter);
     void importFileAtPath(const QString& path);
 
     // Show commands.
@@ -99,8 +104,7 @@ Q_SIGNALS:
 private:
     void makeActions();
     void reportSettingsProblem();
-    QAction* addAction(const QString& text, const QKeySequence& shortcut,
-                       void (MainController::*command)());
+    QAction* addCommand(MainCommand command, const QString& text, std::function<void()> run);
     // The steps New and Open share; false when the user chose to stay.
     bool leaveDirtyList();
     void reportSaveFailure();
@@ -109,12 +113,16 @@ private:
     void backUpAndConvert(const QString& path);
     QString listFolder();
     void ensureDefaultFolder();
+    // Watches the file that is current now (another one, or one first saved, since).
+    void followCurrentListFile();
 
-    std::unique_ptr<Application> m_application;
+    Application& m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
     std::unique_ptr<MemoryRelease> m_memoryRelease;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<ListFileSync> m_listFileSync;
+    std::unique_ptr<CalendarFeedKeeper> m_feedKeeper;
     MainActions m_actions;
     FileCopier m_copyFile = &MainController::copyFile;
     bool m_terminating = false;

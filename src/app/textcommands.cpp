@@ -1,8 +1,10 @@
-// The main controller's Import… and Export… commands: the text forms and their alerts are the
-// import library's; the progress dialog and the selection of what came in are added here.
+// The main controller's Import… command and its exporters' commands (Export…, Export
+// Calendar…): the forms and their alerts are the import library's; the progress dialog and the
+// selection of what came in are added here.
 
 #include "app/appwindows.h"
 #include "app/maincontroller.h"
+#include "importexport/exporter.h"
 #include "importexport/importexportcommands.h"
 #include "store/qmevents.h"
 
@@ -14,10 +16,10 @@ namespace {
 constexpr qint64 LargeFileBytes = 256 * 1024;
 } // namespace
 
-void MainController::menuExport()
+void MainController::menuExport(Exporter& exporter)
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application->events());
+    ImportExportCommands::menuExport(m_application.events(), exporter, Dialogs::shared());
 }
 
 void MainController::menuImport()
@@ -53,6 +55,6 @@ void MainController::importFileAtPath(const QString& path)
         showAllBirthdays();
         m_windows->selectBirthdays(imported);
     };
-    ImportExportCommands::importFileAtPath(path, m_application->events(), hooks);
+    ImportExportCommands::importFileAtPath(path, m_application.events(), hooks);
     validateMenuItems();
 }

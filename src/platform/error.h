@@ -34,6 +34,8 @@ enum : qint64
 {
     OlderFormUnreadable = 1,
     RootIsNotList = 2,
+    // The list file holds other bytes than it did when it was read here: not overwritten.
+    ChangedOnDisk = 3,
 };
 } // namespace EventsError
 

@@ -1,18 +1,22 @@
 #include "platform/logging.h"
 
+#include <cstdio>
 #include <syslog.h>
+#include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcPlatform, "quillmere.platform")
-Q_LOGGING_CATEGORY(lcSettings, "quillmere.settings")
-Q_LOGGING_CATEGORY(lcModel, "quillmere.model")
-Q_LOGGING_CATEGORY(lcStore, "quillmere.store")
-Q_LOGGING_CATEGORY(lcTextBlocks, "quillmere.textblocks")
-Q_LOGGING_CATEGORY(lcAnnounce, "quillmere.announce")
-Q_LOGGING_CATEGORY(lcApp, "quillmere.app")
-Q_LOGGING_CATEGORY(lcListWindow, "quillmere.listwindow")
-Q_LOGGING_CATEGORY(lcPreferences, "quillmere.preferences")
+Q_LOGGING_CATEGORY(lcPlatform, "quillmere.platform", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "quillmere.settings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcModel, "quillmere.model", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStore, "quillmere.store", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTextBlocks, "quillmere.textblocks", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAnnounce, "quillmere.announce", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcApp, "quillmere.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcListWindow, "quillmere.listwindow", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPreferences, "quillmere.preferences", QtInfoMsg)
 
 namespace {
+bool g_toTerminal = false;
+
 void toSystemLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     int priority = LOG_INFO;
@@ -34,7 +38,10 @@ void toSystemLog(QtMsgType type, const QMessageLogContext& context, const QStrin
         break;
     }
     const QByteArray text = message.toUtf8();
-    syslog(priority, "%s: %s", context.category ? context.category : "default", text.constData());
+    const char* category = context.category ? context.category : "default";
+    syslog(priority, "%s: %s", category, text.constData());
+    if (g_toTerminal)
+        std::fprintf(stderr, "%s: %s\n", category, text.constData());
 }
 } // namespace
 
@@ -42,4 +49,10 @@ void installSystemLogHandler()
 {
     openlog("quillmere", LOG_PID, LOG_USER);
     qInstallMessageHandler(toSystemLog);
+}
+
+void installDesktopLogHandler()
+{
+    g_toTerminal = ::isatty(STDERR_FILENO) == 1;
+    installSystemLogHandler();
 }

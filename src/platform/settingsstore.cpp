@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -229,6 +230,11 @@ void SettingsStore::registerDefaults(const QVariantMap& defaults)
         m_defaults.insert(it.key(), it.value());
 }
 
+void SettingsStore::registerRanges(const QHash<QString, Range>& ranges)
+{
+    m_ranges.insert(ranges);
+}
+
 QVariant SettingsStore::objectForKey(const QString& key) const
 {
     ++m_reads;
@@ -365,8 +371,23 @@ QVariant SettingsStore::checkedValue(const QString& key, bool (*fits)(const QVar
 
 qint64 SettingsStore::integerForKey(const QString& key) const
 {
-    return toInteger(
+    const qint64 value = toInteger(
         checkedValue(key, [](const QVariant& v) { return parseInteger(v).has_value(); }));
+    const auto range = m_ranges.constFind(key);
+    if (range == m_ranges.cend())
+        return value;
+    const qint64 clamped = std::clamp(value, range->minimum, range->maximum);
+    if (clamped != value && !m_loggedKeys.contains(key)) {
+        m_loggedKeys.insert(key);
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("SettingsStore: \"%1\" is %2, outside %3 to %4; using %5")
+                   .arg(key)
+                   .arg(value)
+                   .arg(range->minimum)
+                   .arg(range->maximum)
+                   .arg(clamped);
+    }
+    return clamped;
 }
 
 bool SettingsStore::boolForKey(const QString& key) const

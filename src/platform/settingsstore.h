@@ -4,7 +4,9 @@
 // defaults below the stored values. Registering defaults writes nothing; a stored value always
 // wins. Typed reads convert what the INI file gives back (every scalar returns as text):
 // booleans read true/false, yes/no, on/off (any case) and numbers; an integer or boolean key
-// holding anything else reads as its registered default (the value is logged once).
+// holding anything else reads as its registered default (the value is logged once). An
+// integer key with a registered range reads clamped into it (also logged once); the stored
+// value is left as it is.
 // valueChanged(key) follows every change of a stored value made through this store.
 //
 // A file that exists but cannot be read or parsed is never overwritten behind the user's
@@ -15,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QSettings>
@@ -46,6 +49,12 @@ public:
 
     void registerDefaults(const QVariantMap& defaults);
     QVariantMap registeredDefaults() const { return m_defaults; }
+    struct Range
+    {
+        qint64 minimum;
+        qint64 maximum;
+    };
+    void registerRanges(const QHash<QString, Range>& ranges);
 
     // The stored value, else the registered one, else an invalid QVariant.
     QVariant objectForKey(const QString& key) const;
@@ -94,6 +103,7 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_defaults;
+    QHash<QString, Range> m_ranges;
     mutable quint64 m_reads = 0;
     QString m_readProblem;
     // The stored values while the file is unreadable (then there is no m_settings).

@@ -24,9 +24,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -57,6 +60,7 @@ const CheckBoxSetting checkBoxSettings[] = {
     {&PreferencesUi::announceBounceDockIcon, &Keys::AnnounceBounceDockIcon, Then::Nothing},
     {&PreferencesUi::announceDontShowIfEmpty, &Keys::AnnounceDontShowIfEmpty, Then::Nothing},
     {&PreferencesUi::nickname, &Keys::UseNickname, Then::Notify},
+    {&PreferencesUi::announceDeceased, &Keys::AnnounceDeceased, Then::Notify},
     {&PreferencesUi::announcePlaySound, &Keys::AnnouncePlaySound, Then::Nothing},
     // The event store follows this key by itself.
     {&PreferencesUi::ignoreAddressBook, &Keys::IgnoreAddressBook, Then::Nothing},
@@ -92,11 +96,11 @@ SettingsStore& settings()
 
 const QString PreferencesController::FrameKey = QStringLiteral("Preferences");
 
-PreferencesController::PreferencesController(Updater* updater, QObject* parent)
-    : QObject(parent), m_updater(updater), m_autostart(std::make_unique<Autostart>())
+PreferencesController::PreferencesController(Updater& updater, AddressBook& addressBook,
+                                             QObject* parent)
+    : QObject(parent), m_updater(&updater), m_addressBook(addressBook),
+      m_autostart(std::make_unique<Autostart>())
 {
-    Q_ASSERT_X(updater, "PreferencesController",
-               "Invalid parameter not satisfying: updaterController");
 }
 
 PreferencesController::~PreferencesController() = default;
@@ -126,6 +130,20 @@ void PreferencesController::showWindow()
     m_window->activateWindow();
 }
 
+void PreferencesController::showAddressBookSection()
+{
+    showWindow();
+    QWidget* section = m_ui.addressBookLocations;
+    // Whatever holds the section (a page of tabs, a scrolled area) brings it into view.
+    for (QWidget* w = section; w && w != m_window.get(); w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(section);
+    }
+    m_ui.addressBookLocations->list()->setFocus(Qt::OtherFocusReason);
+}
+
 void PreferencesController::awakeFromNib()
 {
     // A dialog, as desktops' preferences are, also for a screen reader; Escape closes it.
@@ -135,7 +153,7 @@ void PreferencesController::awakeFromNib()
     m_window->setWindowTitle(tr("Preferences"));
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
-    m_ui = buildPreferencesWindow(m_window.get());
+    m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
     // Nothing here is the dialog's answer: Return in a field must not press a button.
     for (QPushButton* button : m_window->findChildren<QPushButton*>())
         button->setAutoDefault(false);
@@ -182,6 +200,7 @@ void PreferencesController::fillInDefaults()
 
     fillScreens();
     m_ui.addressBookEditor->setText(settings().stringForKey(Keys::AddressBookEditor));
+    m_ui.calendarFeedPath->setText(settings().stringForKey(Keys::CalendarFeedPath));
     m_ui.startAtLogin->setChecked(m_autostart->isEnabled());
     m_filling = false;
 }
@@ -243,6 +262,11 @@ void PreferencesController::connectControls()
             &PreferencesController::startAtLoginAction);
     connect(m_ui.addressBookEditor, &QLineEdit::textChanged, this,
             &PreferencesController::addressBookEditorAction);
+    // Taken when the field is left: a path half typed is no file to write.
+    connect(m_ui.calendarFeedPath, &QLineEdit::editingFinished, this, [this] {
+        if (!m_filling)
+            settings().setObject(m_ui.calendarFeedPath->text().trimmed(), Keys::CalendarFeedPath);
+    });
     connect(m_ui.columns, &ColumnEditor::columnsChanged, this, &PreferencesController::notify);
     // The list of screens follows the screens that come and go.
     auto refillScreens = [this] {

@@ -234,12 +234,23 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     ui.nickname =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Show nicknames instead of names"),
                  Keys::UseNickname);
+    ui.announceDeceased = checkBox(
+        box,
+        QT_TRANSLATE_NOOP("PreferencesController",
+                          "Announce people who have died (the card gives a date of death)"),
+        Keys::AnnounceDeceased);
     layout->addWidget(ui.februarian);
     layout->addWidget(ui.nickname);
+    layout->addWidget(ui.announceDeceased);
+    layout->addWidget(new QLabel(Texts::tr("Keep a calendar feed (iCalendar) in this file:"), box));
+    ui.calendarFeedPath = named(new QLineEdit(box), Texts::tr("Calendar feed file"),
+                                Keys::CalendarFeedPath);
+    ui.calendarFeedPath->setPlaceholderText(Texts::tr("None"));
+    layout->addWidget(ui.calendarFeedPath);
     return box;
 }
 
-QWidget* addressBookPage(QWidget* window, PreferencesUi& ui)
+QWidget* addressBookPage(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
 {
     auto* box = new QWidget(window);
     auto* layout = new QVBoxLayout(box);
@@ -248,7 +259,7 @@ QWidget* addressBookPage(QWidget* window, PreferencesUi& ui)
                  Keys::IgnoreAddressBook);
     layout->addWidget(ui.ignoreAddressBook);
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
-    ui.addressBookLocations = new AddressBookLocations(box);
+    ui.addressBookLocations = new AddressBookLocations(addressBook, box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
     layout->addWidget(ui.addressBookLocations, 1);
     layout->addWidget(new QLabel(Texts::tr("Command to edit a person:"), box));
@@ -309,7 +320,7 @@ public:
 
 } // namespace
 
-PreferencesUi buildPreferencesWindow(QWidget* window)
+PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
 {
     PreferencesUi ui;
     auto* layout = new QVBoxLayout(window);
@@ -321,7 +332,7 @@ PreferencesUi buildPreferencesWindow(QWidget* window)
         {announcementPage(window, ui), Texts::tr("Announcement")},
         {windowPage(window, ui), Texts::tr("Window")},
         {stylePage(window, ui), Texts::tr("Style")},
-        {addressBookPage(window, ui), Texts::tr("Address Book")},
+        {addressBookPage(window, ui, addressBook), Texts::tr("Address Book")},
         {generalPage(window, ui), Texts::tr("General")},
     };
     for (const auto& [page, title] : pages)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+class AddressBook;
 class AddressBookLocations;
 class AnnouncePreview;
 class ColumnEditor;
@@ -57,6 +58,8 @@ struct PreferencesUi
 
     QCheckBox* februarian = nullptr;
     QCheckBox* nickname = nullptr;
+    QCheckBox* announceDeceased = nullptr;
+    QLineEdit* calendarFeedPath = nullptr;
 
     QCheckBox* ignoreAddressBook = nullptr;
     AddressBookLocations* addressBookLocations = nullptr;
@@ -70,7 +73,7 @@ struct PreferencesUi
 
 // Builds the controls into the window. Every control carries an accessible name and, where it
 // stands for a setting, the setting's key as its object name.
-PreferencesUi buildPreferencesWindow(QWidget* window);
+PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook);
 // The size the window opens at: what its largest section wants, within the screen's available
 // area (and no smaller than the window can be).
 QSize preferencesWindowSize(const QWidget* window, const QRect& available);

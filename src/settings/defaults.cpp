@@ -76,4 +76,23 @@ void Defaults::registerDefaults(SettingsStore& store)
         // Where the running application keeps the calendar feed; none by default.
         {Keys::CalendarFeedPath, QString()},
     });
+    // What the preferences let the user choose; a hand-edited file may say anything.
+    store.registerRanges({
+        {Keys::AnnounceDays, {0, 365}},
+        {Keys::AnnounceAddToRowHeight, {0, 20}},
+    });
+}
+
+std::optional<QList<qint64>> Defaults::placeholderYears(const SettingsStore& store)
+{
+    if (!store.objectForKey(Keys::NoYearPlaceholderYears).isValid())
+        return std::nullopt;
+    QList<qint64> years;
+    for (const QString& y : store.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
+        bool ok = false;
+        const qint64 year = y.trimmed().toLongLong(&ok);
+        if (ok)
+            years.append(year);
+    }
+    return years;
 }

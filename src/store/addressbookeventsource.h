@@ -1,13 +1,16 @@
 #pragma once
 
 // Where the event store gets its address-book events from, and how it learns that another
-// program changed the address book. The shared source is the shared address book
-// (AddressBookPeopleSource); tests install their own.
+// program changed the address book. The application's is its address book
+// (AddressBookPeopleSource), the print's one reading of it (AddressBookSnapshotSource); tests
+// give their own.
 
 #include "model/qmevent.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class AddressBookEventSource : public QObject
 {
@@ -20,11 +23,16 @@ public:
     // person first the birthday (if any), then one event per other date, in entry order.
     virtual QMEventList addressBookEvents() = 0;
 
-    static std::shared_ptr<AddressBookEventSource> shared();
-    // Replaces the shared source; returns the previous one. A store keeps the source it was
-    // created with.
-    static std::shared_ptr<AddressBookEventSource>
-    installShared(std::shared_ptr<AddressBookEventSource> source);
+    // Who the last changedExternally() was about: the unique identifiers of people whose
+    // values changed while nobody came or went; nullopt when anything may have changed.
+    virtual std::optional<QStringList> lastExternalChange() const { return std::nullopt; }
+    // Fresh events of those people, as addressBookEvents() makes them (people in the order
+    // given).
+    virtual QMEventList eventsOfPeople(const QStringList& uniqueIds)
+    {
+        Q_UNUSED(uniqueIds);
+        return {};
+    }
 
 Q_SIGNALS:
     // Another program has changed the address book.

@@ -1,16 +1,14 @@
 #include "store/qmevents.h"
 
 #include "model/eventprefetch.h"
+#include "model/qmaddressbookevent.h"
+#include "platform/logging.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
 
 namespace {
-std::unique_ptr<QMEvents>& sharedSlot()
-{
-    static std::unique_ptr<QMEvents> events;
-    return events;
-}
 
 // A reference day as a plain calendar day: its calendar set to GMT, no zone of its own.
 DateComponents plainDay(DateComponents d)
@@ -40,8 +38,14 @@ QMEvents::QMEvents(std::shared_ptr<AddressBookEventSource> source)
 }
 
 QMEvents::QMEvents(bool includingSystemAddressBook, std::shared_ptr<AddressBookEventSource> source)
-    : m_addressBook(source ? std::move(source) : AddressBookEventSource::shared())
+    : m_addressBook(std::move(source))
 {
+    if (!m_addressBook) {
+        Q_ASSERT_X(false, "QMEvents", "made without an address-book source");
+        qCCritical(lcStore) << "QMEvents: made without an address-book source; the address book "
+                               "is left out";
+        m_addressBook = std::make_shared<EmptyAddressBookEventSource>();
+    }
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
             this, &QMEvents::birthdayChanged);
     if (includingSystemAddressBook)
@@ -57,17 +61,7 @@ QMEvents::~QMEvents() = default;
 
 QMEvents& QMEvents::sharedEvents()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<QMEvents>();
-    return *slot;
-}
-
-std::unique_ptr<QMEvents> QMEvents::installShared(std::unique_ptr<QMEvents> events)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(events);
-    return previous;
+    return RootPart<QMEvents>::get("QMEvents::sharedEvents");
 }
 
 void QMEvents::postChange()
@@ -263,7 +257,34 @@ void QMEvents::addressBookChangedLocal(const Notification& notification)
 
 void QMEvents::addressBookChangedExternal(const Notification& notification)
 {
-    addressBookChanged(notification);
+    if (!takeChangedPeopleIn())
+        addressBookChanged(notification);
+}
+
+bool QMEvents::takeChangedPeopleIn()
+{
+    const std::optional<QStringList> uids = m_addressBook->lastExternalChange();
+    if (!uids || SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+        return false;
+    const QSet<QString> touched(uids->cbegin(), uids->cend());
+    QMEventList held;
+    for (const QMEventPtr& e : std::as_const(m_events))
+        if (e->storeLocation() == AddressBookLocation)
+            if (const auto* a = dynamic_cast<const QMAddressBookEvent*>(e.get());
+                a && touched.contains(a->addressBookUID()))
+                held.append(e);
+    // The events they have now: when they are the ones held (a date, a name or a flag changed,
+    // no date came or went), the held objects read the new values themselves.
+    const QMEventList fresh = m_addressBook->eventsOfPeople(*uids);
+    if (fresh.size() != held.size())
+        return false;
+    for (const QMEventPtr& f : fresh)
+        if (std::none_of(held.cbegin(), held.cend(),
+                         [&](const QMEventPtr& h) { return h->isEqual(*f); }))
+            return false;
+    Q_EMIT addressBookEventsChanged(held);
+    postChange();
+    return true;
 }
 
 void QMEvents::observeSettingChanged(const QString& key)

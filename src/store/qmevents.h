@@ -11,30 +11,31 @@
 #include "model/qmevent.h"
 #include "platform/error.h"
 #include "platform/notificationcenter.h"
+#include "store/addressbookeventsource.h"
+#include "store/listfilestamp.h"
 
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class AddressBookEventSource;
 
 class QMEvents : public QObject
 {
     Q_OBJECT
 
 public:
-    // Includes the address book unless "IgnoreAddressBook" is set. A null source means the
-    // shared one.
-    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source = {});
+    // Includes the address book unless "IgnoreAddressBook" is set.
+    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source);
+    // Without a source, a store of list-file birthdays only.
     explicit QMEvents(bool includingSystemAddressBook,
-                      std::shared_ptr<AddressBookEventSource> source = {});
+                      std::shared_ptr<AddressBookEventSource> source =
+                          std::make_shared<EmptyAddressBookEventSource>());
     ~QMEvents() override;
 
-    // The shared store, created on first use.
+    // The application's store, which the composition root makes on first use.
     static QMEvents& sharedEvents();
-    // Replaces the shared store (tests); returns the previous one.
-    static std::unique_ptr<QMEvents> installShared(std::unique_ptr<QMEvents> events);
 
     QMEventList events() const { return m_events; }
     // Makes the list current as it is: no notification, dirty flag untouched.
@@ -80,6 +81,21 @@ public:
                       QMError* error = nullptr);
     // A failed save leaves the file as it was; the error says why (a full disk, no permission).
     bool saveFilename(const QString& path, QMError* error = nullptr);
+    // What the last read of a list file, or write to it, left there (see ListFileStamp).
+    const std::optional<ListFileStamp>& listFileStamp() const { return m_listFileStamp; }
+    // Whether the list file at the path holds other bytes than this store read from it or
+    // wrote to it: another machine's version, which a save must not overwrite. False for a
+    // file this store did not read, and while the file is missing.
+    bool changedSinceRead(const QString& path) const;
+    // Decides what becomes of a save that found the file changed since it was read (the
+    // application asks the user); true when the save may count as done. Without one the save
+    // fails with EventsError::ChangedOnDisk and writes nothing.
+    using ConflictHandler = std::function<bool(const QString& path)>;
+    void setConflictHandler(ConflictHandler handler) { m_conflictHandler = std::move(handler); }
+    // Writes the list-file birthdays beside the file as "NAME (conflict YYYY-MM-DD HH.MM)",
+    // taking no name that exists; the path written, or empty (with the error) on failure.
+    QString saveConflictCopy(const QString& path, QMError* error = nullptr);
+
     // 1 saved or nothing to save, 0 failed (or silent without a current file), -1 cancelled.
     int saveToDefaultLocation(QObject* sender, bool silent);
     // Save, Don't Save or Cancel: true when the caller may go on.
@@ -98,11 +114,20 @@ public:
 Q_SIGNALS:
     // The list now has changes that are not in its file, or no longer has.
     void dirtyChanged(bool dirty);
+    // After another program changed only values of people the store holds (no event came or
+    // went): their events, the same objects as before, so that a view can update those rows
+    // in place; "BirthdayChangedNotification" follows as after every reload.
+    void addressBookEventsChanged(const QMEventList& events);
 
 private:
     void postChange();
+    // Takes an outside change in without making the address-book events again, when the
+    // source can tell whose values changed and their events stay the same ones; false, with
+    // nothing changed, otherwise.
+    bool takeChangedPeopleIn();
     void observeSettingChanged(const QString& key);
     bool protectUnreadableFile(const QString& path);
+    std::optional<QByteArray> encodedListFile() const;
     static QString fileKey(const QString& path);
 
     QMEventList m_events;
@@ -110,4 +135,6 @@ private:
     std::shared_ptr<AddressBookEventSource> m_addressBook;
     // List files that this store failed to read; kept aside before anything overwrites them.
     QSet<QString> m_unreadableFiles;
+    std::optional<ListFileStamp> m_listFileStamp;
+    ConflictHandler m_conflictHandler;
 };

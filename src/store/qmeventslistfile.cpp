@@ -118,6 +118,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
     };
 
     QMError readError;
+    const std::optional<ListFileStamp::Identity> before = ListFileStamp::identityOf(path);
     auto data = FileReading::readRegularFile(path, FileReading::ListFileLimit, &readError);
     if (!data) {
         qCWarning(lcStore).noquote()
@@ -164,6 +165,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
         return notUnderstood(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
     }
     // The file's bytes are done with before the address book is read.
+    ListFileStamp stamp = ListFileStamp::of(path, *data, before);
     data.reset();
 
     QMEventList events;
@@ -176,6 +178,7 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
         addBirthdaysFromAddressBookSilent();
     setDirty(false);
     m_unreadableFiles.remove(fileKey(path));
+    m_listFileStamp = std::move(stamp);
     NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this,
                                              {{Notifications::IsDueToLoadingFileKey, true}});
     return true;
@@ -226,7 +229,7 @@ bool QMEvents::protectUnreadableFile(const QString& path)
     return true;
 }
 
-bool QMEvents::saveFilename(const QString& path, QMError* error)
+std::optional<QByteArray> QMEvents::encodedListFile() const
 {
     ListFileCoding::BirthdayList birthdays;
     for (const QMEventPtr& e : eventsInStoreLocation(ListFileLocation)) {
@@ -235,15 +238,66 @@ bool QMEvents::saveFilename(const QString& path, QMError* error)
             qCWarning(lcStore).noquote()
                 << QStringLiteral("QMEvents::saveFilename: Failed to archive events: %1")
                        .arg(QStringLiteral("an event of the list file is not a Birthday record"));
-            return false;
+            return std::nullopt;
         }
         birthdays.append(std::move(birthday));
     }
-    const QByteArray data = ListFileCoding::encode(birthdays);
+    QByteArray data = ListFileCoding::encode(birthdays);
     if (data.isEmpty()) {
         qCWarning(lcStore).noquote()
             << QStringLiteral("QMEvents::saveFilename: Failed to archive events: %1")
                    .arg(QStringLiteral("the archive is empty"));
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool QMEvents::changedSinceRead(const QString& path) const
+{
+    return m_listFileStamp && fileKey(m_listFileStamp->path) == fileKey(path) &&
+           m_listFileStamp->compare() == ListFileStamp::Disk::Changed;
+}
+
+QString QMEvents::saveConflictCopy(const QString& path, QMError* error)
+{
+    const std::optional<QByteArray> data = encodedListFile();
+    if (!data)
+        return {};
+    const QString stamp =
+        Clock::now().toTimeZone(Clock::localTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH.mm"));
+    const QString base = path + QStringLiteral(" (conflict %1").arg(stamp);
+    QString copy = base + u')';
+    for (int n = 2; existsAtAll(copy); ++n)
+        copy = base + QStringLiteral(" %1)").arg(n);
+    QString why;
+    int errorNumber = 0;
+    if (!AtomicFile::writeFile(copy, *data, &why, &errorNumber)) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveConflictCopy: Failed to save '%1': %2").arg(copy, why);
+        setError(error, writeError(errorNumber, why));
+        return {};
+    }
+    return copy;
+}
+
+bool QMEvents::saveFilename(const QString& path, QMError* error)
+{
+    const std::optional<QByteArray> encoded = encodedListFile();
+    if (!encoded)
+        return false;
+    const QByteArray& data = *encoded;
+    // Another machine's version is never overwritten; what becomes of ours is asked.
+    if (changedSinceRead(path)) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveFilename: '%1' changed on disk since it was read; "
+                              "not overwritten")
+                   .arg(path);
+        if (m_conflictHandler)
+            return m_conflictHandler(path);
+        setError(error, QMError(ErrorDomain::Events, EventsError::ChangedOnDisk,
+                                tr("The birthday list “%1” was changed elsewhere since it was "
+                                   "read; it has not been overwritten.")
+                                    .arg(QFileInfo(path).fileName())));
         return false;
     }
     auto writeFailed = [&](const QString& why) {
@@ -263,6 +317,9 @@ bool QMEvents::saveFilename(const QString& path, QMError* error)
         setError(error, writeError(errorNumber, why));
         return writeFailed(why);
     }
+    // A copy elsewhere leaves the current file's stamp as it was.
+    if (!m_listFileStamp || fileKey(m_listFileStamp->path) == fileKey(path))
+        m_listFileStamp = ListFileStamp::of(path, data);
     return true;
 }
 
@@ -323,7 +380,7 @@ bool QMEvents::alertUnsavedListAndSave()
         return true;
     if (answer != Save)
         return false;
-    const int saved = sharedEvents().saveToDefaultLocation(this, false);
+    const int saved = saveToDefaultLocation(this, false);
     if (saved == 1)
         return true;
     if (saved == -1)

@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.columnCount(), 1);
         QCOMPARE(rowTexts(model, 0), QStringList{"no birthdays pending"});
-        QCOMPARE(styleOf(model, 0), QStringLiteral("today"));
+        QCOMPARE(styleOf(model, 0), QStringLiteral("none")); // drawn as today, but no birthday
         QCOMPARE(model.index(0, 0).data(Qt::FontRole).value<QFont>().weight(), QFont::Bold);
         QVERIFY(!model.index(0, 0).data(AnnounceTableModel::EventRole).isValid());
         QVERIFY(!model.isImageColumn(0));

@@ -2,6 +2,8 @@
 #include "announcewindow/mailto.h"
 #include "announcewindow/platformoverride.h"
 
+#include <QLocalServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -55,32 +57,65 @@ private Q_SLOTS:
                  QRectF(1495, 495, 300, 100));
     }
 
-    void onScreenPartOfAWindow_data()
+    // 80 rows of 23 pixels on a laptop's usable height: cut to fit inside the margins; a
+    // short list or a narrow one keeps its own size; no room at all is no size.
+    void fittedSizes_data()
     {
-        QTest::addColumn<QRect>("window");
-        QTest::addColumn<QList<QRect>>("screens");
-        QTest::addColumn<QRect>("part");
-        const QList<QRect> one{QRect(0, 0, 800, 600)};
-        const QList<QRect> two{QRect(0, 0, 800, 600), QRect(0, -768, 1024, 768)};
-        QTest::newRow("inside") << QRect(495, 495, 300, 100) << one << QRect(495, 495, 300, 100);
-        QTest::newRow("taller, bottom corner")
-            << QRect(495, -9405, 300, 10000) << one << QRect(495, 0, 300, 595);
-        QTest::newRow("taller, top corner")
-            << QRect(5, 5, 300, 10000) << one << QRect(5, 5, 300, 595);
-        QTest::newRow("over a screen above")
-            << QRect(495, -9405, 300, 10000) << two << QRect(495, -768, 300, 1363);
-        QTest::newRow("off every screen: all of it")
-            << QRect(900, 0, 300, 100) << one << QRect(900, 0, 300, 100);
-        QTest::newRow("no screen: all of it")
-            << QRect(5, -9405, 300, 10000) << QList<QRect>{} << QRect(5, -9405, 300, 10000);
+        QTest::addColumn<QSizeF>("natural");
+        QTest::addColumn<QSizeF>("usable");
+        QTest::addColumn<QSizeF>("fitted");
+        QTest::newRow("taller than the screen")
+            << QSizeF(287, 80 * 23 + 16) << QSizeF(1366, 768) << QSizeF(287, 758);
+        QTest::newRow("fits") << QSizeF(287, 120) << QSizeF(1366, 768) << QSizeF(287, 120);
+        QTest::newRow("wider than the screen")
+            << QSizeF(2000, 120) << QSizeF(1366, 768) << QSizeF(1356, 120);
+        QTest::newRow("a fractional usable area, cut down")
+            << QSizeF(300, 1000) << QSizeF(800, 600.7) << QSizeF(300, 590);
+        QTest::newRow("no screen") << QSizeF(300, 100) << QSizeF() << QSizeF(0, 0);
     }
 
-    void onScreenPartOfAWindow()
+    void fittedSizes()
     {
-        QFETCH(QRect, window);
-        QFETCH(QList<QRect>, screens);
-        QFETCH(QRect, part);
-        QCOMPARE(onScreenPart(window, screens), part);
+        QFETCH(QSizeF, natural);
+        QFETCH(QSizeF, usable);
+        QFETCH(QSizeF, fitted);
+        QCOMPARE(fittedSize(natural, usable), fitted);
+    }
+
+    void rowsBelowTheView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("below");
+        // Rows of 23 pixels in a view of 700: 30 whole rows (a part of a 31st does not count).
+        QTest::newRow("at the top") << 80 << 0 << 700.0 << 50;
+        QTest::newRow("scrolled") << 80 << 45 << 700.0 << 5;
+        QTest::newRow("at the end") << 80 << 50 << 700.0 << 0;
+        QTest::newRow("all shown") << 10 << 0 << 700.0 << 0;
+        QTest::newRow("no rows") << 0 << 0 << 700.0 << 0;
+        QTest::newRow("no height") << 5 << 0 << 0.0 << 5;
+    }
+
+    void rowsBelowTheView()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, first);
+        QFETCH(double, height);
+        QFETCH(int, below);
+        QCOMPARE(rowsBelow(rows, first, height, 23), below);
+        QCOMPARE(rowsBelow(rows, first, height, 0), 0);
+    }
+
+    void proportionsGrowWithTheFont()
+    {
+        const Proportions small = proportionsForFont(17);
+        const Proportions large = proportionsForFont(34);
+        QVERIFY(small.padding >= 6 && small.spacing.height() >= 3);
+        QVERIFY(large.padding >= 2 * small.padding - 1);
+        QVERIFY(large.spacing.width() >= 2 * small.spacing.width() - 1);
+        QVERIFY(large.radius > small.radius);
+        QCOMPARE(proportionsForFont(0).padding, 0);
     }
 
     void screenChoice_data()
@@ -202,6 +237,38 @@ private Q_SLOTS:
         for (const QString& entry : environment)
             env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
         QCOMPARE(platformOverrideForSession(env), platform);
+    }
+
+    void sessionBusWithoutAutolaunch_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("socket");
+        QTest::addColumn<QString>("override");
+        QTest::newRow("a bus named") << "unix:path=/run/x" << false << QString();
+        QTest::newRow("the login session's socket") << QString() << true << QString();
+        QTest::newRow("no bus at all") << QString() << false << "disabled:";
+    }
+
+    void sessionBusWithoutAutolaunch()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, socket);
+        QFETCH(QString, override);
+        QTemporaryDir runtime;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (!address.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        QLocalServer server;
+        if (socket) {
+            server.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(server.listen(runtime.filePath(QStringLiteral("bus"))));
+        } else {
+            // A plain file where the socket would be is no bus.
+            QFile file(runtime.filePath(QStringLiteral("bus")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(sessionBusOverride(env), override);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "announcewindow/announceview.h"
 #include "announcewindow/announcewindow.h"
 #include "announcewindow/autohighlightview.h"
+#include "announcewindow/traymenu.h"
 #include "announcewindowfixture.h"
 #include "memoryaddressbook.h"
 #include "model/qmbirthday.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +42,8 @@ QStringList texts(const QMenu* menu)
 {
     QStringList result;
     for (const QAction* action : menu->actions())
-        result.append(action->isSeparator()
+        if (action->isVisible())
+            result.append(action->isSeparator()
                           ? QStringLiteral("---")
                           : (action->isEnabled() ? QString() : QStringLiteral("(off) ")) +
                                 action->text());
@@ -68,7 +71,7 @@ class TestAnnounceInteractions : public QObject
 
     std::unique_ptr<DesktopLauncher> m_previousLauncher;
     RecordingLauncher* m_launcher = nullptr;
-    std::unique_ptr<AddressBook> m_previousBook;
+    std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
 
     QMEventPtr person(const QString& uid, const Emails& emails)
@@ -97,15 +100,14 @@ private Q_SLOTS:
         auto launcher = std::make_unique<RecordingLauncher>();
         m_launcher = launcher.get();
         m_previousLauncher = DesktopLauncher::installShared(std::move(launcher));
-        auto book = std::make_unique<MemoryAddressBook>();
-        m_book = book.get();
-        m_previousBook = AddressBook::installSharedAddressBook(std::move(book));
+        m_ownBook = std::make_unique<MemoryAddressBook>();
+        m_book = m_ownBook.get();
     }
 
     void cleanup()
     {
         DesktopLauncher::installShared(std::move(m_previousLauncher));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_ownBook.reset();
     }
 
     void menuOfAListFileBirthday()
@@ -277,6 +279,55 @@ private Q_SLOTS:
         view->activeMenu()->close();
     }
 
+    void focusBandWaitsForTheKeyboard()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 3)});
+        f.start();
+        AnnounceView* view = f.controller->view();
+        // The window becoming active marks no row: the rows keep their own colours.
+        QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(view, &activated);
+        QVERIFY(!view->currentIndex().isValid());
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 0);
+        // Tabbed into, the focus is seen at once.
+        view->setCurrentIndex(QModelIndex());
+        QFocusEvent tabbed(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(view, &tabbed);
+        QCOMPARE(view->currentIndex().row(), 0);
+    }
+
+    void menuKeysOpenTheFocusedRowsMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeysOpenTheFocusedRowsMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 3)});
+        f.start();
+        AnnounceView* view = f.controller->view();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(view->activeMenu());
+        QCOMPARE(view->activeMenu()->actions().at(2)->data().value<QMEventPtr>()->name(),
+                 QStringLiteral("Bob"));
+        view->activeMenu()->close();
+        QTRY_VERIFY(!view->activeMenu());
+        // F10 alone is the menu bar's key elsewhere, not the row menu's.
+        QTest::keyClick(view, Qt::Key_F10);
+        QVERIFY(!view->activeMenu());
+    }
+
     void trayMenuListsTheAnnouncementAndItsCommands()
     {
         AnnounceWindowFixture f;
@@ -308,9 +359,43 @@ private Q_SLOTS:
         QCOMPARE(quit.size(), 2);
         f.store.removeBirthdays(f.store.events());
         QCOMPARE(texts(menu),
-                 (QStringList{"(off) Birthdays", "   no birthdays pending", "---", "Show Birthdays",
+                 (QStringList{"(off) Birthdays", "(off)    no birthdays pending", "---", "Show Birthdays",
                               "All Birthdays…", "Preferences…", "Quit"}));
         QCOMPARE(all.size() + prefs.size(), 2);
+    }
+
+    // An event's line shows it in the list; a menu never grows past its screen: the lines
+    // stop at a screenful and a last one shows the announcement, which has them all.
+    void trayMenuLinesLeadToTheirEventsAndStopAtAScreenful()
+    {
+        AnnounceWindowFixture f;
+        QMEventList many;
+        for (int i = 0; i < 200; ++i)
+            many.append(birthdayIn(QStringLiteral("P%1").arg(i), i % 9));
+        f.store.addBirthdays(many);
+        f.start();
+        QMenu* menu = f.tray.menu;
+        QSignalSpy inList(f.controller.get(), &AnnounceWindowController::showInListRequested);
+        QAction* first = menu->actions().at(1);
+        QVERIFY(first->isEnabled());
+        first->trigger();
+        QCOMPARE(inList.size(), 1);
+        QCOMPARE(inList[0][0].value<QMEventPtr>(), f.controller->model()
+                                                        ->index(0, 0)
+                                                        .data(AnnounceTableModel::EventRole)
+                                                        .value<QMEventPtr>());
+        QVERIFY(menu->sizeHint().height() <= 600);
+        QVERIFY(menu->sizeHint().width() < 400); // one column, not a screen-wide sheet
+        const QStringList lines = texts(menu);
+        const qsizetype shown = lines.indexOf(QStringLiteral("---")) - 2;
+        QVERIFY2(shown > 5 && shown < 200, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.at(shown + 1), QStringLiteral("   %1 more…").arg(200 - shown));
+        f.window().close();
+        actionNamed(menu, QStringLiteral("   %1 more…").arg(200 - shown))->trigger();
+        QVERIFY(f.window().isVisible());
+        QCOMPARE(TrayMenu::linesThatFit(600, 20, 8), 22);
+        QCOMPARE(TrayMenu::linesThatFit(100, 20, 8), 1);
+        QCOMPARE(TrayMenu::linesThatFit(0, 20, 8), std::numeric_limits<int>::max());
     }
 
     void trayMenuIsFilledWhenTheWindowStaysHidden()
@@ -320,7 +405,7 @@ private Q_SLOTS:
         f.start();
         QVERIFY(!f.window().isVisible());
         QCOMPARE(texts(f.tray.menu).mid(0, 3),
-                 (QStringList{"(off) Birthdays", "   no birthdays pending", "---"}));
+                 (QStringList{"(off) Birthdays", "(off)    no birthdays pending", "---"}));
     }
 
     void trayClickIsAReopen()
@@ -430,8 +515,14 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(content, &enter);
         QCoreApplication::sendEvent(content, &leave);
         QVERIFY(close->isChecked() && close->isEnabled());
-        QCOMPARE(log.lines().filter(QStringLiteral("enter")).size(), 2);
-        QCOMPARE(log.lines().filter(QStringLiteral("exit")).size(), 2);
+        // The pointer's passes are debug lines: off unless asked for.
+        QVERIFY(log.lines().filter(QStringLiteral("enter")).isEmpty());
+        QLoggingCategory::setFilterRules(QStringLiteral("quillmere.announce.debug=true"));
+        QCoreApplication::sendEvent(content, &enter);
+        QCoreApplication::sendEvent(content, &leave);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(log.lines().filter(QStringLiteral("enter")).size(), 1);
+        QCOMPARE(log.lines().filter(QStringLiteral("exit")).size(), 1);
         // The button closes the window.
         QCoreApplication::sendEvent(content, &enter);
         close->setCheckable(false);

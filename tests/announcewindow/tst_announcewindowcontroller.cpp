@@ -1,5 +1,6 @@
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announceicons.h"
+#include "announcewindow/announcegeometry.h"
 #include "announcewindow/announceview.h"
 #include "announcewindow/announcewindow.h"
 #include "announcewindowfixture.h"
@@ -10,8 +11,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 class TestAnnounceWindowController : public QObject
 {
@@ -99,22 +103,34 @@ private Q_SLOTS:
         AnnounceView* view = c.view();
         const QHeaderView* header = view->horizontalHeader();
         const QSize spacing = view->cellSpacing();
-        QCOMPARE(spacing, QSize(3, 2));
+        // Spacing and padding in proportion to the font.
+        const double standardLine =
+            QFontMetricsF(c.model()->styleFont(RowStyle::Standard)).lineSpacing();
+        QCOMPARE(spacing, AnnounceGeometry::proportionsForFont(standardLine).spacing);
+        const QSize chrome = static_cast<AnnounceWindow&>(f.window()).chrome();
         int sum = 0;
         for (int col = 0; col < c.model()->columnCount(); ++col)
             sum += header->sectionSize(col) - spacing.width();
         const int n = c.model()->columnCount();
-        QCOMPARE(f.window().width(), sum + (n + 1) * spacing.width());
+        QCOMPARE(f.window().width(), sum + (n + 1) * spacing.width() + chrome.width());
         const int rowHeight = view->verticalHeader()->defaultSectionSize() - spacing.height();
         double line = 0;
         for (const RowStyle s :
              {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard})
             line = std::max(line, QFontMetricsF(c.model()->styleFont(s)).lineSpacing());
         QCOMPARE(rowHeight, int(std::ceil(line + 4)));
-        QCOMPARE(f.window().height(), 2 * rowHeight + 3 * spacing.height());
-        // Every row is drawn inside the window: nothing needs scrolling.
+        QCOMPARE(f.window().height(), 2 * rowHeight + 3 * spacing.height() + chrome.height());
+        // Every row is drawn inside the view: nothing needs scrolling.
         QVERIFY(view->visualRect(c.model()->index(1, 1)).bottom() < view->viewport()->height());
         QVERIFY(view->visualRect(c.model()->index(1, 1)).right() < view->viewport()->width());
+        // The close button has a place of its own: right of every cell, inside the window.
+        QToolButton* close = static_cast<AnnounceWindow&>(f.window()).closeButton();
+        const QRect button(close->mapTo(&f.window(), QPoint(0, 0)), close->size());
+        const QRect firstRow(view->viewport()->mapTo(&f.window(), QPoint(0, 0)),
+                             view->visualRect(c.model()->index(0, n - 1)).bottomRight());
+        QVERIFY(f.window().rect().contains(button));
+        QVERIFY2(button.left() > firstRow.right(), qPrintable(QStringLiteral("%1 %2").arg(
+                                                       button.left()).arg(firstRow.right())));
     }
 
     void aRefreshThatKeepsTheFrameDoesNotMoveTheWindow()
@@ -144,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(f.window().frameGeometry().right() + 1, 795);
     }
 
-    void cornerChangeWhileHiddenWaitsForTheNextRefresh()
+    // A corner chosen while the window is hidden is where it shows next, with no refresh.
+    void cornerChangeWhileHiddenTakesEffectAtTheNextShow()
     {
         AnnounceWindowFixture f;
         f.store.addBirthday(birthdayIn("Ann", 2));
@@ -153,10 +170,9 @@ private Q_SLOTS:
         f.settings.store().setInteger(0, Keys::AnnounceCorner);
         f.controller->animateWindowToDefaultCorner();
         QCOMPARE(f.window().frameGeometry().right() + 1, 795);
-        f.controller->updateView();
+        f.controller->showWindow();
         QCOMPARE(f.window().frameGeometry().topLeft(), QPoint(5, 5));
         // Shown, the move is animated and ends in the corner.
-        f.controller->showWindow();
         f.settings.store().setInteger(3, Keys::AnnounceCorner);
         f.controller->animateWindowToDefaultCorner();
         QCOMPARE(f.window().frameGeometry().topLeft(), QPoint(5, 5));
@@ -164,14 +180,19 @@ private Q_SLOTS:
         QTRY_COMPARE(f.window().frameGeometry().bottom() + 1, 595);
     }
 
-    void aWindowTallerThanItsScreenHoldsOnlyThePartOnIt_data()
+    // 80 rows on a 600-pixel screen, in each corner: the window stays inside the usable area,
+    // the first rows show, the rest scroll by the wheel and by the keys, and the cue counts
+    // what lies below. A shorter list and a larger screen make it whole again.
+    void aListTallerThanItsScreenScrolls_data()
     {
         QTest::addColumn<int>("corner");
-        QTest::newRow("bottom right: the top reaches above the screen") << 3;
-        QTest::newRow("top left: the bottom reaches below it") << 0;
+        QTest::newRow("top left") << 0;
+        QTest::newRow("top right") << 1;
+        QTest::newRow("bottom left") << 2;
+        QTest::newRow("bottom right") << 3;
     }
 
-    void aWindowTallerThanItsScreenHoldsOnlyThePartOnIt()
+    void aListTallerThanItsScreenScrolls()
     {
         QFETCH(int, corner);
         AnnounceWindowFixture f;
@@ -182,41 +203,69 @@ private Q_SLOTS:
         f.store.addBirthdays(many);
         AnnounceWindowController& c = f.start();
         auto& window = static_cast<AnnounceWindow&>(f.window());
-        const QRect announced = window.announcedGeometry();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect screen(0, 0, 800, 600);
-        QVERIFY(announced.height() > 2 * screen.height());
-        if (corner == 3)
-            QCOMPARE(announced.bottom() + 1, 595);
-        else
-            QCOMPARE(announced.top(), 5);
-        QCOMPARE(window.geometry(), announced & screen);
+        QVERIFY(screen.adjusted(5, 5, -5, -5).contains(window.frameGeometry()));
+        QCOMPARE(window.frameGeometry().height(), 590);
+        QVERIFY(window.isCut());
+        AnnounceView* view = c.view();
+        const QModelIndex first = c.model()->index(0, 0);
+        const QModelIndex last = c.model()->index(79, 0);
+        QVERIFY2(view->viewport()->rect().contains(view->visualRect(first)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(view->visualRect(first).x())
+                                .arg(view->visualRect(first).y())
+                                .arg(view->visualRect(first).width())
+                                .arg(view->visualRect(first).height())
+                                .arg(view->viewport()->width())
+                                .arg(view->viewport()->height())));
+        QVERIFY(!view->viewport()->rect().intersects(view->visualRect(last)));
+        QLabel* cue = window.moreCue();
+        QVERIFY(cue->isVisible());
+        const int below = cue->text().section(QLatin1Char(' '), 1, 1).toInt();
+        QVERIFY2(below > 40 && below < 80, qPrintable(cue->text()));
+        // The close button is on the screen, clear of the rows.
+        QToolButton* close = window.closeButton();
+        QVERIFY(window.rect().contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())));
 
-        // Every row is where the whole window would show it, and only the part on the screen
-        // is painted.
-        const QPoint contentOrigin =
-            window.geometry().topLeft() + c.view()->mapTo(&window, QPoint(0, 0));
-        QCOMPARE(contentOrigin, announced.topLeft());
-        const int last = c.model()->rowCount() - 1;
-        const QRect lastRow = c.view()->visualRect(c.model()->index(last, 0));
-        QVERIFY(lastRow.bottom() < c.view()->viewport()->height());
-        QCOMPARE(window.grab().size(), window.size());
+        // The wheel reaches the last row.
+        for (int i = 0; i < 40; ++i) {
+            QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)),
+                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view->viewport(), &wheel);
+        }
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(last)));
+        // At the end the cue counts what went out at the top: as many as were below at first.
+        QVERIFY(cue->isVisible());
+        QCOMPARE(cue->text(), QStringLiteral("%1 above").arg(below));
+        // The keys go back to the first and on to the last.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(view->currentIndex().row(), 0);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(first)));
+        QCOMPARE(cue->text(), QStringLiteral("+ %1 more").arg(below));
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QVERIFY2(cue->text().contains(QStringLiteral(" above · + ")), qPrintable(cue->text()));
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->currentIndex().row(), 79);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(last)));
 
-        // A screen next to it shows more of it, without a move.
-        const QRect second = corner == 3 ? QRect(0, -600, 800, 600) : QRect(0, 600, 800, 600);
-        f.screens.setScreens({screen, second}, screen);
-        QCOMPARE(window.announcedGeometry(), announced);
-        QCOMPARE(window.geometry(), announced & (screen | second));
+        // Shown again, it starts at the first rows.
+        window.close();
+        c.showWindow();
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(first)));
+
+        // More room: the same rows, now whole.
+        f.screens.setScreens({QRect(0, 0, 800, 3000)}, QRect(0, 0, 800, 3000));
+        QVERIFY(!window.isCut());
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(last)));
         f.screens.setScreens({screen}, screen);
-        QCOMPARE(window.geometry(), announced & screen);
-
-        // A refresh keeps it; a short list makes it whole again.
-        f.controller->updateView();
-        QCOMPARE(window.geometry(), announced & screen);
+        QVERIFY(window.isCut());
         f.store.removeBirthdays(QMEventList(many.begin() + 1, many.end()));
         QCOMPARE(c.model()->rowCount(), 1);
-        QCOMPARE(window.geometry(), window.announcedGeometry());
-        QVERIFY(screen.contains(window.geometry()));
-        QCOMPARE(c.view()->mapTo(&window, QPoint(0, 0)), QPoint(0, 0));
+        QVERIFY(!window.isCut());
+        QVERIFY(window.frameGeometry().height() < 100);
     }
 
     void attentionOnANewDay_data()
@@ -274,9 +323,55 @@ private Q_SLOTS:
         QCOMPARE(f.attention.notifications.size(), 1);
         QCOMPARE(f.attention.notifications[0].summary, QStringLiteral("Birthdays"));
         QCOMPARE(f.attention.notifications[0].body, QStringLiteral("Ann – today\nBob – in 2 days"));
+        QCOMPARE(f.attention.notifications[0].urgency, Attention::Urgency::Normal);
         f.window().close();
         f.attention.activateNotification();
         QVERIFY(f.window().isVisible());
+    }
+
+    // The rows that matter this day, not every announced one: a locked birthday months away
+    // stays in the window but out of the notification, unless it is today; many rows end in
+    // a count. Only coming ones make a notification of low urgency.
+    void notificationNamesTheDaysPeople_data()
+    {
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QList<bool>>("locked");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("urgency");
+        QTest::newRow("locked far off") << QList<int>{1, 159, 352} << QList<bool>{false, true, true}
+                                        << "P0 – today" << int(Attention::Urgency::Normal);
+        QTest::newRow("locked today") << QList<int>{1, 5} << QList<bool>{true, false}
+                                      << "P0 – today\nP1 – in 4 days"
+                                      << int(Attention::Urgency::Normal);
+        // Eleven days off at the start, it comes into the ten days announced the next day.
+        QTest::newRow("only coming") << QList<int>{11, 200} << QList<bool>{false, true}
+                                     << "P0 – in 10 days" << int(Attention::Urgency::Low);
+        QList<int> many;
+        QStringList lines;
+        for (int i = 0; i < 10; ++i) {
+            many.append(1);
+            if (i < 8)
+                lines.append(QStringLiteral("P%1 – today").arg(i));
+        }
+        lines.append(QStringLiteral("and 2 more"));
+        QTest::newRow("many") << many << QList<bool>(10, false) << lines.join(u'\n')
+                              << int(Attention::Urgency::Normal);
+    }
+
+    void notificationNamesTheDaysPeople()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(QList<bool>, locked);
+        QFETCH(QString, body);
+        QFETCH(int, urgency);
+        AnnounceWindowFixture f;
+        for (qsizetype i = 0; i < days.size(); ++i)
+            f.store.addBirthday(birthdayIn(QStringLiteral("P%1").arg(i), days[i], locked[i]));
+        f.start();
+        f.advanceDays(1);
+        QCOMPARE(f.attention.notifications.size(), 1);
+        QCOMPARE(f.attention.notifications[0].body, body);
+        QCOMPARE(int(f.attention.notifications[0].urgency), urgency);
     }
 
     void bounceAndSoundFollowTheirSettings()
@@ -368,9 +463,20 @@ private Q_SLOTS:
         QImage image(f.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         f.window().render(&image);
-        const QColor corner = image.pixelColor(image.width() - 1, image.height() - 1);
-        QCOMPARE(corner.alpha(), 128);
-        QCOMPARE(corner.red(), 10);
+        // Rounded with a compositor: the very corner is clear, the panel in its colour.
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        const QColor inside = image.pixelColor(3, image.height() / 2);
+        QCOMPARE(inside.alpha(), 128);
+        QCOMPARE(inside.red(), 10);
+
+        // Without one the alpha cannot show: a flat, opaque panel in the colour, corners too.
+        f.screens.compositing = false;
+        f.window().close();
+        f.controller->showWindow();
+        image.fill(Qt::transparent);
+        f.window().render(&image);
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 3), QColor(10, 20, 30));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 255);
     }
 };
 

@@ -37,6 +37,12 @@ QT_QPA_PLATFORM=qm-no-such-platform "$front" --version | grep -q '^Quillmere ' |
   echo "--version did not answer"
   fail=1
 }
+for help in --help --help-all; do
+  QT_QPA_PLATFORM=qm-no-such-platform "$front" "$help" | grep -q '^Usage: quillmere ' || {
+    echo "$help did not answer with a display"
+    fail=1
+  }
+done
 QT_QPA_PLATFORM=qm-no-such-platform "$front" --print >/dev/null 2>&1 || {
   echo "--print failed"
   fail=1

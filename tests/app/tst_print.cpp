@@ -12,10 +12,11 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
-#include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
+#include "vcardcorpus.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -33,13 +34,17 @@ const QDate Today(2024, 3, 14);
 const QByteArray Png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlE"
                                               "QVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
-// Everything under a folder: relative path -> size, modification time and content hash.
+// Everything under a folder: relative path -> size, modification time and content hash; all
+// but the index of the address book in the cache folder, the one file the print may write
+// (tst_printindex).
 QMap<QString, QString> snapshot(const QString& root)
 {
     QMap<QString, QString> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (QDir(root).relativeFilePath(path) == QLatin1String(".cache/Quillmere/addressbook.index"))
+            continue;
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         files.insert(
@@ -119,12 +124,11 @@ class TestPrint : public QObject
         auto previousSettings =
             SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
-        auto previousSource = AddressBookEventSource::installShared(nullptr);
+        VCardAddressBook book(QStringList{vdir()});
         QStringList lines;
         {
-            QMEvents store;
+            QMEvents store(std::make_shared<AddressBookPeopleSource>(
+                [&book]() -> AddressBook& { return book; }));
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
             AnnounceTextModel model;
@@ -133,8 +137,6 @@ class TestPrint : public QObject
                 SettingsStore::standard().dateForKey(Keys::LastLaunch)));
             lines = PrintCommand::lines(model, withKind);
         }
-        AddressBookEventSource::installShared(std::move(previousSource));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
         return lines;
     }
@@ -252,7 +254,8 @@ private Q_SLOTS:
         const Run run = runProgram({"--print", "--with-kind"});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.out, QStringLiteral("today\tno birthdays pending\n"));
+        // A status-bar script that looks for "^today" must not see a birthday here.
+        QCOMPARE(run.out, QStringLiteral("none\tno birthdays pending\n"));
         QVERIFY(!QFile::exists(settingsPath()));
     }
 
@@ -453,15 +456,10 @@ private Q_SLOTS:
     // without any name, from real files through the real program.
     void addressBookDialects()
     {
-        const QString android = QStringLiteral(
-            "/work/shared/vcards/android-vcard/v21_x_android_custom_after_photo.vcf");
-        QStringList locations{vdir()};
-        if (QFileInfo::exists(android))
-            locations << android;
         QFile::remove(listPath());
         QFile::remove(vdir() + "/ann.vcf");
         writeSettings({{Keys::AnnounceColumns, QStringList{"Name: %n", "%N", "%Y"}},
-                       {Keys::AddressBookLocations, locations}});
+                       {Keys::AddressBookLocations, QStringList{vdir()}}});
         auto card = [&](const QByteArray& file, const QByteArrayList& lines) {
             writeFile(vdir() + "/" + QString::fromLatin1(file),
                       "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file + "\r\n" + lines.join("\r\n") +
@@ -481,15 +479,13 @@ private Q_SLOTS:
         const Run run = runProgram({"--print", "--date", "2024-07-08"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
-        QStringList expected{"Name: Kim Khard\ttomorrow\t "};
-        if (QFileInfo::exists(android))
-            expected << "Name: Roid Ando (Anniversary)\tin 2 days\t1999";
-        expected << "Name: Bo Bare\tin 3 days\t "
-                 << "Name: Zoe Zero\tin 4 days\t "
-                 << "Name: Ray Real\tin 5 days\t1900"
-                 << "Name: \tin 6 days\t1990"
-                 << "Name: Andy Droid\tin 7 days\t1985"
-                 << "Name: Andy Droid (Name day)\tin 8 days\t ";
+        const QStringList expected{"Name: Kim Khard\ttomorrow\t ",
+                                   "Name: Bo Bare\tin 3 days\t ",
+                                   "Name: Zoe Zero\tin 4 days\t ",
+                                   "Name: Ray Real\tin 5 days\t1900",
+                                   "Name: \tin 6 days\t1990",
+                                   "Name: Andy Droid\tin 7 days\t1985",
+                                   "Name: Andy Droid (Name day)\tin 8 days\t "};
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
         QCOMPARE(snapshot(m_root->path()), before);
 
@@ -498,6 +494,25 @@ private Q_SLOTS:
         const Run strict = runProgram({"--print", "--date", "2024-07-08"});
         QVERIFY2(strict.out.startsWith("Name: Kim Khard\ttomorrow\t1900\n"),
                  qPrintable(strict.out));
+    }
+
+    // A real Android export from the public test suites, read as the only source.
+    void androidExportFromTheCorpus()
+    {
+        QM_REQUIRE_VCARD_CORPUS();
+        const QString android = VCardCorpus::dir() +
+                                QStringLiteral("/android-vcard/v21_x_android_custom_after_photo.vcf");
+        QVERIFY2(QFileInfo::exists(android), qPrintable(android));
+        QFile::remove(listPath());
+        writeSettings({{Keys::AnnounceColumns, QStringList{"Name: %n", "%N", "%Y"}},
+                       {Keys::AddressBookLocations, QStringList{android}}});
+        const QMap<QString, QString> before = snapshot(m_root->path());
+        const Run run = runProgram({"--print", "--date", "2024-07-08"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
+                 QStringList{"Name: Roid Ando (Anniversary)\tin 2 days\t1999"});
+        QCOMPARE(snapshot(m_root->path()), before);
     }
 
     // Qt's own texts of the options are in the user's language too.
@@ -511,7 +526,34 @@ private Q_SLOTS:
             qPrintable(run.out));
         const Run refused = runProgram({"--date", "2024-03-14"}, "de_DE");
         QCOMPARE(refused.status, 2);
-        QVERIFY(refused.err.startsWith(QStringLiteral("--date gehört zu --print oder --ics.\n\nAufruf:")));
+        QCOMPARE(refused.err, QStringLiteral("quillmere: --date gehört zu --print oder --ics.\n"
+                                             "Die Optionen zeigt „quillmere --help“.\n"));
+    }
+
+    // Both help options answer without a display, naming the program as it is called, not
+    // the path it was started by; --help-all adds the toolkit's own options.
+    void helpAnswers_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("--help-all") << "--help-all";
+    }
+
+    void helpAnswers()
+    {
+        QFETCH(QString, option);
+        const Run run = runProgram({option});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: quillmere [options] [files...]\n")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("--with-kind")));
+        QCOMPARE(run.out.contains(QStringLiteral("--help-all")), true);
+        if (option == QStringLiteral("--help-all"))
+            QVERIFY2(run.out.contains(QStringLiteral("-qmljsdebugger")) ||
+                         run.out.contains(QStringLiteral("-platform")),
+                     qPrintable(run.out));
     }
 
     void badOptions_data()
@@ -530,7 +572,11 @@ private Q_SLOTS:
         const Run run = runProgram(arguments);
         QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
-        QVERIFY(run.err.contains(QStringLiteral("Usage:")));
+        // One line that says what is wrong and where to look, not the whole help.
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("quillmere: ")), qPrintable(run.err));
+        QCOMPARE(lines.at(1), QStringLiteral("See “quillmere --help” for the options."));
     }
 
     void coloursFollowTheStyles()
@@ -547,11 +593,11 @@ private Q_SLOTS:
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
         std::FILE* err = std::tmpfile();
-        auto previousBook = AddressBook::installSharedAddressBook(nullptr);
+        // Every book made or gone counts in the generation.
+        const quint64 generation = AddressBook::generation();
         QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
         // It reads the cards for their dates only; the whole book is never built.
-        QVERIFY(!AddressBook::existingSharedAddressBook());
-        AddressBook::installSharedAddressBook(std::move(previousBook));
+        QCOMPARE(AddressBook::generation(), generation);
         std::fclose(out);
         std::fclose(err);
         const QStringList lines =

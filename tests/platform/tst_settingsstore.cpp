@@ -182,6 +182,50 @@ private Q_SLOTS:
         }
     }
 
+    void integersOutsideTheirRange_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<bool>("logged");
+        // Registered range below: 0 to 365, default 10.
+        QTest::newRow("below") << "-5" << qint64(0) << true;
+        QTest::newRow("above") << "9999" << qint64(365) << true;
+        QTest::newRow("edge") << "365" << qint64(365) << false;
+        QTest::newRow("inside") << "7" << qint64(7) << false;
+        QTest::newRow("not a number") << "many" << qint64(10) << false;
+    }
+
+    // An integer outside its range reads clamped into it, logged once however often it is
+    // read; the file keeps what the user wrote.
+    void integersOutsideTheirRange()
+    {
+        QFETCH(QString, stored);
+        QFETCH(qint64, read);
+        QFETCH(bool, logged);
+        const QString path = freshPath();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nDays=" + stored.toUtf8() + "\nOther=-5\n");
+        }
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        SettingsStore store(path);
+        store.registerDefaults({{QStringLiteral("Days"), 10}, {QStringLiteral("Other"), 1}});
+        store.registerRanges({{QStringLiteral("Days"), {0, 365}}});
+        LogCapture log;
+        QCOMPARE(store.integerForKey(QStringLiteral("Days")), read);
+        QCOMPARE(store.integerForKey(QStringLiteral("Days")), read);
+        QCOMPARE(store.integerForKey(QStringLiteral("Other")), qint64(-5)); // no range, as stored
+        QCOMPARE(log.lines().filter(QStringLiteral("outside")).size(), logged ? 1 : 0);
+        QVERIFY(store.synchronize());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     // A file that is there but cannot be used is never written over: the store works on the
     // defaults, and only a change the user makes moves the file aside, keeping every byte.
     void anUnusableFileIsKept_data()

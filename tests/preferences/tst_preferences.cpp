@@ -1,4 +1,5 @@
 #include "platform/localization.h"
+#include "preferences/addressbooklocations.h"
 #include "preferences/fontfields.h"
 #include "preferences/qmcolorwell.h"
 #include "preferencestestsupport.h"
@@ -222,6 +223,10 @@ private Q_SLOTS:
         row("nickname", Keys::UseNickname, Change::Check, {}, Keys::UseNickname, true, prefs);
         row("nickname mixed", Keys::UseNickname, Change::Mixed, {}, Keys::UseNickname, false,
             prefs);
+        row("deceased", Keys::AnnounceDeceased, Change::Check, {}, Keys::AnnounceDeceased, true,
+            prefs);
+        row("calendar feed", Keys::CalendarFeedPath, Change::Text, "/tmp/birthdays.ics",
+            Keys::CalendarFeedPath, "/tmp/birthdays.ics", none);
         row("sound", Keys::AnnouncePlaySound, Change::Check, {}, Keys::AnnouncePlaySound, true,
             none);
         row("ignore address book", Keys::IgnoreAddressBook, Change::Check, {},
@@ -279,6 +284,7 @@ private Q_SLOTS:
         case Change::Text:
             f.control<QLineEdit>(control)->clear();
             QTest::keyClicks(f.control<QLineEdit>(control), input.toString());
+            QTest::keyClick(f.control<QLineEdit>(control), Qt::Key_Return);
             break;
         }
         QVERIFY2(f.settings.store().hasStoredValue(key), qPrintable(key));
@@ -548,15 +554,12 @@ private Q_SLOTS:
         ScopedSettings settings;
         Updater updater;
         updater.setAutomaticallyChecksForUpdates(true);
-        MemoryAddressBook* book = nullptr;
-        auto previous = AddressBook::installSharedAddressBook(
-            std::unique_ptr<AddressBook>(book = new MemoryAddressBook));
-        PreferencesController controller(updater);
+        MemoryAddressBook book;
+        PreferencesController controller(updater, book);
         controller.showWindow();
         QVERIFY(controller.ui().automaticallyCheckForUpdate->isChecked());
         controller.ui().automaticallyCheckForUpdate->click();
         QVERIFY(!updater.automaticallyChecksForUpdates());
-        AddressBook::installSharedAddressBook(std::move(previous));
     }
 
     void startAtLoginWritesTheAutostartEntry()
@@ -592,10 +595,22 @@ private Q_SLOTS:
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
-        PreferencesController again(f.updater);
+        PreferencesController again(f.updater, f.book);
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(720, 640));
         QVERIFY(again.ui().februarian->isChecked());
+    }
+
+    // The list window's empty state leads here: the locations in view, the keyboard on them.
+    void theAddressBookSectionOpensWithTheKeyboardOnIt()
+    {
+        PreferencesFixture f;
+        f.controller.window()->hide();
+        f.controller.showAddressBookSection();
+        QVERIFY(QTest::qWaitForWindowExposed(f.controller.window()));
+        QListWidget* list = f.controller.ui().addressBookLocations->list();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QVERIFY(!list->visibleRegion().isEmpty());
     }
 };
 

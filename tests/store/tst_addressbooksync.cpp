@@ -8,6 +8,7 @@
 #include "platform/notificationcenter.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
 
@@ -43,8 +44,7 @@ class TestAddressBookSync : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
-    std::unique_ptr<AddressBook> m_previousBook;
-    std::shared_ptr<AddressBookEventSource> m_previousSource;
+    std::unique_ptr<VCardAddressBook> m_book;
 
     QString vdir() const { return m_dir->filePath(QStringLiteral("contacts")); }
     void write(const QString& name, const QByteArray& card)
@@ -53,7 +53,13 @@ class TestAddressBookSync : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(card);
     }
-    VCardAddressBook& book() { return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook()); }
+    VCardAddressBook& book() { return *m_book; }
+    // The source the application gives its store: the events of this test's book.
+    std::shared_ptr<AddressBookEventSource> people()
+    {
+        return std::make_shared<AddressBookPeopleSource>(
+            [this]() -> AddressBook& { return *m_book; });
+    }
 
 private Q_SLOTS:
     void init()
@@ -64,24 +70,20 @@ private Q_SLOTS:
         write(QStringLiteral("2-bob.vcf"), Bob);
         m_settings = std::make_unique<ScopedSettings>();
         m_settings->store().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
-        auto vcards = std::make_unique<VCardAddressBook>(QStringList{vdir()});
-        vcards->setQuietPeriod(100);
-        m_previousBook = AddressBook::installSharedAddressBook(std::move(vcards));
-        // A fresh shared source, so that it follows this test's book.
-        m_previousSource = AddressBookEventSource::installShared(nullptr);
+        m_book = std::make_unique<VCardAddressBook>(QStringList{vdir()});
+        m_book->setQuietPeriod(100);
     }
 
     void cleanup()
     {
-        AddressBookEventSource::installShared(std::move(m_previousSource));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_book.reset();
         m_settings.reset();
         m_dir.reset();
     }
 
     void peopleInOrderAfterTheListFileBirthdays()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         QCOMPARE(names(store.events()),
                  (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)", "Alice Liddell (Boat trip)",
                               "Bob Marley"}));
@@ -98,7 +100,7 @@ private Q_SLOTS:
 
     void ignoringTheAddressBookDropsAndRestoresItsEvents()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         store.addBirthday(Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false), true);
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
@@ -111,7 +113,7 @@ private Q_SLOTS:
 
         // Ignored from the start: neither creating the store nor reading a file adds any.
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
-        QMEvents ignoring;
+        QMEvents ignoring(people());
         QCOMPARE(ignoring.count(), 0);
         const QString path = m_dir->filePath(QStringLiteral("list.birthdays"));
         QVERIFY(store.saveFilename(path));
@@ -121,7 +123,7 @@ private Q_SLOTS:
 
     void outsideChangeReloadsAndKeepsTheListFileBirthdays()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         const auto a = Birthday::birthdayWithName(QStringLiteral("A"), DateComponents(1990, 1, 1), true, false);
         const auto b = Birthday::birthdayWithName(QStringLiteral("B"), DateComponents(1990, 1, 2), true, false);
         store.removeAddressBookBirthdaysSilent();
@@ -144,9 +146,58 @@ private Q_SLOTS:
         QVERIFY(store.dirty());
     }
 
+    // A card rewritten outside with the same dates (another day, another name, a flag) keeps
+    // every event object; only that person's events are reported, and they read the new
+    // values. A date that comes or goes makes the events again.
+    void anOutsideRewriteChangesOnlyThatPersonsEvents_data()
+    {
+        QTest::addColumn<QByteArray>("alice");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("another birthday") << QByteArray(Alice).replace("1852-05-04", "1852-05-05")
+                                          << true;
+        QTest::newRow("another name and a flag")
+            << QByteArray(Alice).replace("Liddell;Alice", "Hargreaves;Alice")
+                   .replace("END:VCARD", "X-QUILLMERE-ACTIVE:0\r\nEND:VCARD")
+            << true;
+        QTest::newRow("a date less") << QByteArray(Alice).replace("item2.X-ABDATE:1865-07-04\r\n", "")
+                                     << false;
+        QTest::newRow("another person in the file") << QByteArray(Alice + Carol) << false;
+    }
+
+    void anOutsideRewriteChangesOnlyThatPersonsEvents()
+    {
+        QFETCH(QByteArray, alice);
+        QFETCH(bool, inPlace);
+        m_book->setQuietPeriod(0);
+        QMEvents store(true, people());
+        const QMEventList before = store.events();
+        QSignalSpy changed(&store, &QMEvents::addressBookEventsChanged);
+        QSignalSpy posted(&NotificationCenter::defaultCenter(),
+                          &NotificationCenter::birthdayChangedNotification);
+        write(QStringLiteral("1-alice.vcf"), alice);
+        QVERIFY(posted.wait(5000));
+        const QMEventList after = store.events();
+        if (!inPlace) {
+            QCOMPARE(changed.count(), 0);
+            QVERIFY(after.at(0) != before.at(0)); // made again
+            return;
+        }
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(after, before); // the very same objects, in the same order
+        const QMEventList reported = changed.first().first().value<QMEventList>();
+        QCOMPARE(reported, before.mid(0, 3)); // Alice's three, not Bob's
+        QMEvents fresh(true, people());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            QCOMPARE(after.at(i)->name(), fresh.events().at(i)->name());
+            QCOMPARE(after.at(i)->daysUntil(), fresh.events().at(i)->daysUntil());
+            QCOMPARE(after.at(i)->active(), fresh.events().at(i)->active());
+        }
+        QVERIFY(store.dirty());
+    }
+
     void ourOwnWritesDoNotReload()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         const QMEventList before = store.events();
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         before.at(0)->setActive(false); // writes X-QUILLMERE-ACTIVE into alice's card
@@ -167,7 +218,7 @@ private Q_SLOTS:
         const Khard khard(m_dir->path(), vdir(), "4.0");
         if (!khard.isInstalled())
             QSKIP("khard is not installed");
-        QMEvents store(true);
+        QMEvents store(true, people());
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         int rc = -1;
         khard.run({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},

@@ -38,9 +38,9 @@ void RecordingAttention::cancelUserAttentionRequest(QWindow*)
 }
 
 void RecordingAttention::showNotification(const QString& summary, const QString& body,
-                                          const QString& actionLabel)
+                                          const QString& actionLabel, Urgency urgency)
 {
-    notifications.append({summary, body, actionLabel});
+    notifications.append({summary, body, actionLabel, urgency});
     m_calls.append(QStringLiteral("notify"));
 }
 

@@ -30,6 +30,9 @@ public:
     QList<QRect> geometries() const override;
     QRect primaryAvailableGeometry() const override;
     QRect primaryGeometry() const override { return m_primary; }
+    bool isCompositing() const override { return compositing; }
+
+    bool compositing = true;
 
 private:
     QList<QRect> m_available;
@@ -48,12 +51,13 @@ public:
         QString summary;
         QString body;
         QString actionLabel;
+        Urgency urgency;
     };
 
     void requestUserAttention(QWindow* window) override;
     void cancelUserAttentionRequest(QWindow* window) override;
     void showNotification(const QString& summary, const QString& body,
-                          const QString& actionLabel) override;
+                          const QString& actionLabel, Urgency urgency) override;
     void playSound() override
     {
         ++sounds;

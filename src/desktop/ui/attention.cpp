@@ -3,6 +3,9 @@
 #include "desktop/ui/alertsound.h"
 #include "desktop/ui/desktopnotifications.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QWindow>
 
 Attention::~Attention() = default;
@@ -32,9 +35,14 @@ void SystemAttention::cancelUserAttentionRequest(QWindow*)
 }
 
 void SystemAttention::showNotification(const QString& summary, const QString& body,
-                                       const QString& actionLabel)
+                                       const QString& actionLabel, Urgency urgency)
 {
-    m_notifications->show(summary, body, actionLabel);
+    // The server finds the icon by name where the program is installed; run from elsewhere
+    // (a build folder) it gets the picture itself.
+    QImage image;
+    if (!QIcon::hasThemeIcon(DesktopNotifications::IconName))
+        image = QGuiApplication::windowIcon().pixmap(64).toImage();
+    m_notifications->show({summary, body, actionLabel, int(urgency), image});
 }
 
 void SystemAttention::playSound()

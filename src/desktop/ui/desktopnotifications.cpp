@@ -2,6 +2,7 @@
 
 #include "platform/logging.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -15,6 +16,19 @@ QDBusMessage call(const QString& method)
     return QDBusMessage::createMethodCall(DesktopNotifications::Service, DesktopNotifications::Path,
                                           Interface, method);
 }
+// The image-data hint: (width, height, rowstride, has alpha, bits per sample, channels, bytes).
+QVariant imageData(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument argument;
+    argument.beginStructure();
+    argument << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
+             << QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                           qsizetype(image.sizeInBytes()));
+    argument.endStructure();
+    return QVariant::fromValue(argument);
+}
+
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QObject* parent)
@@ -33,14 +47,13 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
                   SLOT(onNotificationClosed(uint, uint)));
 }
 
-void DesktopNotifications::show(const QString& summary, const QString& body,
-                                const QString& actionLabel)
+void DesktopNotifications::show(const Message& message)
 {
     if (!m_bus.isConnected()) {
         logFailureOnce(QStringLiteral("show"), QStringLiteral("no session bus"));
         return;
     }
-    m_pending = Message{summary, body, actionLabel};
+    m_pending = message;
     m_closeAfterReply = false;
     if (m_inFlight)
         return; // sent when the call on its way has been answered, replacing what it shows
@@ -76,8 +89,11 @@ void DesktopNotifications::send()
     m_pending.reset();
     const bool markup = m_markup.value_or(false);
     QDBusMessage notify = call(QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("quillmere")}};
-    notify << QStringLiteral("Quillmere") << m_id << QStringLiteral("quillmere") << message.summary
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("quillmere")},
+                      {QStringLiteral("urgency"), QVariant::fromValue(uchar(message.urgency))}};
+    if (!message.image.isNull())
+        hints.insert(QStringLiteral("image-data"), imageData(message.image));
+    notify << QStringLiteral("Quillmere") << m_id << IconName << message.summary
            << (markup ? message.body.toHtmlEscaped() : message.body)
            << QStringList{ActionKey, message.actionLabel} << hints << -1;
     m_inFlight = true;

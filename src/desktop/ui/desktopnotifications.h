@@ -2,10 +2,12 @@
 
 // One desktop notification of ours on the session bus (org.freedesktop.Notifications): a new
 // one replaces the one shown before instead of stacking. Calls never block the caller. Texts
-// are escaped when the server reads markup. Without a notification service everything else
-// goes on; the failure is logged once.
+// are escaped when the server reads markup. It carries the urgency hint, the icon by name and,
+// where given, the picture itself (the image-data hint). Without a notification service
+// everything else goes on; the failure is logged once.
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -20,7 +22,19 @@ public:
     explicit DesktopNotifications(QObject* parent = nullptr);
     explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
 
-    void show(const QString& summary, const QString& body, const QString& actionLabel);
+    struct Message
+    {
+        QString summary;
+        QString body;
+        QString actionLabel;
+        int urgency = 1; // 0 low, 1 normal, 2 critical
+        QImage image;    // sent as image-data when not null
+    };
+    void show(const Message& message);
+    void show(const QString& summary, const QString& body, const QString& actionLabel)
+    {
+        show({summary, body, actionLabel, 1, QImage()});
+    }
     void close();
 
     // The server's identifier of the notification shown now; 0 when there is none.
@@ -30,6 +44,7 @@ public:
     static inline const QString Service = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString Path = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString ActionKey = QStringLiteral("default");
+    static inline const QString IconName = QStringLiteral("quillmere");
 
 Q_SIGNALS:
     // The user chose the notification's action.
@@ -40,12 +55,6 @@ private Q_SLOTS:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    struct Message
-    {
-        QString summary;
-        QString body;
-        QString actionLabel;
-    };
     void askCapabilities();
     void send();
     void logFailureOnce(const QString& operation, const QString& error);

@@ -1,5 +1,7 @@
 #include "desktop/ui/screeninfo.h"
 
+#include "desktop/ui/x11window.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -50,4 +52,9 @@ QRect SystemScreenInfo::primaryGeometry() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+bool SystemScreenInfo::isCompositing() const
+{
+    return X11Window::isCompositing();
 }

@@ -24,6 +24,9 @@ public:
     // The primary screen's usable and whole rectangles; empty rectangles without any screen.
     virtual QRect primaryAvailableGeometry() const = 0;
     virtual QRect primaryGeometry() const = 0;
+    // Whether a compositor shows the windows' alpha (asked again at each show: one may start
+    // or stop at any time).
+    virtual bool isCompositing() const = 0;
 
 Q_SIGNALS:
     // A screen came or went, or a usable rectangle changed.
@@ -42,6 +45,7 @@ public:
     QList<QRect> geometries() const override;
     QRect primaryAvailableGeometry() const override;
     QRect primaryGeometry() const override;
+    bool isCompositing() const override;
 
 private:
     void watch(class QScreen* screen);

@@ -1,8 +1,10 @@
 #include "desktop/ui/desktopnotifications.h"
 #include "testenvironment.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -23,6 +25,8 @@ public:
         QString summary;
         QString body;
         QStringList actions;
+        QString icon;
+        QVariantMap hints;
     };
     QList<Call> calls;
     QList<uint> closed;
@@ -31,10 +35,11 @@ public:
 
 public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap&, int)
+    uint Notify(const QString& appName, uint replacesId, const QString& icon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int)
     {
-        calls.append({appName, replacesId, summary, body, actions});
+        calls.append({appName, replacesId, summary, body, actions, icon, hints});
         return replacesId ? replacesId : ++nextId;
     }
     void CloseNotification(uint id) { closed.append(id); }
@@ -98,11 +103,30 @@ private Q_SLOTS:
         QCOMPARE(fake.calls[0].summary, QStringLiteral("Birthdays"));
         QCOMPARE(fake.calls[0].body, QStringLiteral("Ann – today"));
         QCOMPARE(fake.calls[0].actions, (QStringList{"default", "Show"}));
+        QCOMPARE(fake.calls[0].icon, QStringLiteral("quillmere"));
+        QCOMPARE(fake.calls[0].hints.value(QStringLiteral("urgency")).toInt(), 1);
+        QVERIFY(!fake.calls[0].hints.contains(QStringLiteral("image-data")));
 
-        notifications.show(QStringLiteral("Birthdays"), QStringLiteral("Bob – tomorrow"),
-                           QStringLiteral("Show"));
+        // Low urgency, and the picture itself for a server that cannot find the icon.
+        QImage picture(16, 8, QImage::Format_RGBA8888);
+        picture.fill(Qt::red);
+        notifications.show({QStringLiteral("Birthdays"), QStringLiteral("Bob – tomorrow"),
+                            QStringLiteral("Show"), 0, picture});
         QTRY_COMPARE(fake.calls.size(), 2);
         QCOMPARE(fake.calls[1].replacesId, 42u);
+        QCOMPARE(fake.calls[1].hints.value(QStringLiteral("urgency")).toInt(), 0);
+        const auto image =
+            fake.calls[1].hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+        int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray bytes;
+        image.beginStructure();
+        image >> width >> height >> stride >> alpha >> bits >> channels >> bytes;
+        image.endStructure();
+        QCOMPARE(QList<int>({width, height, stride, bits, channels}), QList<int>({16, 8, 64, 8, 4}));
+        QVERIFY(alpha);
+        QCOMPARE(bytes.size(), 16 * 8 * 4);
+        QCOMPARE(bytes.left(4), QByteArray("\xff\x00\x00\xff", 4));
 
         QSignalSpy activated(&notifications, &DesktopNotifications::activated);
         emitSignal(server, QStringLiteral("ActionInvoked"), {7u, QStringLiteral("default")});

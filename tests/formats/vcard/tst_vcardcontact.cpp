@@ -138,6 +138,27 @@ private Q_SLOTS:
         QTest::newRow("export, anniversary only")
             << "export.vcf" << 2
             << "Charles||Dodgson|||||no birthday|_$!<Anniversary>!$_=1850-05-24||no photo";
+        // Android's 2.1 export: quoted-printable names, bare PREF, contact events for the
+        // birthday and the other dates, a base64 picture that ends in a blank line.
+        QTest::newRow("Android 2.1")
+            << "android.vcf" << 0
+            << "Björn||Österberg|||||1979-02-17|_$!<Anniversary>!$_=2008-06-21,Namnsdag=--04-30|"
+               "*bjorn@example.se(_$!<Home>!$_),b.osterberg@work.example(_$!<Work>!$_)|photo";
+        QTest::newRow("vCard 4, --MM-DD and X-ANNIVERSARY")
+            << "v4-forms.vcf" << 0
+            << "Marta||Kowalska|||||--03-14|_$!<Anniversary>!$_=2012-09-01|"
+               "marta@example.pl(_$!<Home>!$_)|no photo";
+        QTest::newRow("vCard 4, VALUE=DATE and an escaped data URI")
+            << "v4-forms.vcf" << 1
+            << "Paul||Martin|||||--12-24|_$!<Anniversary>!$_=--07-04|*paul@example.fr()|photo";
+        QTest::newRow("khard, 1900 for no year")
+            << "khard-noyear.vcf" << 0
+            << "Kim||Park|||||--07-09|_$!<Anniversary>!$_=--11-11|"
+               "kim@example.kr(_$!<Work>!$_)|no photo";
+        QTest::newRow("phonetic names, SORT-STRING, PHOTO;BASE64")
+            << "phonetic.vcf" << 0
+            << "Yui|Hana|Nakamura||Yui|Hana|Nakamura|1992-08-03|_$!<Other>!$_=2019-04-01|"
+               "yui@example.jp(Studio)|photo";
     }
 
     void fixtures()

@@ -39,11 +39,15 @@ private Q_SLOTS:
     void everyFile_data()
     {
         QTest::addColumn<QString>("path");
-        for (const QString& path : VCardTestFiles::fixtures())
-            QTest::newRow(qPrintable(QStringLiteral("fixture ") + QFileInfo(path).fileName()))
-                << path;
-        const QStringList corpus = VCardTestFiles::corpus();
-        for (const QString& path : corpus)
+        // Our fixtures in the test's own entry, the real-world vCards in its corpus entry.
+        if (!VCardTestFiles::isCorpusRun()) {
+            for (const QString& path : VCardTestFiles::fixtures())
+                QTest::newRow(qPrintable(QStringLiteral("fixture ") + QFileInfo(path).fileName()))
+                    << path;
+            return;
+        }
+        QM_REQUIRE_VCARD_CORPUS();
+        for (const QString& path : VCardTestFiles::corpus())
             QTest::newRow(qPrintable(QDir(VCardTestFiles::corpusDir()).relativeFilePath(path)))
                 << path;
     }
@@ -115,8 +119,7 @@ private Q_SLOTS:
 
     void corpusIsThere()
     {
-        if (!QFileInfo::exists(VCardTestFiles::corpusDir()))
-            QSKIP("no real-world corpus beside the project");
+        QM_REQUIRE_VCARD_CORPUS();
         int cards = 0;
         int writable = 0;
         for (const QString& path : VCardTestFiles::corpus()) {

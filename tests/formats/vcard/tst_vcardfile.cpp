@@ -143,8 +143,12 @@ private Q_SLOTS:
     // terminator, and BEGIN before the first and END after the last.
     void spansTileTheCards()
     {
-        QStringList files = VCardTestFiles::fixtures() + VCardTestFiles::corpus();
-        QVERIFY(!VCardTestFiles::fixtures().isEmpty());
+        QStringList files = VCardTestFiles::fixtures();
+        QVERIFY(!files.isEmpty());
+        if (VCardTestFiles::isCorpusRun()) {
+            QM_REQUIRE_VCARD_CORPUS();
+            files = VCardTestFiles::corpus();
+        }
         for (const QString& path : std::as_const(files)) {
             const VCardFile file = VCardFile::parse(VCardTestFiles::read(path));
             qsizetype previousEnd = 0;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "vcardcorpus.h"
+
 namespace VCardTestFiles {
 
 inline QString sourceDir()
@@ -33,7 +35,12 @@ inline QStringList fixtures()
 
 inline QString corpusDir()
 {
-    return QDir::cleanPath(sourceDir() + QStringLiteral("/../shared/vcards"));
+    return VCardCorpus::dir();
+}
+
+inline bool isCorpusRun()
+{
+    return VCardCorpus::isCorpusRun();
 }
 
 // Every file of the corpus, whatever its name: the reader must survive all of them.
