@@ -200,7 +200,7 @@ QWidget* stylePage(QWidget* window, PreferencesUi& ui)
     for (const Row& row : rows) {
         const QString label = Texts::tr(row.label);
         grid->addWidget(new QLabel(label, box), r, 0);
-        *row.well = named(new QMColorWell(box), Texts::tr("%1 colour").arg(label), *row.colorKey);
+        *row.well = named(new QMColorWell(*ui.colorPanel, box), Texts::tr("%1 colour").arg(label), *row.colorKey);
         *row.font = named(new QLineEdit(box), Texts::tr("%1 font").arg(label), *row.fontKey);
         (*row.font)->setReadOnly(true);
         (*row.font)->setMinimumWidth(180);
@@ -213,7 +213,7 @@ QWidget* stylePage(QWidget* window, PreferencesUi& ui)
     }
     grid->addWidget(new QLabel(Texts::tr("Background"), box), r, 0);
     ui.styleBackgroundColor =
-        named(new QMColorWell(box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
+        named(new QMColorWell(*ui.colorPanel, box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
     // Its opacity is the announcement window's.
     ui.styleBackgroundColor->setAllowsAlpha(true);
     grid->addWidget(ui.styleBackgroundColor, r, 1);
@@ -323,6 +323,7 @@ public:
 PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
 {
     PreferencesUi ui;
+    ui.colorPanel = new QMColorPanel(window);
     auto* layout = new QVBoxLayout(window);
     auto* sections = new QTabWidget(window);
     sections->setObjectName(QStringLiteral("sections"));

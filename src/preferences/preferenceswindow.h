@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMColorPanel;
 class QMColorWell;
 class QPushButton;
 class QSlider;
@@ -42,6 +43,8 @@ struct PreferencesUi
     QButtonGroup* layering = nullptr; // ids 0, 1, 2
     QSlider* announceAddToRowHeight = nullptr;
 
+    // The colour panel the wells share.
+    QMColorPanel* colorPanel = nullptr;
     QMColorWell* styleStandardColor = nullptr;
     QMColorWell* styleTodayColor = nullptr;
     QMColorWell* styleLockedColor = nullptr;

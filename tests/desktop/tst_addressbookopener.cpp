@@ -1,10 +1,8 @@
-#include "memoryaddressbook.h"
-#include "model/addressbookopener.h"
-#include "model/qmbirthday.h"
+#include "desktop/addressbookopener.h"
 #include "desktop/desktoplauncher.h"
-#include "settings/settingskeys.h"
 #include "testenvironment.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -122,25 +120,18 @@ private Q_SLOTS:
         QFETCH(bool, shows);
         QFETCH(QString, uid);
         QFETCH(QStringList, calls);
-        ScopedSettings settings;
-        settings.store().setObject(command, Keys::AddressBookEditor);
-        auto book = std::make_unique<MemoryAddressBook>();
-        book->setFileForPerson(QStringLiteral("ann"), QStringLiteral("/home/u/contacts/ann.vcf"));
-        book->setFileForPerson(QStringLiteral("-rf"), QStringLiteral("/home/u/contacts/minus.vcf"));
-        const ABPersonPtr person = book->addPerson(uid, {});
-        auto launcher = std::make_unique<RecordingLauncher>();
-        RecordingLauncher* recorder = launcher.get();
-        recorder->starts = starts;
-        recorder->shows = shows;
-        auto previousLauncher = DesktopLauncher::installShared(std::move(launcher));
+        // The card files the address book knows.
+        const QHash<QString, QString> files{{"ann", "/home/u/contacts/ann.vcf"},
+                                            {"-rf", "/home/u/contacts/minus.vcf"}};
+        RecordingLauncher recorder;
+        recorder.starts = starts;
+        recorder.shows = shows;
 
         LogCapture log;
-        QMBirthday::eventWithABPerson(*person)->openInAddressBookEditable(true);
-        QCOMPARE(recorder->calls, calls);
+        AddressBookOpener::open(recorder, command, uid, files.value(uid));
+        QCOMPARE(recorder.calls, calls);
         QCOMPARE(log.lines().isEmpty(),
                  starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
-
-        DesktopLauncher::installShared(std::move(previousLauncher));
     }
 };
 

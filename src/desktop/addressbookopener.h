@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <optional>
 
+class DesktopLauncher;
+
 namespace AddressBookOpener {
 
 QStringList splitCommand(const QString& command);
@@ -23,7 +25,9 @@ QStringList splitCommand(const QString& command);
 std::optional<QStringList> editorCommand(const QString& command, const QString& uid,
                                          const QString& file, QString* why);
 
-// file: the person's card file, empty when the book knows none.
-void open(const QString& uid, const QString& file, bool edit);
+// Shows the person whose card is `file` (empty when the book knows none) through the launcher;
+// command: the setting "AddressBookEditor", empty for none.
+void open(DesktopLauncher& launcher, const QString& command, const QString& uid,
+          const QString& file);
 
 } // namespace AddressBookOpener
