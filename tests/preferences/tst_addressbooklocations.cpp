@@ -130,7 +130,7 @@ private Q_SLOTS:
         DiscoveredAddressBooks* offered = locations.found();
         // The folder in use is not offered again, however the finder spells it.
         QCOMPARE(offered->offered().size(), 2);
-        QVERIFY(offered->isVisible());
+        QVERIFY(!offered->isHidden());
         QCOMPARE(DiscoveredAddressBooks::textFor(offered->offered().at(1)),
                  QStringLiteral("Thunderbird (default): Personal Address Book — Thunderbird"));
         QPushButton* addBird = offered->addButtons().at(1);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(offered->offered().size(), 1);
         offered->addButtons().first()->click();
         QVERIFY(offered->offered().isEmpty());
-        QVERIFY(!offered->isVisible());
+        QVERIFY(offered->isHidden());
         QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations).size(), 3);
     }
 };
