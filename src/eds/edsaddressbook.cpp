@@ -169,12 +169,12 @@ bool EdsAddressBook::arrange()
     return changed;
 }
 
-ABValues EdsAddressBook::valuesFor(const Contact& contact, const EdsContact& read) const
+ABValues EdsAddressBook::valuesFor(const Book& book, const Contact& contact,
+                                   const EdsContact& read) const
 {
     ABValues values = read.values;
-    values.insert(kABUIDProperty, contact.person ? contact.person->uniqueId()
-                                                 : uniqueIdFor(contact.book, contact.uid));
-    if (isNeverWritten(Contact{nullptr, contact.book, contact.uid, read, {}})) {
+    values.insert(kABUIDProperty, uniqueIdFor(book.info.uid, contact.uid));
+    if (book.readOnly || !read.writable) {
         const QHash<QString, QVariant> kept = m_flags.flagsOf(bookLocation(contact.book), contact.uid);
         for (const VCardPersons::CustomProperty& p : VCardPersons::customProperties()) {
             const auto it = kept.constFind(p.name);
@@ -212,14 +212,14 @@ bool EdsAddressBook::take(Book& book, const EdsCard& card)
     auto it = m_contacts.find(id);
     if (it == m_contacts.end()) {
         Contact contact{nullptr, book.info.uid, card.uid, {}, {}};
-        const ABValues values = valuesFor(contact, read);
+        const ABValues values = valuesFor(book, contact, read);
         contact.read = std::move(read);
         contact.person = std::make_shared<ABPerson>(id, values, this);
         m_contacts.insert(id, std::move(contact));
         book.people.append(id);
         return true;
     }
-    const ABValues values = valuesFor(*it, read);
+    const ABValues values = valuesFor(book, *it, read);
     it->read = std::move(read);
     if (values == it->person->values())
         return false;

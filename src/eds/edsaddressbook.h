@@ -109,7 +109,7 @@ private:
     void openBook(const EdsBookInfo& info);
     // The contact's values as the book shows them: the card's, with the kept flags of a
     // contact that is never written and the unsaved changes laid over.
-    ABValues valuesFor(const Contact& contact, const EdsContact& read) const;
+    ABValues valuesFor(const Book& book, const Contact& contact, const EdsContact& read) const;
     // Takes a contact as read; true when its person is new or its values changed.
     bool take(Book& book, const EdsCard& card);
     void rebuildPeople();

@@ -4,15 +4,8 @@
 #include "formats/vcard/vcardcontact.h"
 
 #include <QUrl>
-#include <algorithm>
-#include <map>
 
 namespace {
-
-QByteArray upper(QByteArrayView text)
-{
-    return text.toByteArray().toUpper();
-}
 
 // The local file of the first PHOTO line that links one.
 QString photoFileOf(const VCardFile& file, const VCard& card)
@@ -52,35 +45,6 @@ EdsContact read(const QByteArray& vcard)
     else
         c.photoFile = photoFileOf(file, card);
     return c;
-}
-
-QStringList properties(const QByteArray& vcard, const QSet<QByteArray>& leaveOut)
-{
-    QStringList lines;
-    const VCardFile file = VCardFile::parse(vcard);
-    for (const VCard& card : file.cards()) {
-        for (const VCardLine& line : card.lines) {
-            const QByteArray name = upper(line.name);
-            if (leaveOut.contains(name))
-                continue;
-            std::map<QByteArray, QList<QByteArray>> merged;
-            for (const VCardParameter& p : line.parameters(card.version))
-                merged[p.name] += p.values;
-            QByteArray text = upper(line.group) + '.' + name;
-            for (const auto& [parameter, values] : merged)
-                text += ';' + parameter + '=' + values.join(',');
-            text += ':' + file.rawValue(line);
-            lines.append(QString::fromUtf8(text));
-        }
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-const QSet<QByteArray>& edsOwnProperties()
-{
-    static const QSet<QByteArray> names{"REV", "VERSION"};
-    return names;
 }
 
 } // namespace EdsCards
