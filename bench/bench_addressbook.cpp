@@ -12,6 +12,7 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
@@ -39,16 +40,19 @@ struct Load
     QMEventList events;
 };
 
-// Through the event store, as the application loads them: the store asks its shared source,
-// which reads the shared address book.
+// The book loaded last; its events hold on to it.
+std::unique_ptr<VCardAddressBook> g_book;
+
+// Through the event store, as the application loads them: the store asks its source, which
+// reads the address book.
 Load loadAndList(VCardAddressBook** out, const QString& dir)
 {
     QElapsedTimer t;
     t.start();
-    auto* book = new VCardAddressBook({dir});
-    AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook>(book));
-    AddressBookEventSource::installShared(nullptr);
-    QMEvents store(true);
+    g_book = std::make_unique<VCardAddressBook>(QStringList{dir});
+    VCardAddressBook* book = g_book.get();
+    QMEvents store(true, std::make_shared<AddressBookPeopleSource>(
+                             [book]() -> AddressBook& { return *book; }));
     const QMEventList events = store.events();
     qint64 check = 0;
     for (const QMEventPtr& e : events)
@@ -124,7 +128,7 @@ int main(int argc, char** argv)
         QMEventList events; // of the last book, which stays loaded
         for (int i = 0; i < 3; ++i) {
             events.clear();
-            AddressBook::installSharedAddressBook(nullptr);
+            g_book.reset();
             malloc_trim(0);
             Load l = loadAndList(&book, dir);
             best = std::min(best, l.ms);
@@ -149,7 +153,7 @@ int main(int argc, char** argv)
                     qlonglong(events.size()), khard, changed ? "" : "  (reload saw no change!)");
         std::fflush(stdout);
         events.clear();
-        AddressBook::installSharedAddressBook(nullptr);
+        g_book.reset();
     }
     std::printf(
         "floor: list the folder, open, read and close every file, on the book's threads, best of "

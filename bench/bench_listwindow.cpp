@@ -4,12 +4,14 @@
 // the same number of pointers by a precomputed integer key plus one repaint, and a bare repaint.
 // Goals: a header click under 150 ms, a refresh after one change under 5 ms. Build in Release.
 
+#include "addressbook/vcardaddressbook.h"
 #include "benchsupport.h"
 #include "listwindow/allbirthdayscontroller.h"
 #include "listwindow/sortkeys.h"
 #include "model/birthday.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
+#include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
 #include <QAbstractItemModel>
@@ -55,10 +57,12 @@ int main(int argc, char** argv)
         std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
     Defaults::registerDefaults();
     const int count = 100000;
-    QMEvents::installShared(std::make_unique<QMEvents>(false));
-    QMEvents::sharedEvents().addBirthdays(birthdays(count), true);
+    QMEvents store(false);
+    store.addBirthdays(birthdays(count), true);
+    // The book the application would read on these settings.
+    VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
 
-    AllBirthdaysController controller;
+    AllBirthdaysController controller({store, book});
     controller.window()->resize(900, 700);
     controller.window()->show();
     QTableView* table = controller.table();
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
     repaint();
 
     std::vector<std::pair<int, qsizetype>> keys;
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = store.events();
     const double sortFloor = bestMs(5, [&] {
         keys.clear();
         QRandomGenerator random(3);

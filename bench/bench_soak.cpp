@@ -24,6 +24,7 @@
 #include "app/maincontroller.h"
 #include "app/memoryrelease.h"
 #include "benchsupport.h"
+#include "addressbook/combinedaddressbook.h"
 #include "addressbook/vcardaddressbook.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -214,7 +215,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Application::Parts parts;
     parts.dialogs = std::make_unique<HeadlessDialogs>();
-    MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+    Application application(std::move(parts));
+    MainController controller(application, std::make_unique<DesktopWindows>(application));
     // The release of freed memory after each refresh is part of the rounds; its share is shown.
     std::vector<double> releaseMs;
     controller.memoryRelease().setReleaser([&releaseMs] {
@@ -227,10 +229,12 @@ int main(int argc, char** argv)
     controller.showAllBirthdays();
     QCoreApplication::processEvents();
     QMEvents& store = controller.application().events();
-    AddressBook& book = AddressBook::sharedAddressBook();
+    AddressBook& book = application.addressBook();
     // The real quiet period waits 300 ms for a burst to end; one rename is the whole burst.
-    if (auto* vcards = dynamic_cast<VCardAddressBook*>(&book))
-        vcards->setQuietPeriod(0);
+    if (auto* combined = dynamic_cast<CombinedAddressBook*>(&book))
+        for (AddressBook* part : combined->books())
+            if (auto* vcards = dynamic_cast<VCardAddressBook*>(part))
+                vcards->setQuietPeriod(0);
     std::printf("bench_soak: %lld events (%lld cards), %d rounds of a new day and a card "
                 "rewritten outside\n\n",
                 qlonglong(store.count()), qlonglong(book.people().size()), rounds);

@@ -24,6 +24,7 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 
 #include <QApplication>
@@ -124,10 +125,9 @@ int main(int argc, char** argv)
     SettingsStore::installStandard(
         std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
     Defaults::registerDefaults();
-    AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(
-        QStringList{dataset + QStringLiteral("/data/contacts")}));
-    AddressBookEventSource::installShared(nullptr);
-    QMEvents store(true);
+    VCardAddressBook book(QStringList{dataset + QStringLiteral("/data/contacts")});
+    QMEvents store(true, std::make_shared<AddressBookPeopleSource>(
+                             [&book]() -> AddressBook& { return book; }));
     if (!store.openFilename(dataset + QStringLiteral("/data/Quillmere/Quillmere.birthdays"), false,
                             nullptr)) {
         std::fprintf(stderr, "bench_windowscale: cannot read the list file of %s\n",

@@ -88,4 +88,54 @@
             <translation>Die Geburtstagsliste „%1“ wurde anderswo geändert, seit sie gelesen wurde; sie wurde nicht überschrieben.</translation>
         </message>
     </context>
+    <context>
+        <name>CalendarExport</name>
+        <message>
+            <source>Export Calendar</source>
+            <translation>Kalender exportieren</translation>
+        </message>
+        <message>
+            <source>Should each birthday repeat every year, or be one event for each of the next %1 years, with the age in its title?</source>
+            <translation>Soll jeder Geburtstag jedes Jahr wiederkehren, oder ein Termin für jedes der nächsten %1 Jahre sein, mit dem Alter im Titel?</translation>
+        </message>
+        <message>
+            <source>Repeat Every Year</source>
+            <translation>Jedes Jahr wiederholen</translation>
+        </message>
+        <message>
+            <source>Next %1 Years, with the Age</source>
+            <translation>Nächste %1 Jahre, mit Alter</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Birthdays.ics</source>
+            <translation>Geburtstage.ics</translation>
+        </message>
+        <message>
+            <source>iCalendar files (*.ics)</source>
+            <translation>iCalendar-Dateien (*.ics)</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Fehler</translation>
+        </message>
+        <message>
+            <source>The calendar could not be exported to “%1”.
+
+The system reported: %2</source>
+            <translation>Der Kalender konnte nicht nach „%1“ exportiert werden.
+
+Das System meldete: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainController</name>
+        <message>
+            <source>Export Calendar…</source>
+            <translation>Kalender exportieren …</translation>
+        </message>
+    </context>
 </TS>

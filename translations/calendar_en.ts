@@ -88,4 +88,54 @@
             <translation>The birthday list “%1” was changed elsewhere since it was read; it has not been overwritten.</translation>
         </message>
     </context>
+    <context>
+        <name>CalendarExport</name>
+        <message>
+            <source>Export Calendar</source>
+            <translation>Export Calendar</translation>
+        </message>
+        <message>
+            <source>Should each birthday repeat every year, or be one event for each of the next %1 years, with the age in its title?</source>
+            <translation>Should each birthday repeat every year, or be one event for each of the next %1 years, with the age in its title?</translation>
+        </message>
+        <message>
+            <source>Repeat Every Year</source>
+            <translation>Repeat Every Year</translation>
+        </message>
+        <message>
+            <source>Next %1 Years, with the Age</source>
+            <translation>Next %1 Years, with the Age</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Birthdays.ics</source>
+            <translation>Birthdays.ics</translation>
+        </message>
+        <message>
+            <source>iCalendar files (*.ics)</source>
+            <translation>iCalendar files (*.ics)</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>The calendar could not be exported to “%1”.
+
+The system reported: %2</source>
+            <translation>The calendar could not be exported to “%1”.
+
+The system reported: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainController</name>
+        <message>
+            <source>Export Calendar…</source>
+            <translation>Export Calendar…</translation>
+        </message>
+    </context>
 </TS>

@@ -14,7 +14,7 @@ _quillmere()
             return ;;
     esac
     if [[ "$cur" == -* ]]; then
-        COMPREPLY=($(compgen -W "--print --ics --years --date --with-kind --version --help -v -h" -- "$cur"))
+        COMPREPLY=($(compgen -W "--print --ics --years --date --with-kind --no-cache --version --help -v -h" -- "$cur"))
         return
     fi
     local IFS=$'\n'

@@ -5,5 +5,6 @@ complete -c quillmere -l ics -d 'Print the birthdays as an iCalendar feed and ex
 complete -c quillmere -l years -x -d 'With --ics: one event per year for N years, with the age'
 complete -c quillmere -l date -x -d 'Take the given day as today (YYYY-MM-DD, with --print or --ics)'
 complete -c quillmere -l with-kind -d 'Begin each printed row with its kind (with --print)'
+complete -c quillmere -l no-cache -d 'Read every card file, without the index of the address book (with --print)'
 complete -c quillmere -s v -l version -d 'Print the version and exit'
 complete -c quillmere -s h -l help -d 'Print the options and exit'

@@ -24,6 +24,11 @@ ABPerson::ABPerson(const QString& uniqueId, const ABValues& values, AddressBook*
 {
 }
 
+AddressBook* ABPerson::book() const
+{
+    return m_book;
+}
+
 bool ABPerson::setValue(const QVariant& value, const QString& property)
 {
     if (!value.isValid())

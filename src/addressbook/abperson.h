@@ -21,6 +21,8 @@ public:
     ABPerson(const QString& uniqueId, const ABValues& values, AddressBook* book);
 
     QString uniqueId() const { return m_uniqueId; }
+    // The book the person belongs to, which takes its changes; null once that book is gone.
+    AddressBook* book() const;
     // An invalid QVariant when the person has no value for the property.
     QVariant valueForProperty(const QString& property) const { return m_values.value(property); }
     bool setValue(const QVariant& value, const QString& property);

@@ -1,20 +1,10 @@
 #include "addressbook/addressbook.h"
 
-#include "addressbook/vcardaddressbook.h"
 #include "platform/datecomponents.h"
-#include "platform/settingsstore.h"
-#include "formats/vcard/vcarddate.h"
-#include "settings/settingskeys.h"
 
 #include <atomic>
 
 namespace {
-std::unique_ptr<AddressBook>& sharedSlot()
-{
-    static std::unique_ptr<AddressBook> book;
-    return book;
-}
-
 std::atomic<quint64> changes{1};
 } // namespace
 
@@ -38,55 +28,6 @@ quint64 AddressBook::generation()
 void AddressBook::noteChange()
 {
     changes.fetch_add(1, std::memory_order_relaxed);
-}
-
-AddressBook* AddressBook::existingSharedAddressBook()
-{
-    return sharedSlot().get();
-}
-
-AddressBook& AddressBook::sharedAddressBook()
-{
-    auto& slot = sharedSlot();
-    if (!slot) {
-        SettingsStore& settings = SettingsStore::standard();
-        usePlaceholderYearsSetting();
-        auto book = std::make_unique<VCardAddressBook>(
-            settings.stringArrayForKey(Keys::AddressBookLocations));
-        VCardAddressBook* vcards = book.get();
-        QObject::connect(&settings, &SettingsStore::valueChanged, vcards,
-                         [vcards, store = &settings](const QString& key) {
-                             if (key == Keys::AddressBookLocations)
-                                 vcards->setLocations(
-                                     store->stringArrayForKey(Keys::AddressBookLocations));
-                         });
-        slot = std::move(book);
-    }
-    return *slot;
-}
-
-void AddressBook::usePlaceholderYearsSetting()
-{
-    const SettingsStore& settings = SettingsStore::standard();
-    if (!settings.objectForKey(Keys::NoYearPlaceholderYears).isValid())
-        return;
-    QList<qint64> years;
-    for (const QString& y : settings.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
-        bool ok = false;
-        const qint64 year = y.trimmed().toLongLong(&ok);
-        if (ok)
-            years.append(year);
-    }
-    VCardDates::setPlaceholderYears(years);
-}
-
-std::unique_ptr<AddressBook>
-AddressBook::installSharedAddressBook(std::unique_ptr<AddressBook> book)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(book);
-    noteChange();
-    return previous;
 }
 
 ABPersonPtr AddressBook::recordForUniqueId(const QString& uniqueId) const

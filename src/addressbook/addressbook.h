@@ -1,8 +1,10 @@
 #pragma once
 
-// The address book the application reads people from and writes its flags and dates to. An
-// abstract interface with one shared instance (the vCard folders of the setting
-// "AddressBookLocations", see VCardAddressBook) that tests and other code can replace.
+// The address book the application reads people from and writes its flags and dates to: an
+// abstract interface, one implementation per kind of storage (vCard folders, see
+// VCardAddressBook), registered by the kind of location they read (AddressBookSources). The
+// composition root makes the one book of the application over the setting
+// "AddressBookLocations" and hands it to whoever needs it.
 //
 // Contract: people() lists every person in a stable order; recordForUniqueId() finds one by
 // its unique identifier. Changes made through ABPerson::setValue reach the storage with
@@ -18,6 +20,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AddressBook : public QObject
 {
@@ -26,16 +29,9 @@ class AddressBook : public QObject
 public:
     ~AddressBook() override;
 
-    // Created on first use from the setting "AddressBookLocations".
-    static AddressBook& sharedAddressBook();
-    // The shared instance if one was made or installed, else null; asking makes none, which
-    // reads no address book.
-    static AddressBook* existingSharedAddressBook();
-    // Replaces the shared instance (tests, other storage); returns the previous one.
-    static std::unique_ptr<AddressBook> installSharedAddressBook(std::unique_ptr<AddressBook> book);
-    // The setting "NoYearPlaceholderYears" made the years that stand for "no year"; read once,
-    // before the first card: the years only count where a card is read again.
-    static void usePlaceholderYearsSetting();
+    // The locations of this book's kind (in the setting's order) became these: the people are
+    // read again from them, and changedExternally() follows when they differ.
+    virtual void setLocations(const QStringList& locations) = 0;
 
     virtual QList<ABPersonPtr> people() const = 0;
     virtual ABPersonPtr recordForUniqueId(const QString& uniqueId) const;
@@ -49,8 +45,8 @@ public:
     virtual int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) = 0;
 
     // Grows whenever an address book may have changed beyond the values of a person it holds
-    // (people came, went or were read again, a property was defined, another book was
-    // installed). With ABPerson::revision() it tells whoever read from a person whether that
+    // (people came, went or were read again, a property was defined, a book was made or
+    // closed). With ABPerson::revision() it tells whoever read from a person whether that
     // still holds, without looking the person up again.
     static quint64 generation();
 
@@ -77,6 +73,10 @@ public:
     // The program (and its arguments) that shows the person's book, for a book that has one of
     // its own; nullopt when the person is best shown through its file.
     virtual std::optional<QStringList> showCommand(const QString& uniqueId) const;
+
+    // Each location of the book with how many people it gave at its last reading, in the
+    // book's order; a location that gave none is listed too.
+    virtual QList<std::pair<QString, int>> peopleByLocation() const { return {}; }
 
     // Sources that could not be read at their last reading, one "'path': reason" each.
     virtual QStringList readProblems() const { return {}; }

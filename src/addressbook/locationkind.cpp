@@ -53,4 +53,22 @@ QString thunderbirdLocation(const QString& bookPath)
     return ThunderbirdScheme + bookPath;
 }
 
+QStringList problemsOf(const QString& location, const QStringList& problems)
+{
+    const QString path = kindOf(location) == LocationKind::Thunderbird ? location : pathOf(location);
+    QStringList mine;
+    for (const QString& p : problems) {
+        for (const QString& named : {location, path}) {
+            const QString start = u'\'' + named;
+            if (!named.isEmpty() && p.startsWith(start) &&
+                (p.mid(start.size()).startsWith(QLatin1String("': ")) ||
+                 p.mid(start.size()).startsWith(u'/'))) {
+                mine.append(p);
+                break;
+            }
+        }
+    }
+    return mine;
+}
+
 } // namespace Locations

@@ -6,6 +6,7 @@
 // folder or file ("~" for the home folder).
 
 #include <QString>
+#include <QStringList>
 
 enum class LocationKind
 {
@@ -28,5 +29,8 @@ QString kindLabel(LocationKind kind);
 // book, which has none.
 QString pathOf(const QString& location);
 QString thunderbirdLocation(const QString& bookPath);
+// The problems ("'path': reason", as AddressBook::readProblems() words them) that are about
+// the location or something inside it.
+QStringList problemsOf(const QString& location, const QStringList& problems);
 
 } // namespace Locations

@@ -2,6 +2,7 @@
 
 #include "addressbook/folderwatcher.h"
 #include "addressbook/sourceflagstore.h"
+#include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
 #include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
@@ -23,6 +24,11 @@ QString derivedUid(const QString& path, int index)
 
 } // namespace
 
+QString VCardAddressBook::derivedUniqueId(const QString& path, int index)
+{
+    return derivedUid(path, index);
+}
+
 VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
     : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
 {
@@ -36,6 +42,17 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
 }
 
 VCardAddressBook::~VCardAddressBook() = default;
+
+AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+{
+    return {QString(),
+            [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+                auto book = std::make_unique<VCardAddressBook>(locations);
+                book->setFlagStore(flags.get());
+                return book;
+            },
+            &VCardDatesReader::read};
+}
 
 void VCardAddressBook::setLocations(const QStringList& locations)
 {
@@ -326,6 +343,17 @@ VCardAddressBook::FileRecord VCardAddressBook::takeRecord(FileRecord& record)
 void VCardAddressBook::remember(const FileRecord& file)
 {
     m_pathOfInode.insert({file.stamp.device, file.stamp.inode}, file.path);
+}
+
+QList<std::pair<QString, int>> VCardAddressBook::peopleByLocation() const
+{
+    QList<std::pair<QString, int>> counts;
+    for (const QString& location : m_locations)
+        counts.append({location, 0});
+    for (const auto& [key, file] : m_files)
+        if (const int index = std::get<0>(key); index >= 0 && index < counts.size())
+            counts[index].second += int(file.cards.size());
+    return counts;
 }
 
 QStringList VCardAddressBook::readProblems() const

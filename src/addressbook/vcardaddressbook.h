@@ -31,6 +31,7 @@
 // really differs from what was last read or written by this book.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardsources.h"
 #include "formats/vcard/vcardeditor.h"
@@ -55,9 +56,14 @@ public:
     explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
     ~VCardAddressBook() override;
 
+    // The registration of the kind: locations that are paths, read by VCardDatesReader for
+    // a caller that only shows the dates; the flags of read-only cards go to `flags`, which
+    // lives as long as the registration.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
-    void setLocations(const QStringList& locations);
+    void setLocations(const QStringList& locations) override;
     void setQuietPeriod(int milliseconds);
     // The store of the flags of people whose card is never written; null for none.
     void setFlagStore(SourceFlagStore* store);
@@ -73,6 +79,7 @@ public:
     // Only a card's own UID lasts; a card without one, or the second with the same, gets one
     // made from its file and place.
     bool isLastingUniqueId(const QString& uniqueId) const override;
+    QList<std::pair<QString, int>> peopleByLocation() const override;
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
 
@@ -93,6 +100,8 @@ public:
     };
     // A missing file is logged only when quietIfMissing is false.
     static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+    // The identifier of the card at the index of the file when it states no UID of its own.
+    static QString derivedUniqueId(const QString& path, int index);
 
 protected:
     bool acceptsValue(const ABPerson& person, const QVariant& value,

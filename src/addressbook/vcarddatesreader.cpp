@@ -1,13 +1,18 @@
 #include "addressbook/vcarddatesreader.h"
 
+#include "addressbook/cardindex.h"
 #include "addressbook/fileaccess.h"
+#include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardaddressbook.h"
 #include "addressbook/vcardpersons.h"
 #include "addressbook/vcardsources.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,32 +53,136 @@ size_t qHash(const FileIdentity& id, size_t seed = 0)
     return qHashMulti(seed, id.device, id.inode, id.ctimeNs);
 }
 
-// How one file was read: its identity when it was read, else nothing; its problem.
+// How one file was read: its identity when it was read, else nothing; its problem. With an
+// index, the record it came from, or the cards it was parsed into and the key they go under.
 struct FileOutcome
 {
     std::optional<FileIdentity> identity;
     QString problem;
+    std::optional<QByteArrayView> record;
+    std::optional<CardIndexKey> key;
+    std::vector<CardIndex::Card> cards;
 };
 
-FileOutcome readFile(const QString& path, std::vector<VCardPersonDates>* people)
+FileOutcome parse(const QString& path, bool keepCards, std::vector<VCardPersonDates>* people)
 {
     VCardAddressBook::ParsedFile file = VCardAddressBook::parseFile(path, false);
-    FileOutcome outcome{std::nullopt, std::move(file.problem)};
+    FileOutcome outcome;
+    outcome.problem = std::move(file.problem);
     if (!file.parsed)
         return outcome;
     outcome.identity = FileIdentity{file.stamp.device, file.stamp.inode, file.stamp.ctimeNs};
     const VCardFile& parsed = *file.parsed;
     people->reserve(size_t(parsed.cards().size()));
-    for (const VCard& card : parsed.cards())
-        people->push_back(VCardPersonDates::of(VCardContact::read(parsed, card)));
+    if (keepCards)
+        outcome.cards.reserve(size_t(parsed.cards().size()));
+    for (const VCard& card : parsed.cards()) {
+        VCardPersonDates person = VCardPersonDates::of(VCardContact::read(parsed, card));
+        if (keepCards)
+            outcome.cards.push_back({card.begin, card.end, person.copy()});
+        people->push_back(std::move(person));
+    }
     return outcome;
+}
+
+// The card folders open, so that each file is looked up in its folder rather than along its
+// whole path; closed with the reading.
+class FolderDescriptors
+{
+public:
+    explicit FolderDescriptors(const QStringList& files)
+    {
+        m_of.reserve(size_t(files.size()));
+        for (const QString& path : files) {
+            const QString folder = path.first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+            auto it = m_byFolder.constFind(folder);
+            if (it == m_byFolder.constEnd())
+                it = m_byFolder.insert(folder, ::open(QFile::encodeName(folder).constData(),
+                                                      O_PATH | O_DIRECTORY | O_CLOEXEC));
+            m_of.push_back(*it);
+        }
+    }
+    ~FolderDescriptors()
+    {
+        for (const int fd : std::as_const(m_byFolder))
+            if (fd >= 0)
+                ::close(fd);
+    }
+    FolderDescriptors(const FolderDescriptors&) = delete;
+    FolderDescriptors& operator=(const FolderDescriptors&) = delete;
+
+    // The key of the i-th file.
+    std::optional<CardIndexKey> keyOf(qsizetype i, const QString& path) const
+    {
+        const int fd = m_of[size_t(i)];
+        if (fd < 0)
+            return CardIndex::keyOf(path);
+        return CardIndex::keyOf(fd, QFile::encodeName(path.sliced(path.lastIndexOf(u'/') + 1)));
+    }
+
+private:
+    QHash<QString, int> m_byFolder;
+    std::vector<int> m_of;
+};
+
+// A file as the index holds it when its key is still the same, else parsed; the key is taken
+// before the file is read, so that a change during the read shows as a new key next time.
+FileOutcome readFile(const QString& path, const std::optional<CardIndexKey>& key,
+                     const CardIndex::Reader* index, std::vector<VCardPersonDates>* people)
+{
+    if (!index)
+        return parse(path, false, people);
+    if (key)
+        if (const std::optional<QByteArrayView> record = index->record(path, *key))
+            if (std::optional<std::vector<CardIndex::Card>> cards = CardIndex::decode(*record)) {
+                people->reserve(cards->size());
+                for (CardIndex::Card& card : *cards)
+                    people->push_back(std::move(card.person));
+                FileOutcome outcome;
+                outcome.identity = FileIdentity{key->device, key->inode, key->ctimeNs};
+                outcome.record = record;
+                outcome.key = key;
+                return outcome;
+            }
+    FileOutcome outcome = parse(path, key.has_value(), people);
+    outcome.key = key;
+    return outcome;
+}
+
+// The index anew when it no longer matches the files: a file was parsed, or one it held is
+// gone. Files with a problem, and files changed too recently to be trusted, stay out.
+void updateIndex(const QString& indexPath, const CardIndex::Reader& index,
+                 const VCardLayout& layout, const std::vector<FileOutcome>& outcomes,
+                 VCardDatesReader::Result& result)
+{
+    const qint64 now = CardIndex::currentTimeNs();
+    CardIndex::Writer writer;
+    qsizetype reused = 0, added = 0;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const FileOutcome& o = outcomes[i];
+        if (o.record) {
+            writer.addRecord(*o.record);
+            ++reused;
+        } else if (o.key && o.identity && o.problem.isEmpty() && CardIndex::isSettled(*o.key, now)) {
+            writer.add(layout.files.at(qsizetype(i)), *o.key, o.cards);
+            ++added;
+        }
+    }
+    result.filesFromIndex = reused;
+    result.filesParsed = qsizetype(outcomes.size()) - reused;
+    if (added == 0 && reused == index.size())
+        return;
+    QString why;
+    result.indexWritten = CardIndex::write(indexPath, writer.finish(), &why);
+    if (!result.indexWritten)
+        result.indexProblem = QStringLiteral("could not be written: %1").arg(why);
 }
 
 // The kept files (indices into the layout's files, in reading order) in the book's order: by
 // their keys, a later file of the same key taking the place of an earlier one. The files
 // come in that order already but for the odd layout, which alone pays for sorting.
 void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
-                      std::vector<std::vector<VCardPersonDates>>& files)
+                      std::vector<std::vector<VCardPersonDates>>& files, std::vector<QString>& paths)
 {
     bool ascending = true;
     std::optional<VCardLayout::FileKey> previous;
@@ -84,9 +193,11 @@ void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& k
     }
     if (ascending) {
         // Kept indices only grow, so each file moves to a place before its own or stays.
-        for (size_t k = 0; k < kept.size(); ++k)
+        for (size_t k = 0; k < kept.size(); ++k) {
             if (size_t(kept[k]) != k)
                 files[k] = std::move(files[size_t(kept[k])]);
+            paths.push_back(layout.files.at(kept[k]));
+        }
         files.resize(kept.size());
         return;
     }
@@ -97,12 +208,55 @@ void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& k
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<VCardPersonDates>> placed;
     for (size_t k = 0; k < keyed.size(); ++k)
-        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first)
+        if (k + 1 == keyed.size() || keyed[k + 1].first != keyed[k].first) {
             placed.push_back(std::move(files[size_t(keyed[k].second)]));
+            paths.push_back(layout.files.at(keyed[k].second));
+        }
     files = std::move(placed);
 }
 
 } // namespace
+
+VCardPersonDates VCardPersonDates::copy() const
+{
+    VCardPersonDates p;
+    p.uid = uid;
+    p.firstName = firstName;
+    p.lastName = lastName;
+    if (more)
+        p.more = std::make_unique<const MoreNames>(*more);
+    p.birthday = birthday;
+    p.death = death;
+    p.otherDates = otherDates;
+    p.active = active;
+    p.locked = locked;
+    return p;
+}
+
+bool VCardPersonDates::operator==(const VCardPersonDates& o) const
+{
+    auto sameDay = [](const std::optional<Day>& a, const std::optional<Day>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->year == b->year && a->month == b->month && a->day == b->day));
+    };
+    auto sameDates = [&](const QList<OtherDate>& a, const QList<OtherDate>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].identifier != b[i].identifier || a[i].label != b[i].label ||
+                !sameDay(a[i].date, b[i].date) || a[i].listedInactive != b[i].listedInactive ||
+                a[i].listedLocked != b[i].listedLocked)
+                return false;
+        return true;
+    };
+    return uid == o.uid && firstName == o.firstName && lastName == o.lastName &&
+           middleName() == o.middleName() && nickname() == o.nickname() &&
+           firstNamePhonetic() == o.firstNamePhonetic() &&
+           middleNamePhonetic() == o.middleNamePhonetic() &&
+           lastNamePhonetic() == o.lastNamePhonetic() && sameDay(birthday, o.birthday) &&
+           sameDay(death, o.death) && sameDates(otherDates, o.otherDates) &&
+           active == o.active && locked == o.locked;
+}
 
 VCardPersonDates VCardPersonDates::of(const VCardContact& c)
 {
@@ -133,17 +287,51 @@ VCardPersonDates VCardPersonDates::of(const VCardContact& c)
     return p;
 }
 
+void VCardPersonDates::overlayFlags(const QHash<QString, QVariant>& flags)
+{
+    auto number = [&flags](const char* name) -> std::optional<qint64> {
+        const QVariant v = flags.value(QLatin1String(name));
+        return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    };
+    if (const auto a = number("harbordyne.Quillmere.active"))
+        active = a;
+    if (const auto l = number("harbordyne.Quillmere.locked"))
+        locked = l;
+    const auto inactive = flags.constFind(QStringLiteral("harbordyne.Quillmere.inactiveOtherDates"));
+    const auto lockedDates = flags.constFind(QStringLiteral("harbordyne.Quillmere.lockedOtherDates"));
+    for (OtherDate& d : otherDates) {
+        if (inactive != flags.constEnd())
+            d.listedInactive = inactive->toStringList().contains(d.identifier);
+        if (lockedDates != flags.constEnd())
+            d.listedLocked = lockedDates->toStringList().contains(d.identifier);
+    }
+}
+
 namespace VCardDatesReader {
 
-Result read(const QStringList& locations)
+Result read(const QStringList& locations, const QString& indexPath)
 {
     const VCardLayout layout = VCardSources::scan(locations);
     Result result;
+    std::optional<CardIndex::Reader> index;
+    if (!indexPath.isEmpty()) {
+        index = CardIndex::Reader::fromFile(indexPath, &result.indexProblem);
+        if (!result.indexProblem.isEmpty())
+            result.indexProblem += QStringLiteral("; it is made anew");
+    }
     result.files.resize(size_t(layout.files.size()));
     std::vector<FileOutcome> outcomes(result.files.size());
+    const CardIndex::Reader* reader = index ? &*index : nullptr;
+    std::optional<FolderDescriptors> folders;
+    if (reader)
+        folders.emplace(layout.files);
     FileAccess::inParallel(layout.files.size(), [&](qsizetype i) {
-        outcomes[size_t(i)] = readFile(layout.files.at(i), &result.files[size_t(i)]);
+        const QString& path = layout.files.at(i);
+        outcomes[size_t(i)] = readFile(path, folders ? folders->keyOf(i, path) : std::nullopt,
+                                       reader, &result.files[size_t(i)]);
     });
+    if (index)
+        updateIndex(indexPath, *index, layout, outcomes, result);
 
     // The book's own rules: each file's problem, a file reached twice (a link, overlapping
     // locations) in the place of its first path.
@@ -160,12 +348,31 @@ Result read(const QStringList& locations)
             kept.push_back(qsizetype(i));
         }
     }
-    placeInBookOrder(layout, kept, result.files);
+    placeInBookOrder(layout, kept, result.files, result.paths);
     for (auto it = layout.problems.cbegin(); it != layout.problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     for (auto it = problems.cbegin(); it != problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     return result;
+}
+
+void applyKeptFlags(Result& result, const SourceFlagStore& store)
+{
+    const QStringList sources = store.sources();
+    for (size_t f = 0; f < result.paths.size(); ++f) {
+        const QString& path = result.paths[f];
+        if (!sources.contains(path))
+            continue;
+        std::vector<VCardPersonDates>& people = result.files[f];
+        for (size_t i = 0; i < people.size(); ++i) {
+            // The identifier the book gives a card without a UID of its own.
+            const QString uid = people[i].uid.isEmpty()
+                                    ? VCardAddressBook::derivedUniqueId(path, int(i))
+                                    : people[i].uid;
+            if (store.hasFlags(path, uid))
+                people[i].overlayFlags(store.flagsOf(path, uid));
+        }
+    }
 }
 
 } // namespace VCardDatesReader

@@ -9,12 +9,16 @@
 #include "platform/datecomponents.h"
 #include "formats/vcard/vcardcontact.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class SourceFlagStore;
 
 struct VCardPersonDates
 {
@@ -58,6 +62,13 @@ struct VCardPersonDates
     QString lastNamePhonetic() const { return more ? more->lastNamePhonetic : QString(); }
 
     static VCardPersonDates of(const VCardContact& contact);
+    VCardPersonDates copy() const;
+    // Every field alike; a field added here belongs in copy(), here and in the index
+    // (CardIndex, with a new version), which its test compares with this.
+    bool operator==(const VCardPersonDates& other) const;
+    // Takes the flags an application's own file keeps for the person (SourceFlagStore's) in
+    // place of those of the card.
+    void overlayFlags(const QHash<QString, QVariant>& flags);
 };
 
 namespace VCardDatesReader {
@@ -66,9 +77,22 @@ struct Result
 {
     // File by file, each file's people in card order: together the order of the book's people.
     std::vector<std::vector<VCardPersonDates>> files;
+    std::vector<QString> paths; // of the files, in the same order
     QStringList problems; // worded as VCardAddressBook::readProblems()
+    // With an index: how many files came from it and how many were parsed; whether it was
+    // written anew, and why it could not be used or written (empty when it could).
+    qsizetype filesFromIndex = 0;
+    qsizetype filesParsed = 0;
+    bool indexWritten = false;
+    QString indexProblem;
 };
 
-Result read(const QStringList& locations);
+// With an index path, files whose key the index holds are taken from it (one statx each, no
+// open, no read) and the index is written anew when a file had to be parsed or is gone
+// (CardIndex); without one, every file is read.
+Result read(const QStringList& locations, const QString& indexPath = {});
+// The flags the store keeps for people of cards that are never written, in place of the
+// cards' own, as VCardAddressBook reads them with that store.
+void applyKeptFlags(Result& result, const SourceFlagStore& store);
 
 } // namespace VCardDatesReader

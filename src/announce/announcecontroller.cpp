@@ -3,37 +3,14 @@
 #include "announce/announceselection.h"
 #include "platform/clock.h"
 #include "platform/notificationcenter.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
-namespace {
-std::unique_ptr<AnnounceController>& sharedSlot()
-{
-    static std::unique_ptr<AnnounceController> announcer;
-    return announcer;
-}
-} // namespace
-
 AnnounceController& AnnounceController::announcer()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<AnnounceController>(QMEvents::sharedEvents());
-    return *slot;
-}
-
-AnnounceController* AnnounceController::announcerOnlyIfCreated()
-{
-    return sharedSlot().get();
-}
-
-std::unique_ptr<AnnounceController>
-AnnounceController::installShared(std::unique_ptr<AnnounceController> announcer)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(announcer);
-    return previous;
+    return RootPart<AnnounceController>::get("AnnounceController::announcer");
 }
 
 AnnounceController::AnnounceController(QMEvents& store, QObject* parent)

@@ -20,13 +20,8 @@ class AnnounceController : public QObject
     Q_OBJECT
 
 public:
-    // The shared announcer over the shared store, created on first use.
+    // The application's announcer, which the composition root makes on first use.
     static AnnounceController& announcer();
-    // Whether the shared announcer exists, without creating it.
-    static AnnounceController* announcerOnlyIfCreated();
-    // Replaces the shared announcer (an application of its own, tests); returns the previous one.
-    static std::unique_ptr<AnnounceController>
-    installShared(std::unique_ptr<AnnounceController> announcer);
 
     // Does the creation steps: the previous-check bookkeeping, the observations and the first
     // selection.

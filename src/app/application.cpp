@@ -1,43 +1,76 @@
 #include "app/application.h"
 
-#include "announce/announcecontroller.h"
-#include "addressbook/addressbook.h"
-#include "desktop/desktoplauncher.h"
-#include "platform/dialogs.h"
-#include "platform/notificationcenter.h"
-#include "platform/settingsstore.h"
-#include "store/addressbookeventsource.h"
-#include "store/qmevents.h"
+#include "addressbook/vcardaddressbook.h"
+#include "formats/vcard/vcarddate.h"
+#include "settings/defaults.h"
+#include "settings/settingskeys.h"
+#include "store/addressbookpeoplesource.h"
 
-// Every slot starts from what the parts give; an empty slot makes the real instance on first
-// use, and that instance is still torn down with the application.
 Application::Application(Parts parts)
     : m_settings(&SettingsStore::installStandard, std::move(parts.settings)),
       m_notificationCenter(&NotificationCenter::installDefault,
                            std::move(parts.notificationCenter)),
       m_dialogs(&Dialogs::installShared, std::move(parts.dialogs)),
       m_launcher(&DesktopLauncher::installShared, std::move(parts.launcher)),
-      m_addressBook(&AddressBook::installSharedAddressBook, std::move(parts.addressBook)),
-      m_addressBookEvents(&AddressBookEventSource::installShared,
-                          std::move(parts.addressBookEvents)),
-      m_events(&QMEvents::installShared, std::unique_ptr<QMEvents>()),
-      m_announcer(&AnnounceController::installShared, std::unique_ptr<AnnounceController>())
+      m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
+      m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
+      m_addressBookEvents(std::move(parts.addressBookEvents)),
+      m_lentEvents([this]() -> QMEvents& { return events(); }),
+      m_lentAnnouncer([this]() -> AnnounceController& { return announcer(); })
 {
+    if (!m_addressBookEvents)
+        m_addressBookEvents = std::make_shared<AddressBookPeopleSource>(
+            [this]() -> AddressBook& { return addressBook(); });
 }
 
-Application::~Application() = default;
+// What holds on to the address book goes before it.
+Application::~Application()
+{
+    m_announcer.reset();
+    m_events.reset();
+    m_addressBookEvents.reset();
+    m_addressBook.reset();
+}
+
+AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags)
+{
+    AddressBookSources sources;
+    sources.add(VCardAddressBook::source(flags));
+    return sources;
+}
+
+void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
+{
+    if (const std::optional<QList<qint64>> years = Defaults::placeholderYears(settings))
+        VCardDates::setPlaceholderYears(*years);
+}
+
+AddressBook& Application::addressBook()
+{
+    if (!m_addressBook) {
+        SettingsStore& settings = SettingsStore::standard();
+        usePlaceholderYearsSetting(settings);
+        m_addressBook = m_sources.open(settings.stringArrayForKey(Keys::AddressBookLocations));
+        QObject::connect(&settings, &SettingsStore::valueChanged, m_addressBook.get(),
+                         [book = m_addressBook.get(), &settings](const QString& key) {
+                             if (key == Keys::AddressBookLocations)
+                                 book->setLocations(
+                                     settings.stringArrayForKey(Keys::AddressBookLocations));
+                         });
+    }
+    return *m_addressBook;
+}
 
 QMEvents& Application::events()
 {
-    return QMEvents::sharedEvents();
+    if (!m_events)
+        m_events = std::make_unique<QMEvents>(m_addressBookEvents);
+    return *m_events;
 }
 
 AnnounceController& Application::announcer()
 {
-    return AnnounceController::announcer();
-}
-
-AnnounceController* Application::announcerOnlyIfCreated() const
-{
-    return AnnounceController::announcerOnlyIfCreated();
+    if (!m_announcer)
+        m_announcer = std::make_unique<AnnounceController>(events());
+    return *m_announcer;
 }

@@ -1,19 +1,25 @@
 #pragma once
 
-// The one place that holds the shared instances of a running application: the settings store,
-// the notification hub, the dialogs, the desktop launcher, the address book, the event store
-// and the announcer. It installs each into its class's shared slot, so the shared accessors
-// (SettingsStore::standard(), QMEvents::sharedEvents(), ...) hand out this application's
-// instances; a part left out is the real one, made on first use as before. Destroying the
-// application tears everything down in reverse order and puts back what was shared before,
-// so a test can build a whole application with doubles and leave nothing behind.
+// The composition root: it builds the long-lived parts of a running application in start-up
+// order and hands each part what it needs. A test gives the parts it replaces (Parts: doubles
+// of the settings, the desktop, the address book); a part left out is the real one. The
+// address book, the event store and the announcer are made on first use, in that order,
+// because making them reads files and moves "LastLaunch" forward. Destroying the application
+// tears everything down in reverse order.
+//
+// For now the settings store, the notification hub, the dialogs and the desktop launcher are
+// still installed into their classes' shared slots, so that their accessors hand out this
+// application's instances.
 
+#include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
+#include "addressbook/sourceflagstore.h"
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
-#include "addressbook/addressbook.h"
 #include "desktop/desktoplauncher.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "store/addressbookeventsource.h"
 #include "store/qmevents.h"
@@ -29,7 +35,9 @@ public:
         std::unique_ptr<NotificationCenter> notificationCenter;
         std::unique_ptr<Dialogs> dialogs;
         std::unique_ptr<DesktopLauncher> launcher;
+        // Else the book over "AddressBookLocations", made on first use.
         std::unique_ptr<AddressBook> addressBook;
+        // Else the events of the address book.
         std::shared_ptr<AddressBookEventSource> addressBookEvents;
     };
 
@@ -38,19 +46,36 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Every kind of address book this program can read, by the scheme of its locations; the
+    // flags of people in books that are never written go to `flags`.
+    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags);
+    const AddressBookSources& addressBookSources() const { return m_sources; }
+    // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
+    // before the first card is read (they count where a card is read again).
+    static void usePlaceholderYearsSetting(const SettingsStore& settings);
+
+    // The address book: made on first use from "AddressBookLocations", whose changes it then
+    // follows.
+    AddressBook& addressBook();
+    AddressBook* addressBookIfMade() const { return m_addressBook.get(); }
     // The event store: made on first use, after the settings (it reads "IgnoreAddressBook").
     QMEvents& events();
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
-    AnnounceController* announcerOnlyIfCreated() const;
+    AnnounceController* announcerIfMade() const { return m_announcer.get(); }
 
 private:
     ScopedShared<std::unique_ptr<SettingsStore>> m_settings;
     ScopedShared<std::unique_ptr<NotificationCenter>> m_notificationCenter;
     ScopedShared<std::unique_ptr<Dialogs>> m_dialogs;
     ScopedShared<std::unique_ptr<DesktopLauncher>> m_launcher;
-    ScopedShared<std::unique_ptr<AddressBook>> m_addressBook;
-    ScopedShared<std::shared_ptr<AddressBookEventSource>> m_addressBookEvents;
-    ScopedShared<std::unique_ptr<QMEvents>> m_events;
-    ScopedShared<std::unique_ptr<AnnounceController>> m_announcer;
+    // Read when the application starts: the books need it from their first reading.
+    const std::shared_ptr<SourceFlagStore> m_flags;
+    const AddressBookSources m_sources;
+    std::unique_ptr<AddressBook> m_addressBook;
+    std::shared_ptr<AddressBookEventSource> m_addressBookEvents;
+    std::unique_ptr<QMEvents> m_events;
+    std::unique_ptr<AnnounceController> m_announcer;
+    RootPart<QMEvents>::Lease m_lentEvents;
+    RootPart<AnnounceController>::Lease m_lentAnnouncer;
 };

@@ -37,6 +37,8 @@ public:
 
     // The preferences window, made on first use with the updater whose switch it shows.
     virtual void showPreferences(Updater& updater) = 0;
+    // The same, opened where the address books are chosen.
+    virtual void showAddressBookPreferences(Updater& updater) { showPreferences(updater); }
 
     // The main controller's commands, put into the main menu (with the list window's own) and
     // onto every window whose shortcuts they are.
@@ -47,5 +49,7 @@ Q_SIGNALS:
     void showAllBirthdaysRequested();
     void showInListRequested(const QMEventPtr& event);
     void preferencesRequested();
+    // Asked for by the list window while it has no event.
+    void addressBookPreferencesRequested();
     void quitRequested();
 };

@@ -9,7 +9,7 @@
 
 int CalendarCommand::run(int years, std::FILE* out, std::FILE* err)
 {
-    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    const auto addressBook = PrintCommand::addressBookSnapshot();
     QMEvents store(false, addressBook);
     const int status = PrintCommand::readEvents(store, *addressBook, err);
     const QByteArray text = CalendarFeed::text(

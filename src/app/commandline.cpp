@@ -32,7 +32,11 @@ CommandLine::CommandLine()
       m_yearsOption(QStringLiteral("years"),
                     tr("With --ics: one event per birthday in each of the next N years, with the "
                        "age in its title, instead of repeating events."),
-                    QStringLiteral("N"))
+                    QStringLiteral("N")),
+      m_noCache(QStringLiteral("no-cache"),
+                tr("Read every card file, without the index of the address book (with --print). "
+                   "Otherwise --print keeps that index in the cache folder "
+                   "($XDG_CACHE_HOME/Quillmere), the only file it writes."))
 {
     m_parser.setApplicationDescription(tr("Reminds you of birthdays and anniversaries."));
     m_parser.addOption(m_version);
@@ -41,6 +45,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_kind);
     m_parser.addOption(m_ics);
     m_parser.addOption(m_yearsOption);
+    m_parser.addOption(m_noCache);
     m_parser.addPositionalArgument(QStringLiteral("files"), tr("Birthday list files to open."),
                                    QStringLiteral("[files...]"));
 }
@@ -86,6 +91,10 @@ bool CommandLine::parse(const QStringList& arguments)
     }
     if (m_date && !print() && !ics()) {
         m_error = tr("--date goes with --print or --ics.");
+        return false;
+    }
+    if (noCache() && !print()) {
+        m_error = tr("--no-cache goes with --print.");
         return false;
     }
     if (print() && !files().isEmpty()) {

@@ -33,6 +33,7 @@ public:
     // With --ics: one event per occurrence in that many years; 0 for repeating events.
     int years() const { return m_years; }
     bool withKind() const { return m_parser.isSet(m_kind); }
+    bool noCache() const { return m_parser.isSet(m_noCache); }
     std::optional<QDate> date() const { return m_date; }
     QStringList files() const { return m_parser.positionalArguments(); }
 
@@ -57,6 +58,7 @@ private:
     QCommandLineOption m_kind;
     QCommandLineOption m_ics;
     QCommandLineOption m_yearsOption;
+    QCommandLineOption m_noCache;
     std::optional<QDate> m_date;
     int m_years = 0;
     QString m_error;

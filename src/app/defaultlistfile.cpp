@@ -50,7 +50,7 @@ void MainController::storeBookmarkDataInDefaultsForBirthdayFileAtPath(const QStr
 
 void MainController::openDefaultListFile()
 {
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     auto& center = NotificationCenter::defaultCenter();
     QString path;
     if (const auto fromBookmark = birthdayFilePathFromBookmarkDataInDefaults()) {
@@ -90,7 +90,7 @@ bool MainController::applicationOpenFile(const QString& path)
 {
     // An edit still open belongs to the list that is about to be left.
     m_windows->endEditing();
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     if (store.dirty()) {
         ensureDefaultFolder();
         if (!store.alertUnsavedListAndSave())
@@ -137,7 +137,7 @@ void MainController::notifyUserOfFileFormatUpdateForFile(const QString& path)
     if (Dialogs::shared().runAlert(alert) == MakeBackup)
         backUpAndConvert(path);
     else
-        m_application->events().saveFilename(path);
+        m_application.events().saveFilename(path);
 }
 
 namespace {
@@ -171,7 +171,7 @@ void MainController::backUpAndConvert(const QString& path)
     }
     if (copied) {
         reveal(copy);
-        m_application->events().saveFilename(path);
+        m_application.events().saveFilename(path);
         return;
     }
     qCWarning(lcApp).noquote()
@@ -197,5 +197,5 @@ void MainController::backUpAndConvert(const QString& path)
         quit();
         return;
     }
-    m_application->events().saveFilename(path);
+    m_application.events().saveFilename(path);
 }

@@ -4,15 +4,16 @@
 #include "app/maincontroller.h"
 #include "app/singleinstance.h"
 #include "app/terminationsignals.h"
+#include "desktop/dialogs/widgetdialogs.h"
 #include "desktop/ui/systemdesktoplauncher.h"
 #include "platform/dialogs.h"
-#include "desktop/dialogs/widgetdialogs.h"
 #include "platform/logging.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -30,6 +31,23 @@ void whenNoModalDialog(QObject* context, std::function<void()> work)
     });
 }
 
+// A second instance beside a running one, or one on files that are not ours, could lose the
+// user's changes: say why, on the terminal and where a user who started from a menu sees it.
+void refuseToStart(const QString& why)
+{
+    const QString text =
+        QCoreApplication::translate("DesktopApplication", "Quillmere cannot start: %1").arg(why);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen" || platform == u"minimal")
+        return;
+    WidgetDialogs().runAlert(
+        {Dialogs::AlertStyle::Critical,
+         QCoreApplication::translate("DesktopApplication", "Quillmere cannot start"),
+         why,
+         {}});
+}
+
 } // namespace
 
 int DesktopApplication::run(const QStringList& files)
@@ -38,6 +56,9 @@ int DesktopApplication::run(const QStringList& files)
     switch (instance.claim(files)) {
     case SingleInstance::Role::Forwarded:
         return 0;
+    case SingleInstance::Role::Refused:
+        refuseToStart(instance.error());
+        return 1;
     case SingleInstance::Role::Failed:
         qCWarning(lcApp) << "DesktopApplication::run: Running without the guard against a "
                             "second instance";
@@ -52,7 +73,8 @@ int DesktopApplication::run(const QStringList& files)
     Application::Parts parts;
     parts.dialogs = std::make_unique<WidgetDialogs>();
     parts.launcher = std::make_unique<SystemDesktopLauncher>();
-    MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+    Application application(std::move(parts));
+    MainController controller(application, std::make_unique<DesktopWindows>(application));
     QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

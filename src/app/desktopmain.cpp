@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     if (options.print()) {
         installSystemLogHandler();
         Defaults::registerDefaults();
-        return PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+        return PrintCommand::run({options.withKind(), std::nullopt, !options.noCache()}, stdout,
+                                 stderr);
     }
     if (options.ics()) {
         installSystemLogHandler();

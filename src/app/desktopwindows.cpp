@@ -1,6 +1,9 @@
 #include "app/desktopwindows.h"
 
+#include "addressbook/addressbook.h"
+#include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
+#include "app/application.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
@@ -13,7 +16,31 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-DesktopWindows::DesktopWindows(QObject* parent) : AppWindows(parent) {}
+namespace {
+
+// What the list window says it reads while it has no event: each location of the book.
+QList<AllBirthdaysEmptyState::Source> readSources(const AddressBook& book)
+{
+    const QStringList problems = book.readProblems();
+    QList<AllBirthdaysEmptyState::Source> sources;
+    for (const auto& [location, people] : book.peopleByLocation()) {
+        if (location.trimmed().isEmpty())
+            continue;
+        const LocationKind kind = Locations::kindOf(location);
+        const QString shown = kind == LocationKind::Gnome ? location : Locations::pathOf(location);
+        sources.append({Locations::kindLabel(kind), shown, people,
+                        Locations::problemsOf(location, problems).join(u'\n')});
+    }
+    return sources;
+}
+
+} // namespace
+
+DesktopWindows::DesktopWindows(Application& application, QObject* parent)
+    : AppWindows(parent), m_application(application),
+      m_lentList([this]() -> AllBirthdaysController& { return listWindow(); })
+{
+}
 
 // The windows hold on to the store and the announcer; they go before the application that
 // owns those.
@@ -21,16 +48,25 @@ DesktopWindows::~DesktopWindows()
 {
     m_preferences.reset();
     m_announcement.reset();
-    delete AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+    m_list.reset();
 }
 
 AllBirthdaysController& DesktopWindows::listWindow()
 {
-    const bool made = AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    AllBirthdaysController& list = AllBirthdaysController::sharedAllBirthdaysController();
-    if (!made && m_hasActions)
-        fillMenuBar(list.window()->menuBar(), list);
-    return list;
+    if (!m_list) {
+        m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
+            m_application.events(), m_application.addressBook()});
+        if (m_hasActions)
+            fillMenuBar(m_list->window()->menuBar(), *m_list);
+        connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,
+                &AppWindows::addressBookPreferencesRequested);
+        connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
+            if (m_hasActions)
+                m_actions.importText->trigger();
+        });
+        m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
+    }
+    return *m_list;
 }
 
 void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
@@ -41,7 +77,7 @@ void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
     file->addSeparator();
     file->addActions({a.save, a.saveCopyAs});
     file->addSeparator();
-    file->addActions({a.importText, a.exportText});
+    file->addActions({a.importText, a.exportText, a.exportCalendar});
     file->addSeparator();
     file->addAction(list.printAction());
     file->addSeparator();
@@ -84,9 +120,8 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
 {
     m_actions = actions;
     m_hasActions = true;
-    if (AllBirthdaysController* list =
-            AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded())
-        fillMenuBar(list->window()->menuBar(), *list);
+    if (m_list)
+        fillMenuBar(m_list->window()->menuBar(), *m_list);
     if (m_announcement)
         addShortcuts(m_announcement->window());
 }
@@ -110,9 +145,7 @@ void DesktopWindows::selectBirthdays(const QMEventList& events)
 
 bool DesktopWindows::endEditing()
 {
-    AllBirthdaysController* list =
-        AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
-    return !list || list->endEditing();
+    return !m_list || m_list->endEditing();
 }
 
 void DesktopWindows::createAnnouncement()
@@ -122,7 +155,7 @@ void DesktopWindows::createAnnouncement()
     m_screens = std::make_unique<SystemScreenInfo>();
     m_attention = std::make_unique<SystemAttention>();
     m_tray = std::make_unique<SystemTray>();
-    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceController::announcer(),
+    m_announcement = std::make_unique<AnnounceWindowController>(m_application.announcer(),
                                                                 *m_screens, *m_attention, *m_tray);
     AnnounceWindowController* a = m_announcement.get();
     connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
@@ -157,11 +190,18 @@ void DesktopWindows::restoreDockIcon()
     QGuiApplication::setWindowIcon(standard);
 }
 
+void DesktopWindows::showAddressBookPreferences(Updater& updater)
+{
+    showPreferences(updater);
+    m_preferences->showAddressBookSection();
+}
+
 void DesktopWindows::showPreferences(Updater& updater)
 {
     const bool made = bool(m_preferences);
     if (!made) {
-        m_preferences = std::make_unique<PreferencesController>(updater);
+        m_preferences =
+            std::make_unique<PreferencesController>(updater, m_application.addressBook());
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

@@ -1,13 +1,16 @@
 #pragma once
 
 // The real windows behind AppWindows: the all-birthdays window (which carries the main menu),
-// the announcement with its tray icon, and the preferences, each made on first use.
+// the announcement with its tray icon, and the preferences, each made on first use from the
+// parts of the application.
 
 #include "app/appwindows.h"
+#include "platform/rootpart.h"
 
 #include <memory>
 
 class AllBirthdaysController;
+class Application;
 class AnnounceWindowController;
 class PreferencesController;
 class QMenuBar;
@@ -21,7 +24,8 @@ class DesktopWindows final : public AppWindows
     Q_OBJECT
 
 public:
-    explicit DesktopWindows(QObject* parent = nullptr);
+    // The application must outlive the windows.
+    explicit DesktopWindows(Application& application, QObject* parent = nullptr);
     ~DesktopWindows() override;
 
     void showAllBirthdays() override;
@@ -33,7 +37,11 @@ public:
     QRectF announceScreenRect() override;
     void restoreDockIcon() override;
     void showPreferences(Updater& updater) override;
+    void showAddressBookPreferences(Updater& updater) override;
     void installMainMenu(const MainActions& actions) override;
+
+    // The list window if it has been made.
+    AllBirthdaysController* listWindowIfMade() const { return m_list.get(); }
 
 private:
     // The list window, made (with its menu bar) on first use.
@@ -42,8 +50,11 @@ private:
     // Puts the application's shortcuts onto a window that has no menu of its own.
     void addShortcuts(QWidget* window);
 
+    Application& m_application;
     MainActions m_actions;
     bool m_hasActions = false;
+    std::unique_ptr<AllBirthdaysController> m_list;
+    RootPart<AllBirthdaysController>::Lease m_lentList;
     // The announcement's seams are held here, so that the tray icon can be put back at the end.
     std::unique_ptr<SystemScreenInfo> m_screens;
     std::unique_ptr<SystemAttention> m_attention;

@@ -31,7 +31,7 @@ void MainController::ensureDefaultFolder()
 
 bool MainController::leaveDirtyList()
 {
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     if (!store.dirty())
         return true;
     if (store.saveToDefaultLocation(this, true) != 0)
@@ -46,7 +46,7 @@ void MainController::menuNew()
     if (!leaveDirtyList())
         return;
     SettingsStore::standard().setObject(QByteArray(), Keys::BirthdayListAlias);
-    m_application->events().clearAll(this);
+    m_application.events().clearAll(this);
     NotificationCenter::defaultCenter().post(Notifications::BirthdayFileChanged, this);
     showAllBirthdays();
     validateMenuItems();
@@ -57,7 +57,7 @@ void MainController::menuOpen()
     m_windows->endEditing();
     if (!leaveDirtyList())
         return;
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     const bool wasDirty = store.dirty();
     store.setDirty(false);
     const Dialogs::PanelResult chosen =
@@ -75,7 +75,7 @@ void MainController::menuSave()
     m_windows->endEditing();
     if (!birthdayFilePathFromBookmarkDataInDefaults())
         ensureDefaultFolder();
-    if (m_application->events().saveToDefaultLocation(this, false) == 0)
+    if (m_application.events().saveToDefaultLocation(this, false) == 0)
         reportSaveFailure();
     validateMenuItems();
 }
@@ -89,6 +89,6 @@ void MainController::menuSaveCopyAs()
         {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (!chosen.accepted)
         return;
-    if (chosen.path.isEmpty() || !m_application->events().saveFilename(chosen.path))
+    if (chosen.path.isEmpty() || !m_application.events().saveFilename(chosen.path))
         reportSaveFailure();
 }

@@ -77,9 +77,10 @@ int main(int argc, char** argv)
     // zone, too, is the one of the start, asked for once instead of at every look at the clock.
     FolderWatcher::setWatchingEnabled(false);
     Clock::setLocalTimeZone(Clock::localTimeZone());
-    const int status = options.ics()
-                           ? CalendarCommand::run(options.years(), stdout, stderr)
-                           : PrintCommand::run({options.withKind(), std::nullopt}, stdout, stderr);
+    const int status =
+        options.ics() ? CalendarCommand::run(options.years(), stdout, stderr)
+                      : PrintCommand::run({options.withKind(), std::nullopt, !options.noCache()},
+                                          stdout, stderr);
     // Everything is printed and nothing is to be written: taking the whole address book apart
     // again would only cost time.
     std::fflush(stdout);

@@ -14,6 +14,7 @@ struct MainActions
     QAction* saveCopyAs = nullptr;
     QAction* importText = nullptr;
     QAction* exportText = nullptr;
+    QAction* exportCalendar = nullptr;
     QAction* quit = nullptr;
     // Edit
     QAction* newBirthday = nullptr;
@@ -29,7 +30,7 @@ struct MainActions
     {
         QList<QAction*> list;
         for (QAction* a :
-             {newList, open, save, saveCopyAs, importText, exportText, quit, newBirthday,
+             {newList, open, save, saveCopyAs, importText, exportText, exportCalendar, quit, newBirthday,
               showBirthdays, showAllBirthdays, preferences, acknowledgments})
             if (a)
                 list.append(a);

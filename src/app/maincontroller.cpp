@@ -23,10 +23,9 @@
 
 AppWindows::~AppWindows() = default;
 
-MainController::MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+MainController::MainController(Application& application, std::unique_ptr<AppWindows> windows,
                                QObject* parent)
-    : QObject(parent), m_application(std::make_unique<Application>(std::move(parts))),
-      m_windows(std::move(windows))
+    : QObject(parent), m_application(application), m_windows(std::move(windows))
 {
     m_dayWatch =
         std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
@@ -43,10 +42,12 @@ MainController::MainController(Application::Parts parts, std::unique_ptr<AppWind
             });
     connect(m_windows.get(), &AppWindows::preferencesRequested, this,
             &MainController::showPreferences);
+    connect(m_windows.get(), &AppWindows::addressBookPreferencesRequested, this,
+            [this] { m_windows->showAddressBookPreferences(*m_updater); });
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 
-// The windows go first: they hold on to the store and the announcer of the application.
+// The windows go first: they hold on to the updater.
 MainController::~MainController()
 {
     m_dayWatch.reset();
@@ -55,7 +56,6 @@ MainController::~MainController()
     m_updater.reset();
     m_feedKeeper.reset();
     m_listFileSync.reset();
-    m_application.reset();
 }
 
 QAction* MainController::addAction(const QString& text, const QKeySequence& shortcut,
@@ -79,6 +79,7 @@ void MainController::makeActions()
                              &MainController::menuSaveCopyAs);
     a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
     a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
+    a.exportCalendar = addAction(tr("Export Calendar…"), {}, &MainController::menuExportCalendar);
     a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
     a.quit->setMenuRole(QAction::QuitRole);
     a.newBirthday =
@@ -107,23 +108,24 @@ void MainController::followCurrentListFile()
 
 void MainController::validateMenuItems()
 {
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     const bool hasEvents = store.count() > 0;
     m_actions.save->setEnabled(hasEvents && store.dirty());
     m_actions.saveCopyAs->setEnabled(hasEvents);
     m_actions.exportText->setEnabled(hasEvents);
+    m_actions.exportCalendar->setEnabled(hasEvents);
 }
 
 void MainController::applicationDidFinishLaunching()
 {
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
-    m_listFileSync = std::make_unique<ListFileSync>(m_application->events(), Dialogs::shared());
+    m_listFileSync = std::make_unique<ListFileSync>(m_application.events(), Dialogs::shared());
     openDefaultListFile();
     followCurrentListFile();
-    m_application->announcer();
+    m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
-        m_application->events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        m_application.events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
         TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();

@@ -2,8 +2,9 @@
 
 // The application's controller: the start-up sequence, the day watch, reopening, the
 // termination with its save-or-quit decision, the default list file, the file commands and
-// the small show commands. It owns the Application (the shared instances) and the commands as
-// actions whose enabled states follow the store; the windows are reached through AppWindows.
+// the small show commands, over the parts of the Application it is given. It owns the
+// commands as actions whose enabled states follow the store; the windows are reached through
+// AppWindows.
 
 #include "app/application.h"
 #include "app/calendarfeedkeeper.h"
@@ -26,11 +27,12 @@ class MainController : public QObject
     Q_OBJECT
 
 public:
-    MainController(Application::Parts parts, std::unique_ptr<AppWindows> windows,
+    // The application must outlive the controller.
+    MainController(Application& application, std::unique_ptr<AppWindows> windows,
                    QObject* parent = nullptr);
     ~MainController() override;
 
-    Application& application() { return *m_application; }
+    Application& application() { return m_application; }
     AppWindows& windows() { return *m_windows; }
     DayWatch& dayWatch() { return *m_dayWatch; }
     // Asked for after every new day and every change of the events, once launched.
@@ -80,6 +82,7 @@ public:
     // Text import and export.
     void menuImport();
     void menuExport();
+    void menuExportCalendar();
     void importFileAtPath(const QString& path);
 
     // Show commands.
@@ -114,7 +117,7 @@ private:
     // Watches the file that is current now (another one, or one first saved, since).
     void followCurrentListFile();
 
-    std::unique_ptr<Application> m_application;
+    Application& m_application;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
     std::unique_ptr<MemoryRelease> m_memoryRelease;

@@ -1,7 +1,9 @@
 #include "app/printcommand.h"
 
 #include "announce/announceselection.h"
+#include "app/application.h"
 #include "announce/announcetextmodel.h"
+#include "addressbook/cardindex.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbooksnapshotsource.h"
@@ -149,9 +151,20 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
     return status;
 }
 
+std::shared_ptr<AddressBookSnapshotSource> PrintCommand::addressBookSnapshot(const QString& indexPath)
+{
+    const SettingsStore& settings = SettingsStore::standard();
+    Application::usePlaceholderYearsSetting(settings);
+    return std::make_shared<AddressBookSnapshotSource>(
+        Application::standardAddressBookSources(
+            std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
+        settings.stringArrayForKey(Keys::AddressBookLocations), indexPath);
+}
+
 int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
 {
-    const auto addressBook = std::make_shared<AddressBookSnapshotSource>();
+    const auto addressBook =
+        addressBookSnapshot(options.useIndex ? CardIndex::standardPath() : QString());
     QMEvents store(false, addressBook);
     const int status = readEvents(store, *addressBook, err);
     const SettingsStore& settings = SettingsStore::standard();

@@ -33,7 +33,7 @@ bool MainController::applicationShouldTerminate()
         return true;
     // An edit still open in the list window belongs to the list that is about to be saved.
     m_windows->endEditing();
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     Dialogs& dialogs = Dialogs::shared();
     if (birthdayFilePathFromBookmarkDataInDefaults()) {
         if (store.saveToDefaultLocation(this, false) != 1) {
@@ -77,7 +77,7 @@ bool MainController::saveToNewLocationLoop()
     SettingsStore& settings = SettingsStore::standard();
     const bool hadAlias = settings.hasStoredValue(Keys::BirthdayListAlias);
     const QVariant alias = settings.objectForKey(Keys::BirthdayListAlias);
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     ensureDefaultFolder();
     for (;;) {
         settings.setObject(QByteArray(), Keys::BirthdayListAlias);
@@ -110,7 +110,7 @@ void MainController::terminateWithoutAsking()
     if (m_terminated)
         return;
     m_windows->endEditing();
-    QMEvents& store = m_application->events();
+    QMEvents& store = m_application.events();
     if (store.saveToDefaultLocation(this, true) != 1)
         qCWarning(lcApp) << "MainController::terminateWithoutAsking: The list of birthdays could "
                             "not be saved without asking; its changes are lost";

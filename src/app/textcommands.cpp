@@ -1,10 +1,14 @@
-// The main controller's Import… and Export… commands: the text forms and their alerts are the
-// import library's; the progress dialog and the selection of what came in are added here.
+// The main controller's Import…, Export… and Export Calendar… commands: the text forms and
+// their alerts are the import library's, the feed the calendar library's; the progress dialog
+// and the selection of what came in are added here.
 
 #include "app/appwindows.h"
+#include "app/calendarexport.h"
 #include "app/maincontroller.h"
 #include "importexport/importexportcommands.h"
+#include "platform/settingsstore.h"
 #include "store/qmevents.h"
+#include "textblocks/textblockmanager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,7 +21,14 @@ constexpr qint64 LargeFileBytes = 256 * 1024;
 void MainController::menuExport()
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application->events());
+    ImportExportCommands::menuExport(m_application.events());
+}
+
+void MainController::menuExportCalendar()
+{
+    m_windows->endEditing();
+    CalendarExport::run(m_application.events(), Dialogs::shared(), SettingsStore::standard(),
+                        TextBlockManager::sharedTextBlockManager());
 }
 
 void MainController::menuImport()
@@ -53,6 +64,6 @@ void MainController::importFileAtPath(const QString& path)
         showAllBirthdays();
         m_windows->selectBirthdays(imported);
     };
-    ImportExportCommands::importFileAtPath(path, m_application->events(), hooks);
+    ImportExportCommands::importFileAtPath(path, m_application.events(), hooks);
     validateMenuItems();
 }

@@ -42,7 +42,7 @@ void AllBirthdaysController::addBirthday()
 QMEventPtr AllBirthdaysController::insertEmptyBirthday()
 {
     const QMEventPtr birthday = Birthday::emptyBirthday();
-    QMEvents::sharedEvents().addBirthday(birthday);
+    m_store.addBirthday(birthday);
     // The store's notification has re-sorted the list; make sure of it when that was deferred.
     m_tableViewNeedsUpdate = true;
     m_needsFullUpdate = true;
@@ -56,7 +56,7 @@ QMEventPtr AllBirthdaysController::insertEmptyBirthday()
 void AllBirthdaysController::takeBackBirthday(const QMEventPtr& birthday)
 {
     abortEditing();
-    QMEvents::sharedEvents().removeBirthday(birthday);
+    m_store.removeBirthday(birthday);
 }
 
 void AllBirthdaysController::clear()
@@ -78,7 +78,7 @@ void AllBirthdaysController::takeOutBirthdays(const QMEventList& birthdays)
 {
     abortEditing();
     m_table->clearSelection();
-    QMEvents::sharedEvents().removeBirthdays(birthdays);
+    m_store.removeBirthdays(birthdays);
     // The row that took the place of the removed ones is next for the keyboard.
     if (m_table->hasFocus())
         m_table->selectCurrentIfNothingSelected();
@@ -87,7 +87,7 @@ void AllBirthdaysController::takeOutBirthdays(const QMEventList& birthdays)
 void AllBirthdaysController::putBackBirthdays(const QMEventList& birthdays)
 {
     abortEditing();
-    QMEvents::sharedEvents().addBirthdays(birthdays);
+    m_store.addBirthdays(birthdays);
     selectBirthdays(birthdays, false);
     scrollToSelection();
 }
@@ -131,7 +131,7 @@ bool AllBirthdaysController::windowShouldClose()
 void AllBirthdaysController::windowWillClose()
 {
     abortEditing();
-    QMEvents::sharedEvents().saveToDefaultLocation(this, true);
+    m_store.saveToDefaultLocation(this, true);
 }
 
 // ----- printing -----

@@ -10,6 +10,7 @@
 #include "addressbook/addressbook.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
@@ -23,13 +24,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
-
-AllBirthdaysController* g_shared = nullptr;
 
 const QString FrameName = QStringLiteral("All Birthdays");
 
@@ -37,19 +37,12 @@ const QString FrameName = QStringLiteral("All Birthdays");
 
 AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 {
-    // Kept until the process ends; whoever ends the application may delete it before the
-    // application object goes (the destructor forgets the instance).
-    if (!g_shared)
-        g_shared = new AllBirthdaysController;
-    return *g_shared;
+    return RootPart<AllBirthdaysController>::get(
+        "AllBirthdaysController::sharedAllBirthdaysController");
 }
 
-AllBirthdaysController* AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded()
-{
-    return g_shared;
-}
-
-AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent)
+AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
+    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook)
 {
     m_personOpener = [](const QMEventPtr& event) {
         if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))
@@ -70,11 +63,10 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
             &AllBirthdaysController::localeChanged);
     connect(m_window, &ResponderChangeWindow::languageChanged, this,
             &AllBirthdaysController::retranslate);
-    connect(&AddressBook::sharedAddressBook(), &AddressBook::problemsChanged, this,
+    connect(&m_addressBook, &AddressBook::problemsChanged, this,
             &AllBirthdaysController::updateProblems);
-    QMEvents& store = QMEvents::sharedEvents();
-    connect(&store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
-    m_window->setWindowModified(store.dirty());
+    connect(&m_store, &QMEvents::dirtyChanged, m_window, &QWidget::setWindowModified);
+    m_window->setWindowModified(m_store.dirty());
 
     const qint64 key = sortKey();
     setHighlightedTableColumn(ListColumn::isSortKey(key) ? int(key) : ListColumn::Name);
@@ -86,8 +78,6 @@ AllBirthdaysController::AllBirthdaysController(QObject* parent) : QObject(parent
 
 AllBirthdaysController::~AllBirthdaysController()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
     delete m_window;
 }
 
@@ -148,9 +138,19 @@ void AllBirthdaysController::buildWindow()
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_stats, 1);
     bottom->addWidget(m_removeButton, 0, Qt::AlignBottom);
+    m_emptyState = new AllBirthdaysEmptyState;
+    connect(m_emptyState, &AllBirthdaysEmptyState::addBirthdayRequested, this,
+            &AllBirthdaysController::addBirthday);
+    connect(m_emptyState, &AllBirthdaysEmptyState::addressBookPreferencesRequested, this,
+            &AllBirthdaysController::addressBookPreferencesRequested);
+    connect(m_emptyState, &AllBirthdaysEmptyState::importRequested, this,
+            &AllBirthdaysController::importRequested);
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(m_table);
+    m_pages->addWidget(m_emptyState);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(bottom);
     m_window->setCentralWidget(central);
 
@@ -220,6 +220,7 @@ void AllBirthdaysController::retranslate()
     m_printAction->setText(tr("Print…"));
     m_closeAction->setText(tr("Close Window"));
     m_removeButton->setText(tr("Remove"));
+    m_emptyState->retranslate();
     m_removeButton->setAccessibleName(tr("Remove birthdays"));
     m_table->setAccessibleName(tr("All birthdays"));
     // The lines are read out by their text; what they are about is their description.

@@ -2,9 +2,11 @@
 
 // The window of all events: the list-file birthdays and the address-book dates in one sortable
 // table, edited in place, with adding and removing (undoable), statistics and printing. One
-// shared instance; it owns the window, is the table's data source and the target of the
-// window's commands, and keeps the list in step with the store through the notification hub.
+// instance per application; it owns the window, is the table's data source and the target of
+// the window's commands, and keeps the list in step with the store through the notification
+// hub.
 
+#include "listwindow/allbirthdaysemptystate.h"
 #include "listwindow/birthdaydelegate.h"
 #include "model/qmevent.h"
 #include "platform/notificationcenter.h"
@@ -16,13 +18,16 @@
 #include <memory>
 #include <optional>
 
+class AddressBook;
 class AllBirthdaysModel;
+class QMEvents;
 class AllBirthdaysTable;
 class QAction;
 class QLabel;
 class QMainWindow;
 class QPrinter;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
 class QUndoStack;
 class ResponderChangeWindow;
@@ -32,13 +37,18 @@ class AllBirthdaysController : public QObject
     Q_OBJECT
 
 public:
-    // Tests make their own; the application uses the shared one.
-    explicit AllBirthdaysController(QObject* parent = nullptr);
+    // What the window works with: the store whose events it lists and changes, and the
+    // address book whose problems show under the table.
+    struct Parts
+    {
+        QMEvents& store;
+        AddressBook& addressBook;
+    };
+    explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
 
+    // The application's list window, which the composition root makes on first use.
     static AllBirthdaysController& sharedAllBirthdaysController();
-    // The shared instance if it has been made, else none.
-    static AllBirthdaysController* sharedAllBirthdaysControllerOnlyIfLoaded();
 
     void showWindow();
     // Closes as the title bar's button does: refused while the edited text cannot be taken.
@@ -89,6 +99,18 @@ public:
 
     // How an address-book person is shown for editing (tests replace it).
     void setPersonOpener(std::function<void(const QMEventPtr&)> opener);
+    // Where the window learns, while it has no event, which address books are read.
+    void setReadSources(std::function<QList<AllBirthdaysEmptyState::Source>()> sources);
+    // Shown in place of the table while there is no event; for tests.
+    AllBirthdaysEmptyState* emptyState() const { return m_emptyState; }
+    bool isShowingEmptyState() const;
+
+Q_SIGNALS:
+    // The empty state's buttons that lead out of the window.
+    void addressBookPreferencesRequested();
+    void importRequested();
+
+public:
 
     // Notification handlers.
     void birthdayFileChanged(const Notification& notification = {});
@@ -123,6 +145,8 @@ private:
     // The age an event adds to the average: birthdays with a year only.
     static std::optional<qint64> countedAge(const QMEvent& event, const DateComponents& today);
     void updateProblems();
+    // The table, or the empty state while there is no event.
+    void showTableOrEmptyState();
     void setHighlightedTableColumn(int column);
     void buildSortActions();
     void retranslateSortActions();
@@ -142,11 +166,16 @@ private:
     void windowWillClose();
     void beep() const;
 
+    QMEvents& m_store;
+    AddressBook& m_addressBook;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;
     BirthdayDelegate* m_delegate = nullptr;
     QLabel* m_stats = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    AllBirthdaysEmptyState* m_emptyState = nullptr;
+    std::function<QList<AllBirthdaysEmptyState::Source>()> m_readSources;
     QLabel* m_problems = nullptr;
     QPushButton* m_removeButton = nullptr;
     QUndoStack* m_undoStack = nullptr;

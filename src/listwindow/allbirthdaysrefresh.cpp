@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@
 
 void AllBirthdaysController::updateBirthdays()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder());
     abortEditing();
     // The store replaces its list on every change of its members, so the same list is the
@@ -51,7 +52,7 @@ void AllBirthdaysController::updateBirthdays()
 
 bool AllBirthdaysController::resortChangedBirthday()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     if (m_needsFullUpdate || !m_changedBirthday ||
         events.constData() != m_sortedStoreEvents.constData() ||
         events.size() != m_sortedStoreEvents.size())
@@ -160,7 +161,7 @@ std::optional<qint64> AllBirthdaysController::countedAge(const QMEvent& event,
 
 void AllBirthdaysController::updateStats()
 {
-    const QMEventList events = QMEvents::sharedEvents().events();
+    const QMEventList events = m_store.events();
     const DateComponents today = QMEvent::currentDateComponents();
     m_ageSum = 0;
     m_agesCounted = 0;
@@ -177,13 +178,45 @@ void AllBirthdaysController::updateStats()
 
 void AllBirthdaysController::showStats()
 {
-    const float average = m_agesCounted ? float(m_ageSum) / float(m_agesCounted) : 0.0f;
     const int count = m_statsEventCount;
-    m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
-                         .arg(count)
-                         .arg(QLocale().toString(double(average), 'f', 1)));
+    if (count == 0)
+        m_stats->setText(tr("No events"));
+    else if (m_agesCounted == 0)
+        m_stats->setText(tr("Number of events: %1\nAverage person age: no birth year known").arg(count));
+    else
+        m_stats->setText(tr("Number of events: %1\nAverage person age: %2 years")
+                             .arg(count)
+                             .arg(QLocale().toString(double(m_ageSum) / double(m_agesCounted), 'f', 1)));
     // The mark shows while the list has changes that are not saved.
     m_window->setWindowTitle(tr("%n events", nullptr, count) + QStringLiteral("[*]"));
+    showTableOrEmptyState();
+}
+
+void AllBirthdaysController::setReadSources(std::function<QList<AllBirthdaysEmptyState::Source>()> sources)
+{
+    m_readSources = std::move(sources);
+    showTableOrEmptyState();
+}
+
+bool AllBirthdaysController::isShowingEmptyState() const
+{
+    return m_pages->currentWidget() == m_emptyState;
+}
+
+void AllBirthdaysController::showTableOrEmptyState()
+{
+    const bool empty = m_statsEventCount == 0;
+    if (empty)
+        m_emptyState->setSources(m_readSources ? m_readSources() : QList<AllBirthdaysEmptyState::Source>());
+    if (empty == isShowingEmptyState())
+        return;
+    // The keyboard stays in the page that takes the other's place.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* before = m_pages->currentWidget();
+    const bool hadFocus = focus && (focus == before || before->isAncestorOf(focus));
+    m_pages->setCurrentWidget(empty ? static_cast<QWidget*>(m_emptyState) : m_table);
+    if (hadFocus)
+        (empty ? static_cast<QWidget*>(m_emptyState->addBirthdayButton()) : m_table)->setFocus();
 }
 
 // One event's age changed: the sums follow without a walk over all events.
@@ -191,7 +224,7 @@ void AllBirthdaysController::updateStatsForChange(const std::optional<qint64>& b
                                                   const std::optional<qint64>& after,
                                                   const DateComponents& today)
 {
-    if (!(today == m_statsDay) || m_statsEventCount != QMEvents::sharedEvents().count()) {
+    if (!(today == m_statsDay) || m_statsEventCount != m_store.count()) {
         updateStats();
         return;
     }
@@ -207,7 +240,7 @@ QString AllBirthdaysController::statsText() const
 
 void AllBirthdaysController::updateProblems()
 {
-    const AddressBook& book = AddressBook::sharedAddressBook();
+    const AddressBook& book = m_addressBook;
     QStringList lines;
     for (const QString& problem : book.readProblems())
         lines.append(tr("Address book not read: %1").arg(problem));

@@ -1,6 +1,5 @@
 #include "model/addressbookopener.h"
 
-#include "addressbook/addressbook.h"
 #include "desktop/desktoplauncher.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
@@ -114,11 +113,10 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
     return argv;
 }
 
-void open(const QString& uid, bool edit)
+void open(const QString& uid, const QString& file, bool edit)
 {
     Q_UNUSED(edit);
     DesktopLauncher& desktop = DesktopLauncher::shared();
-    const QString file = AddressBook::sharedAddressBook().fileForPerson(uid);
     const QString command =
         SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed();
     if (!command.isEmpty()) {

@@ -23,6 +23,7 @@ QStringList splitCommand(const QString& command);
 std::optional<QStringList> editorCommand(const QString& command, const QString& uid,
                                          const QString& file, QString* why);
 
-void open(const QString& uid, bool edit);
+// file: the person's card file, empty when the book knows none.
+void open(const QString& uid, const QString& file, bool edit);
 
 } // namespace AddressBookOpener

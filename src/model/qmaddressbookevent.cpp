@@ -14,20 +14,21 @@ thread_local const QMAddressBookEvent::NameSettingsScope* innermostScope = nullp
 
 } // namespace
 
-// Without an address book there is no person to name, and the headless print must not read
-// the whole book (it reads only the dates) just to learn the locale's order of names.
-ABNameOrdering QMAddressBookEvent::NameSettingsScope::defaultOrdering()
-{
-    const AddressBook* book = AddressBook::existingSharedAddressBook();
-    return book ? book->defaultNameOrdering() : AddressBook::nameOrderingForLocale(QLocale());
-}
-
 QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
     : m_outer(innermostScope),
-      m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname)),
-      m_ordering(defaultOrdering())
+      m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname))
 {
     innermostScope = this;
+}
+
+// The events of a pass share one book; a pass without address-book events (the print's)
+// never asks.
+ABNameOrdering QMAddressBookEvent::NameSettingsScope::ordering(const AddressBook* book) const
+{
+    if (!m_ordering)
+        m_ordering = book ? book->defaultNameOrdering()
+                          : AddressBook::nameOrderingForLocale(QLocale());
+    return *m_ordering;
 }
 
 QMAddressBookEvent::NameSettingsScope::~NameSettingsScope()
@@ -35,13 +36,19 @@ QMAddressBookEvent::NameSettingsScope::~NameSettingsScope()
     innermostScope = m_outer;
 }
 
-QMAddressBookEvent::QMAddressBookEvent(const ABPerson& person) : m_addressBookUID(person.uniqueId())
+QMAddressBookEvent::QMAddressBookEvent(const ABPerson& person)
+    : m_addressBookUID(person.uniqueId()), m_book(person.book())
 {
+}
+
+AddressBook* QMAddressBookEvent::book() const
+{
+    return m_book;
 }
 
 ABPersonPtr QMAddressBookEvent::addressBookPerson() const
 {
-    ABPersonPtr person = AddressBook::sharedAddressBook().recordForUniqueId(m_addressBookUID);
+    ABPersonPtr person = m_book ? m_book->recordForUniqueId(m_addressBookUID) : nullptr;
     if (!person)
         qCWarning(lcModel).noquote()
             << QStringLiteral("ABRecord for UID '%1' nil or not of class ABPerson")
@@ -85,14 +92,6 @@ const ABPerson* QMAddressBookEvent::person() const
 
 QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
                                                       const QString& middleName,
-                                                      const QString& lastName)
-{
-    return completeNameWithFirstName(firstName, middleName, lastName,
-                                     AddressBook::sharedAddressBook().defaultNameOrdering());
-}
-
-QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
-                                                      const QString& middleName,
                                                       const QString& lastName,
                                                       ABNameOrdering ordering)
 {
@@ -120,10 +119,11 @@ bool useNickname()
                           : SettingsStore::standard().boolForKey(Keys::UseNickname);
 }
 
-ABNameOrdering nameOrdering()
+ABNameOrdering nameOrdering(const AddressBook* book)
 {
-    return innermostScope ? innermostScope->ordering()
-                          : AddressBook::sharedAddressBook().defaultNameOrdering();
+    if (innermostScope)
+        return innermostScope->ordering(book);
+    return book ? book->defaultNameOrdering() : AddressBook::nameOrderingForLocale(QLocale());
 }
 
 QString fullName(const ABPerson* person, const QString& first, const QString& middle,
@@ -149,7 +149,7 @@ QString QMAddressBookEvent::name() const
         if (!read.nickname->isEmpty())
             return *read.nickname;
     }
-    const ABNameOrdering ordering = nameOrdering();
+    const ABNameOrdering ordering = nameOrdering(m_book);
     if (!read.name || read.ordering != ordering) {
         read.name = fullName(person(), kABFirstNameProperty, kABMiddleNameProperty,
                              kABLastNameProperty, ordering, QStringLiteral(""));
@@ -161,7 +161,7 @@ QString QMAddressBookEvent::name() const
 QString QMAddressBookEvent::phoneticName() const
 {
     Read& read = current();
-    const ABNameOrdering ordering = nameOrdering();
+    const ABNameOrdering ordering = nameOrdering(m_book);
     if (!read.phoneticName || read.phoneticOrdering != ordering) {
         read.phoneticName =
             fullName(person(), kABFirstNamePhoneticProperty, kABMiddleNamePhoneticProperty,
@@ -219,12 +219,13 @@ QList<std::pair<QString, QString>> QMAddressBookEvent::emailAddressesAndLabels()
 
 void QMAddressBookEvent::openInAddressBookEditable(bool edit) const
 {
-    AddressBookOpener::open(m_addressBookUID, edit);
+    AddressBookOpener::open(m_addressBookUID,
+                            m_book ? m_book->fileForPerson(m_addressBookUID) : QString(), edit);
 }
 
 bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const
 {
-    if (AddressBook::sharedAddressBook().typeOfProperty(property) != kABIntegerProperty)
+    if (!m_book || m_book->typeOfProperty(property) != kABIntegerProperty)
         return active;
     const ABPerson* p = person();
     const QVariant value = p ? p->valueForProperty(property) : QVariant();
@@ -237,7 +238,7 @@ bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const
 
 bool QMAddressBookEvent::listContains(const QString& property, const QString& identifier) const
 {
-    if (AddressBook::sharedAddressBook().typeOfProperty(property) != kABArrayProperty)
+    if (!m_book || m_book->typeOfProperty(property) != kABArrayProperty)
         return false;
     const ABPerson* p = person();
     const QVariant value = p ? p->valueForProperty(property) : QVariant();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of the events that stand for dates of people in the address book. An event keeps
-// its person's unique identifier and reads everything else from the shared address book, so
+// its person's unique identifier and book and reads everything else from that book, so
 // that what another program changed shows and what is changed here lands there. What it read
 // (names, date, label, flags) is kept until the person's values or the address book change
 // (ABPerson::revision, AddressBook::generation), so that sorting and announcing many events
@@ -12,6 +12,7 @@
 #include "addressbook/abtypes.h"
 
 #include <QList>
+#include <QPointer>
 #include <optional>
 #include <utility>
 
@@ -49,8 +50,9 @@ public:
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
     // While one lives, the names of address-book events on this thread are made with the
-    // setting "UseNickname" and the name ordering as they were at its making: a pass over many
-    // events reads them once rather than once per event. Scopes nest.
+    // setting "UseNickname" as it was at its making and with the name ordering of the first
+    // book asked: a pass over many events reads them once rather than once per event. Scopes
+    // nest.
     class NameSettingsScope
     {
     public:
@@ -60,19 +62,15 @@ public:
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
 
         bool useNickname() const { return m_useNickname; }
-        ABNameOrdering ordering() const { return m_ordering; }
+        ABNameOrdering ordering(const AddressBook* book) const;
 
     private:
-        static ABNameOrdering defaultOrdering();
-
         const NameSettingsScope* m_outer;
         bool m_useNickname;
-        ABNameOrdering m_ordering;
+        mutable std::optional<ABNameOrdering> m_ordering;
     };
 
-    // The non-empty parts joined by single blanks, in the address book's name ordering.
-    static QString completeNameWithFirstName(const QString& firstName, const QString& middleName,
-                                             const QString& lastName);
+    // The non-empty parts joined by single blanks, in the name ordering.
     static QString completeNameWithFirstName(const QString& firstName, const QString& middleName,
                                              const QString& lastName, ABNameOrdering ordering);
 
@@ -101,6 +99,8 @@ protected:
     };
     // What was read, emptied first if the person or the address book changed since.
     Read& current() const;
+    // The book of the person, which takes the event's changes; null once it is gone.
+    AddressBook* book() const;
     // The person the reads come from, looked up once per change (nullptr, logged, when gone).
     const ABPerson* person() const;
 
@@ -111,6 +111,8 @@ protected:
 
 private:
     QString m_addressBookUID;
+    // The person's book: it outlives the event unless the location is dropped.
+    QPointer<AddressBook> m_book;
     mutable quint64 m_generation = 0;
     mutable quint64 m_personChanges = 0; // ABPerson::changeCount() when last checked
     mutable quint64 m_revision = 0;      // of the person when looked up

@@ -61,7 +61,7 @@ void QMAnniversary::setDateComponents(const DateComponents& components)
     }
     dates.replaceValueAtIndex(index, QVariant::fromValue(components));
     if (person->setValue(QVariant::fromValue(dates), kABOtherDateComponentsProperty))
-        AddressBook::sharedAddressBook().save();
+        book()->save();
     else
         qCWarning(lcModel).noquote() << "QMAnniversary-setDate: setting ABPerson property failed";
 }
@@ -116,9 +116,13 @@ bool QMAnniversary::locked() const
 
 void QMAnniversary::setListMembership(const QString& property, bool member, const char* failure)
 {
-    AddressBook& book = AddressBook::sharedAddressBook();
-    if (book.typeOfProperty(property) != kABArrayProperty &&
-        book.addPropertiesAndTypes({{property, kABArrayProperty}}) == 0) {
+    AddressBook* book = this->book();
+    if (!book) {
+        qCWarning(lcModel).noquote() << "The address book of the person is gone";
+        return;
+    }
+    if (book->typeOfProperty(property) != kABArrayProperty &&
+        book->addPropertiesAndTypes({{property, kABArrayProperty}}) == 0) {
         qCWarning(lcModel).noquote() << failure;
         return;
     }
@@ -134,7 +138,7 @@ void QMAnniversary::setListMembership(const QString& property, bool member, cons
         else
             person->setValue(list, property);
     }
-    book.save();
+    book->save();
 }
 
 void QMAnniversary::setActive(bool active)

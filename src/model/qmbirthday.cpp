@@ -58,7 +58,7 @@ void QMBirthday::setDateComponents(const DateComponents& components)
         qCWarning(lcModel).noquote() << "Could not save AddressBook";
         return;
     }
-    AddressBook::sharedAddressBook().save();
+    book()->save();
 }
 
 bool QMBirthday::active() const
@@ -79,14 +79,18 @@ bool QMBirthday::locked() const
 
 void QMBirthday::setFlag(const QString& property, bool value)
 {
-    AddressBook& book = AddressBook::sharedAddressBook();
+    AddressBook* book = this->book();
+    if (!book) {
+        qCWarning(lcModel).noquote() << "The address book of the person is gone";
+        return;
+    }
     const ABPersonPtr person = addressBookPerson();
-    if (book.typeOfProperty(property) != kABIntegerProperty &&
-        book.addPropertiesAndTypes({{property, kABIntegerProperty}}) == 0)
+    if (book->typeOfProperty(property) != kABIntegerProperty &&
+        book->addPropertiesAndTypes({{property, kABIntegerProperty}}) == 0)
         return;
     if (person)
         person->setValue(qint64(value ? 1 : 0), property);
-    book.save();
+    book->save();
 }
 
 void QMBirthday::setLocked(bool locked)

@@ -37,8 +37,8 @@ QString startDirectory(const QStringList& locations)
 
 } // namespace
 
-AddressBookLocations::AddressBookLocations(QWidget* parent)
-    : QWidget(parent), m_list(new QListWidget(this)),
+AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* parent)
+    : QWidget(parent), m_addressBook(addressBook), m_list(new QListWidget(this)),
       m_addFolder(new QPushButton(tr("Add Folder…"), this)),
       m_addFile(new QPushButton(tr("Add File…"), this)),
       m_remove(new QPushButton(tr("Remove"), this))
@@ -67,7 +67,7 @@ AddressBookLocations::AddressBookLocations(QWidget* parent)
     connect(m_addFile, &QPushButton::clicked, this, [this] { addLocation(m_chooseFile(this)); });
     connect(m_remove, &QPushButton::clicked, this, &AddressBookLocations::removeSelected);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &AddressBookLocations::updateButtons);
-    connect(&AddressBook::sharedAddressBook(), &AddressBook::problemsChanged, this,
+    connect(&m_addressBook, &AddressBook::problemsChanged, this,
             &AddressBookLocations::fill);
 
     auto* buttons = new QHBoxLayout;
@@ -97,7 +97,7 @@ QStringList AddressBookLocations::problemsForLocation(const QString& location,
 
 void AddressBookLocations::fill()
 {
-    const QStringList problems = AddressBook::sharedAddressBook().readProblems();
+    const QStringList problems = m_addressBook.readProblems();
     const QStringList locations =
         SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
     QStringList selected;

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class AddressBook;
 class QListWidget;
 class QPushButton;
 
@@ -20,7 +21,8 @@ public:
     // Asks for a folder or a file to add; an empty text when the user cancelled.
     using Chooser = std::function<QString(QWidget* parent)>;
 
-    explicit AddressBookLocations(QWidget* parent = nullptr);
+    // The book is the one whose problems the list marks.
+    explicit AddressBookLocations(AddressBook& addressBook, QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_list; }
     QPushButton* addFolderButton() const { return m_addFolder; }
@@ -44,6 +46,7 @@ private:
     void store(const QStringList& locations);
     void updateButtons();
 
+    AddressBook& m_addressBook;
     QListWidget* m_list;
     QPushButton* m_addFolder;
     QPushButton* m_addFile;

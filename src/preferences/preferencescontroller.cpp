@@ -23,9 +23,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -92,11 +95,11 @@ SettingsStore& settings()
 
 const QString PreferencesController::FrameKey = QStringLiteral("Preferences");
 
-PreferencesController::PreferencesController(Updater* updater, QObject* parent)
-    : QObject(parent), m_updater(updater), m_autostart(std::make_unique<Autostart>())
+PreferencesController::PreferencesController(Updater& updater, AddressBook& addressBook,
+                                             QObject* parent)
+    : QObject(parent), m_updater(&updater), m_addressBook(addressBook),
+      m_autostart(std::make_unique<Autostart>())
 {
-    Q_ASSERT_X(updater, "PreferencesController",
-               "Invalid parameter not satisfying: updaterController");
 }
 
 PreferencesController::~PreferencesController() = default;
@@ -126,13 +129,27 @@ void PreferencesController::showWindow()
     m_window->activateWindow();
 }
 
+void PreferencesController::showAddressBookSection()
+{
+    showWindow();
+    QWidget* section = m_ui.addressBookLocations;
+    // Whatever holds the section (a page of tabs, a scrolled area) brings it into view.
+    for (QWidget* w = section; w && w != m_window.get(); w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(section);
+    }
+    m_ui.addressBookLocations->list()->setFocus(Qt::OtherFocusReason);
+}
+
 void PreferencesController::awakeFromNib()
 {
     m_window = std::make_unique<QWidget>();
     m_window->setWindowTitle(tr("Preferences"));
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
-    m_ui = buildPreferencesWindow(m_window.get());
+    m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);

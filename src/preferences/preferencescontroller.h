@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AddressBook;
 class Autostart;
 #include <QFontDialog>
 class QWidget;
@@ -27,12 +28,8 @@ public:
     // The settings key of the window's frame.
     static const QString FrameKey;
 
-    // The updater must be given; none is a programming error.
-    explicit PreferencesController(Updater* updater, QObject* parent = nullptr);
-    explicit PreferencesController(Updater& updater, QObject* parent = nullptr)
-        : PreferencesController(&updater, parent)
-    {
-    }
+    // The address book is the one whose locations the window lists.
+    PreferencesController(Updater& updater, AddressBook& addressBook, QObject* parent = nullptr);
     ~PreferencesController() override;
 
     Updater* updaterController() const { return m_updater; }
@@ -42,6 +39,8 @@ public:
 
     // Builds the window on first use, then shows it and brings it to the front.
     void showWindow();
+    // Shows the window with the address-book locations in view and the keyboard on them.
+    void showAddressBookSection();
     // None before the first showWindow().
     QWidget* window() const { return m_window.get(); }
     const PreferencesUi& ui() const { return m_ui; }
@@ -89,6 +88,7 @@ private:
     void windowWillClose();
 
     Updater* m_updater = nullptr;
+    AddressBook& m_addressBook;
     std::unique_ptr<Autostart> m_autostart;
     std::unique_ptr<QWidget> m_window;
     PreferencesUi m_ui;

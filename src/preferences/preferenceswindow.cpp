@@ -247,7 +247,7 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui)
+QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
 {
     auto* box = new QGroupBox(Texts::tr("Address book"), window);
     auto* layout = new QVBoxLayout(box);
@@ -256,7 +256,7 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui)
                  Keys::IgnoreAddressBook);
     layout->addWidget(ui.ignoreAddressBook);
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
-    ui.addressBookLocations = new AddressBookLocations(box);
+    ui.addressBookLocations = new AddressBookLocations(addressBook, box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
     ui.addressBookLocations->setMaximumHeight(150);
     layout->addWidget(ui.addressBookLocations);
@@ -296,7 +296,7 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
 
 } // namespace
 
-PreferencesUi buildPreferencesWindow(QWidget* window)
+PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
 {
     PreferencesUi ui;
     auto* grid = new QGridLayout(window);
@@ -308,7 +308,7 @@ PreferencesUi buildPreferencesWindow(QWidget* window)
     left->addWidget(generalGroup(window, ui));
     left->addStretch(1);
     grid->addLayout(left, 2, 0);
-    grid->addWidget(addressBookGroup(window, ui), 2, 1);
+    grid->addWidget(addressBookGroup(window, ui, addressBook), 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return ui;

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class AddressBook;
 class AddressBookLocations;
 class AnnouncePreview;
 class ColumnEditor;
@@ -70,4 +71,4 @@ struct PreferencesUi
 
 // Builds the controls into the window. Every control carries an accessible name and, where it
 // stands for a setting, the setting's key as its object name.
-PreferencesUi buildPreferencesWindow(QWidget* window);
+PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook);

@@ -82,3 +82,17 @@ void Defaults::registerDefaults(SettingsStore& store)
         {Keys::AnnounceAddToRowHeight, {0, 20}},
     });
 }
+
+std::optional<QList<qint64>> Defaults::placeholderYears(const SettingsStore& store)
+{
+    if (!store.objectForKey(Keys::NoYearPlaceholderYears).isValid())
+        return std::nullopt;
+    QList<qint64> years;
+    for (const QString& y : store.stringArrayForKey(Keys::NoYearPlaceholderYears)) {
+        bool ok = false;
+        const qint64 year = y.trimmed().toLongLong(&ok);
+        if (ok)
+            years.append(year);
+    }
+    return years;
+}

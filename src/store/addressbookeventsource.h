@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the event store gets its address-book events from, and how it learns that another
-// program changed the address book. The shared source is the shared address book
-// (AddressBookPeopleSource); tests install their own.
+// program changed the address book. The application's is its address book
+// (AddressBookPeopleSource), the print's one reading of it (AddressBookSnapshotSource); tests
+// give their own.
 
 #include "model/qmevent.h"
 
@@ -19,12 +20,6 @@ public:
     // Fresh events on every call, in the address book's order: people in order, and for each
     // person first the birthday (if any), then one event per other date, in entry order.
     virtual QMEventList addressBookEvents() = 0;
-
-    static std::shared_ptr<AddressBookEventSource> shared();
-    // Replaces the shared source; returns the previous one. A store keeps the source it was
-    // created with.
-    static std::shared_ptr<AddressBookEventSource>
-    installShared(std::shared_ptr<AddressBookEventSource> source);
 
 Q_SIGNALS:
     // Another program has changed the address book.

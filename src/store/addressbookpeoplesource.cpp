@@ -4,9 +4,14 @@
 #include "model/qmbirthday.h"
 #include "addressbook/addressbook.h"
 
+AddressBookPeopleSource::AddressBookPeopleSource(std::function<AddressBook&()> book)
+    : m_book(std::move(book))
+{
+}
+
 QMEventList AddressBookPeopleSource::addressBookEvents()
 {
-    AddressBook& book = AddressBook::sharedAddressBook();
+    AddressBook& book = m_book();
     if (m_observed != &book) {
         if (m_observed)
             disconnect(m_observed, nullptr, this, nullptr);
@@ -14,6 +19,11 @@ QMEventList AddressBookPeopleSource::addressBookEvents()
         connect(&book, &AddressBook::changedExternally, this,
                 &AddressBookEventSource::changedExternally);
     }
+    return eventsOf(book);
+}
+
+QMEventList AddressBookPeopleSource::eventsOf(const AddressBook& book)
+{
     QMEventList events;
     for (const ABPersonPtr& person : book.people()) {
         if (person->valueForProperty(kABBirthdayComponentsProperty).isValid())

@@ -1,13 +1,14 @@
 #pragma once
 
-// The address-book events of the shared address book: for each person in the book's order
-// the birthday (when the person has one), then one event per other date in entry order. The
-// book is first read when events are first asked for, so a store that leaves the address book
-// out never reads it; from then on its outside changes are passed on.
+// The address-book events of an address book: for each person in the book's order the
+// birthday (when the person has one), then one event per other date in entry order. The book
+// is asked for (and so made) when events are first asked for, so a store that leaves the
+// address book out never reads it; from then on its outside changes are passed on.
 
 #include "store/addressbookeventsource.h"
 
 #include <QPointer>
+#include <functional>
 
 class AddressBook;
 
@@ -16,8 +17,13 @@ class AddressBookPeopleSource final : public AddressBookEventSource
     Q_OBJECT
 
 public:
+    explicit AddressBookPeopleSource(std::function<AddressBook&()> book);
+
     QMEventList addressBookEvents() override;
+    // The events of every person of the book, as addressBookEvents() makes them.
+    static QMEventList eventsOf(const AddressBook& book);
 
 private:
+    std::function<AddressBook&()> m_book;
     QPointer<AddressBook> m_observed;
 };

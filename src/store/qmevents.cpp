@@ -1,16 +1,13 @@
 #include "store/qmevents.h"
 
 #include "model/eventprefetch.h"
+#include "platform/logging.h"
+#include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
 
 namespace {
-std::unique_ptr<QMEvents>& sharedSlot()
-{
-    static std::unique_ptr<QMEvents> events;
-    return events;
-}
 
 // A reference day as a plain calendar day: its calendar set to GMT, no zone of its own.
 DateComponents plainDay(DateComponents d)
@@ -40,8 +37,14 @@ QMEvents::QMEvents(std::shared_ptr<AddressBookEventSource> source)
 }
 
 QMEvents::QMEvents(bool includingSystemAddressBook, std::shared_ptr<AddressBookEventSource> source)
-    : m_addressBook(source ? std::move(source) : AddressBookEventSource::shared())
+    : m_addressBook(std::move(source))
 {
+    if (!m_addressBook) {
+        Q_ASSERT_X(false, "QMEvents", "made without an address-book source");
+        qCCritical(lcStore) << "QMEvents: made without an address-book source; the address book "
+                               "is left out";
+        m_addressBook = std::make_shared<EmptyAddressBookEventSource>();
+    }
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
             this, &QMEvents::birthdayChanged);
     if (includingSystemAddressBook)
@@ -57,17 +60,7 @@ QMEvents::~QMEvents() = default;
 
 QMEvents& QMEvents::sharedEvents()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<QMEvents>();
-    return *slot;
-}
-
-std::unique_ptr<QMEvents> QMEvents::installShared(std::unique_ptr<QMEvents> events)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(events);
-    return previous;
+    return RootPart<QMEvents>::get("QMEvents::sharedEvents");
 }
 
 void QMEvents::postChange()

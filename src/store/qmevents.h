@@ -11,6 +11,7 @@
 #include "model/qmevent.h"
 #include "platform/error.h"
 #include "platform/notificationcenter.h"
+#include "store/addressbookeventsource.h"
 #include "store/listfilestamp.h"
 
 #include <QObject>
@@ -19,24 +20,22 @@
 #include <memory>
 #include <optional>
 
-class AddressBookEventSource;
 
 class QMEvents : public QObject
 {
     Q_OBJECT
 
 public:
-    // Includes the address book unless "IgnoreAddressBook" is set. A null source means the
-    // shared one.
-    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source = {});
+    // Includes the address book unless "IgnoreAddressBook" is set.
+    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source);
+    // Without a source, a store of list-file birthdays only.
     explicit QMEvents(bool includingSystemAddressBook,
-                      std::shared_ptr<AddressBookEventSource> source = {});
+                      std::shared_ptr<AddressBookEventSource> source =
+                          std::make_shared<EmptyAddressBookEventSource>());
     ~QMEvents() override;
 
-    // The shared store, created on first use.
+    // The application's store, which the composition root makes on first use.
     static QMEvents& sharedEvents();
-    // Replaces the shared store (tests); returns the previous one.
-    static std::unique_ptr<QMEvents> installShared(std::unique_ptr<QMEvents> events);
 
     QMEventList events() const { return m_events; }
     // Makes the list current as it is: no notification, dirty flag untouched.

@@ -380,7 +380,7 @@ bool QMEvents::alertUnsavedListAndSave()
         return true;
     if (answer != Save)
         return false;
-    const int saved = sharedEvents().saveToDefaultLocation(this, false);
+    const int saved = saveToDefaultLocation(this, false);
     if (saved == 1)
         return true;
     if (saved == -1)

@@ -38,12 +38,23 @@ public:
     void setQuietPeriod(int milliseconds);
     void setRetryInterval(int milliseconds) { m_retry.setInterval(milliseconds); }
 
+    // A book has one location for its life: its kind registers a book per location.
+    void setLocations(const QStringList& locations) override
+    {
+        Q_ASSERT(locations == QStringList{m_location});
+        Q_UNUSED(locations);
+    }
+
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
     bool save() override;
     bool hasUnsavedChanges() const override;
     ABPropertyType typeOfProperty(const QString& property) const override;
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
+    QList<std::pair<QString, int>> peopleByLocation() const override
+    {
+        return {{m_location, int(m_people.size())}};
+    }
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
     QString dateChangeRefusal(const QString& uniqueId) const override;

@@ -70,11 +70,11 @@ class TestCardDavRoundTrip : public QObject
     std::unique_ptr<RadicaleServer> m_server;
     std::unique_ptr<Vdirsyncer> m_sync;
     std::unique_ptr<ScopedSettings> m_settings;
-    std::unique_ptr<AddressBook> m_previousBook;
+    std::unique_ptr<VCardAddressBook> m_book;
     QString m_khardFile;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    VCardAddressBook& book() { return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook()); }
+    VCardAddressBook& book() { return *m_book; }
     QByteArray serverCard(const QString& file)
     {
         const RadicaleServer::Reply reply = m_server->request("GET", Collection + file);
@@ -126,14 +126,12 @@ private Q_SLOTS:
         QVERIFY2(m_sync->sync() == 0, qPrintable(m_sync->output()));
 
         m_settings = std::make_unique<ScopedSettings>();
-        m_previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{path("vdir")}));
+        m_book = std::make_unique<VCardAddressBook>(QStringList{path("vdir")});
     }
 
     void cleanupTestCase()
     {
-        if (m_previousBook)
-            AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_book.reset();
         m_settings.reset();
         if (m_server)
             m_server->stop();

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void kindOfLocation_data();
     void kindOfLocation();
 
+    void problemsOfALocation();
     void khardBooks();
     void brokenConfigurationsAreNamedAndSkipped_data();
     void brokenConfigurationsAreNamedAndSkipped();
@@ -168,6 +169,17 @@ void TestContactDiscovery::kindOfLocation()
     QCOMPARE(Locations::kindOf(home.folder(QStringLiteral("d.vcf"))), LocationKind::VCardFolder);
     QCOMPARE(Locations::pathOf(QStringLiteral("thunderbird:~/x/abook.sqlite")),
              QDir::homePath() + QStringLiteral("/x/abook.sqlite"));
+}
+
+void TestContactDiscovery::problemsOfALocation()
+{
+    const QStringList problems{QStringLiteral("'/a/book/x.vcf': bad"), QStringLiteral("'/a/bookish/y.vcf': other"),
+                               QStringLiteral("'/a/book': gone"), QStringLiteral("'thunderbird:/p/abook.sqlite': damaged"),
+                               QStringLiteral("'/p/abook.sqlite-wal': odd")};
+    QCOMPARE(Locations::problemsOf(QStringLiteral("/a/book"), problems),
+             (QStringList{problems.at(0), problems.at(2)}));
+    QCOMPARE(Locations::problemsOf(QStringLiteral("thunderbird:/p/abook.sqlite"), problems),
+             QStringList{problems.at(3)});
 }
 
 void TestContactDiscovery::khardBooks()

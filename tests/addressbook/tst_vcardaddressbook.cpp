@@ -74,28 +74,12 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("H"));
         QVERIFY(!book.recordForUniqueId(QStringLiteral("g")));
-    }
-
-    void locationsComeFromTheSetting()
-    {
-        VdirFixture dir;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path("data")));
-        ScopedSettings settings;
-        qputenv("XDG_DATA_HOME", dataHome);
-        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
-                 QStringList{dir.path("data/contacts")});
-        dir.write("data/contacts/ann.vcf", VdirFixture::card("ann", "Lee;Ann;;;"));
-        dir.write("other/bob.vcf", VdirFixture::card("bob", "Marley;Bob;;;"));
-        auto previous = AddressBook::installSharedAddressBook(nullptr);
-        AddressBook& book = AddressBook::sharedAddressBook();
-        QCOMPARE(uids(book), QStringList{"ann"});
-        QSignalSpy changed(&book, &AddressBook::changedExternally);
-        settings.store().setObject(QStringList{dir.path("other"), dir.path("data/contacts")},
-                                   Keys::AddressBookLocations);
-        QCOMPARE(uids(book), (QStringList{"bob", "ann"}));
-        QCOMPARE(changed.count(), 1);
-        AddressBook::installSharedAddressBook(std::move(previous));
+        // Each location with the people it gave: a folder read already counts where first read.
+        QCOMPARE(book.peopleByLocation(),
+                 (QList<std::pair<QString, int>>{{dir.path("root"), 6},
+                                                 {QStringLiteral("~/export.vcf"), 2},
+                                                 {dir.path("missing"), 0},
+                                                 {dir.path("root/work"), 0}}));
     }
 
     // People are matched by UID; a card without one, or with one an earlier card has, gets an

@@ -3,6 +3,7 @@
 
 #include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardaddressbook.h"
+#include "addressbook/vcarddatesreader.h"
 #include "platform/datecomponents.h"
 #include "vdirfixture.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void flagsOfCardsThatAreNeverWritten();
     void aCardThatCanBeWrittenTakesItsFlagsBack();
     void withoutAStoreTheFlagIsRefused();
+    void theDatesReaderHonoursTheKeptFlags();
 };
 
 void TestVCardReadOnlyFlags::flagsOfCardsThatAreNeverWritten_data()
@@ -121,6 +123,33 @@ void TestVCardReadOnlyFlags::withoutAStoreTheFlagIsRefused()
     VCardAddressBook book({vdir.path()});
     QVERIFY(!book.recordForUniqueId(QStringLiteral("ann"))->setValue(qint64(1), Locked));
     QVERIFY(!book.hasUnsavedChanges());
+}
+
+void TestVCardReadOnlyFlags::theDatesReaderHonoursTheKeptFlags()
+{
+    VdirFixture vdir;
+    // A card of its own UID, then one without: it is known by the identifier the book derives.
+    const QString file = vdir.write(QStringLiteral("two.vcf"), Card + VdirFixture::card("", "Berg;Bo", {"BDAY:1990-01-02"}), 0444);
+    QTemporaryDir data;
+    SourceFlagStore store(data.filePath(QStringLiteral("flags")));
+    {
+        VCardAddressBook book({vdir.path()});
+        book.setFlagStore(&store);
+        QCOMPARE(book.people().size(), 2);
+        QVERIFY(book.people().at(0)->setValue(qint64(0), Active));
+        QVERIFY(book.people().at(0)->setValue(QStringList{QStringLiteral("wed")}, InactiveDates));
+        QVERIFY(book.people().at(1)->setValue(qint64(1), Locked));
+        QVERIFY(book.save());
+    }
+    VCardDatesReader::Result read = VCardDatesReader::read({vdir.path()});
+    QCOMPARE(read.paths, std::vector<QString>{file});
+    QVERIFY(!read.files[0][0].active.has_value());
+    VCardDatesReader::applyKeptFlags(read, store);
+    const auto& people = read.files[0];
+    QCOMPARE(people[0].active, std::optional<qint64>(0));
+    QVERIFY(people[0].otherDates.first().listedInactive);
+    QCOMPARE(people[1].locked, std::optional<qint64>(1));
+    QVERIFY(!people[1].active.has_value());
 }
 
 QTEST_GUILESS_MAIN(TestVCardReadOnlyFlags)

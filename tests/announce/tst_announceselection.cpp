@@ -146,17 +146,11 @@ private Q_SLOTS:
         ScopedSettings settings;
         ScopedClock clock(Today);
         Localization::install(QLocale(QStringLiteral("en_US")));
-        auto ownBook = std::make_unique<MemoryAddressBook>();
-        MemoryAddressBook& book = *ownBook;
+        MemoryAddressBook book;
         struct Restore
         {
-            std::unique_ptr<AddressBook> previous;
-            ~Restore()
-            {
-                AddressBook::installSharedAddressBook(std::move(previous));
-                Localization::uninstall();
-            }
-        } restore{AddressBook::installSharedAddressBook(std::move(ownBook))};
+            ~Restore() { Localization::uninstall(); }
+        } restore;
         book.addPropertiesAndTypes(
             {{QMAddressBookEvent::LockedProperty, kABIntegerProperty},
              {QMAddressBookEvent::InactiveOtherDatesProperty, kABArrayProperty}});

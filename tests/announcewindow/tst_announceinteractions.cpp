@@ -71,7 +71,7 @@ class TestAnnounceInteractions : public QObject
 
     std::unique_ptr<DesktopLauncher> m_previousLauncher;
     RecordingLauncher* m_launcher = nullptr;
-    std::unique_ptr<AddressBook> m_previousBook;
+    std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
 
     QMEventPtr person(const QString& uid, const Emails& emails)
@@ -100,15 +100,14 @@ private Q_SLOTS:
         auto launcher = std::make_unique<RecordingLauncher>();
         m_launcher = launcher.get();
         m_previousLauncher = DesktopLauncher::installShared(std::move(launcher));
-        auto book = std::make_unique<MemoryAddressBook>();
-        m_book = book.get();
-        m_previousBook = AddressBook::installSharedAddressBook(std::move(book));
+        m_ownBook = std::make_unique<MemoryAddressBook>();
+        m_book = m_ownBook.get();
     }
 
     void cleanup()
     {
         DesktopLauncher::installShared(std::move(m_previousLauncher));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_ownBook.reset();
     }
 
     void menuOfAListFileBirthday()
@@ -278,6 +277,36 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(view->viewport(), &onAnn);
         QVERIFY(view->activeMenu());
         view->activeMenu()->close();
+    }
+
+    void menuKeysOpenTheFocusedRowsMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeysOpenTheFocusedRowsMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 3)});
+        f.start();
+        AnnounceView* view = f.controller->view();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(view->activeMenu());
+        QCOMPARE(view->activeMenu()->actions().at(2)->data().value<QMEventPtr>()->name(),
+                 QStringLiteral("Bob"));
+        view->activeMenu()->close();
+        QTRY_VERIFY(!view->activeMenu());
+        // F10 alone is the menu bar's key elsewhere, not the row menu's.
+        QTest::keyClick(view, Qt::Key_F10);
+        QVERIFY(!view->activeMenu());
     }
 
     void trayMenuListsTheAnnouncementAndItsCommands()

@@ -112,13 +112,15 @@ public:
         parts.addressBookEvents = addressBook;
         auto win = std::make_unique<RecordingWindows>();
         windows = win.get();
-        controller = std::make_unique<MainController>(std::move(parts), std::move(win));
+        application = std::make_unique<Application>(std::move(parts));
+        controller = std::make_unique<MainController>(*application, std::move(win));
         dialogs = std::make_unique<ScriptedDialogs>();
     }
     ~AppFixture()
     {
         dialogs.reset();
         controller.reset();
+        application.reset();
         qputenv("XDG_DATA_HOME", m_oldDataHome);
     }
 
@@ -159,6 +161,7 @@ public:
     std::shared_ptr<FakeAddressBook> addressBook;
     RecordingLauncher* launcher = nullptr;
     RecordingWindows* windows = nullptr;
+    std::unique_ptr<Application> application;
     std::unique_ptr<MainController> controller;
     std::unique_ptr<ScriptedDialogs> dialogs;
 

@@ -10,7 +10,7 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
-#include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
 #include "textblocks/textblockmanager.h"
@@ -244,20 +244,17 @@ private Q_SLOTS:
         auto previousSettings =
             SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
-        auto previousSource = AddressBookEventSource::installShared(nullptr);
+        VCardAddressBook book(QStringList{vdir()});
         QStringList fromPeople;
         {
-            QMEvents store;
+            QMEvents store(std::make_shared<AddressBookPeopleSource>(
+                [&book]() -> AddressBook& { return book; }));
             QVERIFY(store.openFilename(listPath(), false));
             fromPeople = uidsOf(QString::fromUtf8(CalendarFeed::text(
                 store.events(), DateComponents(2025, 1, 1, Calendar::gregorian()),
                 CalendarFeedOptions::fromSettings(SettingsStore::standard()),
                 TextBlockManager::sharedTextBlockManager())));
         }
-        AddressBookEventSource::installShared(std::move(previousSource));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
         QCOMPARE(fromPeople, first);
     }

@@ -48,9 +48,10 @@ class TestDesktopWindows : public QObject
             parts.settings =
                 std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
             parts.addressBookEvents = std::make_shared<FakeAddressBook>();
-            auto w = std::make_unique<DesktopWindows>();
+            application = std::make_unique<Application>(std::move(parts));
+            auto w = std::make_unique<DesktopWindows>(*application);
             windows = w.get();
-            controller = std::make_unique<MainController>(std::move(parts), std::move(w));
+            controller = std::make_unique<MainController>(*application, std::move(w));
             dialogs = std::make_unique<ScriptedDialogs>();
             controller->applicationDidFinishLaunching();
         }
@@ -58,10 +59,12 @@ class TestDesktopWindows : public QObject
         {
             dialogs.reset();
             controller.reset();
+            application.reset();
         }
         QTemporaryDir dir;
         ScopedClock clock;
         DesktopWindows* windows = nullptr;
+        std::unique_ptr<Application> application;
         std::unique_ptr<MainController> controller;
         std::unique_ptr<ScriptedDialogs> dialogs;
     };
@@ -72,7 +75,7 @@ private Q_SLOTS:
         Desktop d;
         // A first run without any birthday shows the list window.
         AllBirthdaysController* list =
-            AllBirthdaysController::sharedAllBirthdaysControllerOnlyIfLoaded();
+            d.windows->listWindowIfMade();
         QVERIFY(list);
         QVERIFY(list->window()->isVisible());
         QList<QMenu*> menus;
@@ -89,7 +92,8 @@ private Q_SLOTS:
                  QStringList(
                      {QStringLiteral("New"), QStringLiteral("Open…"), QStringLiteral("-"),
                       QStringLiteral("Save"), QStringLiteral("Save Copy As…"), QStringLiteral("-"),
-                      QStringLiteral("Import…"), QStringLiteral("Export…"), QStringLiteral("-"),
+                      QStringLiteral("Import…"), QStringLiteral("Export…"),
+                  QStringLiteral("Export Calendar…"), QStringLiteral("-"),
                       QStringLiteral("Print…"), QStringLiteral("-"), QStringLiteral("Close Window"),
                       QStringLiteral("Quit")}));
         QCOMPARE(menus.at(1)->actions().size(), 5);

@@ -98,7 +98,8 @@ private Q_SLOTS:
         auto book = std::make_shared<FakeAddressBook>();
         addPeople(*book, 60);
         parts.addressBookEvents = book;
-        MainController controller(std::move(parts), std::make_unique<DesktopWindows>());
+        Application application(std::move(parts));
+    MainController controller(application, std::make_unique<DesktopWindows>(application));
         ScriptedDialogs dialogs;
         controller.applicationDidFinishLaunching();
         controller.showAllBirthdays();

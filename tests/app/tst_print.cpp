@@ -12,7 +12,7 @@
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
-#include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/birthdaylistlocation.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
@@ -34,13 +34,17 @@ const QDate Today(2024, 3, 14);
 const QByteArray Png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlE"
                                               "QVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
-// Everything under a folder: relative path -> size, modification time and content hash.
+// Everything under a folder: relative path -> size, modification time and content hash; all
+// but the index of the address book in the cache folder, the one file the print may write
+// (tst_printindex).
 QMap<QString, QString> snapshot(const QString& root)
 {
     QMap<QString, QString> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (QDir(root).relativeFilePath(path) == QLatin1String(".cache/Quillmere/addressbook.index"))
+            continue;
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         files.insert(
@@ -120,12 +124,11 @@ class TestPrint : public QObject
         auto previousSettings =
             SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
         Defaults::registerDefaults();
-        auto previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{vdir()}));
-        auto previousSource = AddressBookEventSource::installShared(nullptr);
+        VCardAddressBook book(QStringList{vdir()});
         QStringList lines;
         {
-            QMEvents store;
+            QMEvents store(std::make_shared<AddressBookPeopleSource>(
+                [&book]() -> AddressBook& { return book; }));
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
             AnnounceTextModel model;
@@ -134,8 +137,6 @@ class TestPrint : public QObject
                 SettingsStore::standard().dateForKey(Keys::LastLaunch)));
             lines = PrintCommand::lines(model, withKind);
         }
-        AddressBookEventSource::installShared(std::move(previousSource));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
         SettingsStore::installStandard(std::move(previousSettings));
         return lines;
     }
@@ -592,11 +593,11 @@ private Q_SLOTS:
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
         std::FILE* err = std::tmpfile();
-        auto previousBook = AddressBook::installSharedAddressBook(nullptr);
+        // Every book made or gone counts in the generation.
+        const quint64 generation = AddressBook::generation();
         QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
         // It reads the cards for their dates only; the whole book is never built.
-        QVERIFY(!AddressBook::existingSharedAddressBook());
-        AddressBook::installSharedAddressBook(std::move(previousBook));
+        QCOMPARE(AddressBook::generation(), generation);
         std::fclose(out);
         std::fclose(err);
         const QStringList lines =

@@ -107,7 +107,8 @@ private Q_SLOTS:
         socket.write(foreign);
         socket.flush();
         // Taken (the answer comes), but not acted on.
-        QTRY_COMPARE(socket.bytesAvailable(), qint64(3));
+        QByteArray answer;
+        QTRY_COMPARE(answer += socket.readAll(), QByteArray("received\n"));
         QCOMPARE(reopened.count(), 0);
 
         QLocalSocket second;
@@ -142,7 +143,8 @@ private Q_SLOTS:
             socket.flush();
             QTRY_COMPARE(reopened.count(), 1);
             QCOMPARE(reopened.first().first().toStringList(), QStringList{"/a/b.birthdays"});
-            QTRY_COMPARE(socket.bytesAvailable(), qint64(3));
+            QByteArray answer;
+        QTRY_COMPARE(answer += socket.readAll(), QByteArray("received\n"));
             QVERIFY(QFileInfo::exists(path));
         }
         QVERIFY(!QFileInfo::exists(path));

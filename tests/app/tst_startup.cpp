@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(posts.names.first(), Notifications::BirthdayChanged);
         QVERIFY(posts.names.contains(Notifications::BirthdayFileChanged));
         // The announcer exists and moved "LastLaunch" to now.
-        QVERIFY(f.main().application().announcerOnlyIfCreated());
+        QVERIFY(f.main().application().announcerIfMade());
         QCOMPARE(f.settings().dateForKey(Keys::LastLaunch), Clock::now());
         QCOMPARE(
             f.main().application().announcer().missedCompareDate(),
@@ -226,7 +226,8 @@ private Q_SLOTS:
         parts.launcher = std::make_unique<RecordingLauncher>();
         auto w = std::make_unique<RecordingWindows>();
         windows = w.get();
-        MainController controller(std::move(parts), std::move(w));
+        Application application(std::move(parts));
+        MainController controller(application, std::move(w));
         ScriptedDialogs dialogs;
         dialogs.alertAnswers = {0};
         controller.applicationDidFinishLaunching();
@@ -241,17 +242,20 @@ private Q_SLOTS:
     // The application puts back what was shared before it, and tears down its own.
     void theApplicationLeavesNothingBehind()
     {
-        QMEvents* before = &QMEvents::sharedEvents();
+        QVERIFY(!RootPart<QMEvents>::isLent());
+        QVERIFY(!RootPart<AnnounceController>::isLent());
         NotificationCenter* hubBefore = &NotificationCenter::defaultCenter();
         {
             AppFixture f;
             f.main().applicationDidFinishLaunching();
-            QVERIFY(&QMEvents::sharedEvents() != before);
+            // The class-level accessors forward to this application's parts.
+            QCOMPARE(&QMEvents::sharedEvents(), &f.main().application().events());
+            QCOMPARE(&AnnounceController::announcer(), f.main().application().announcerIfMade());
             QVERIFY(&NotificationCenter::defaultCenter() != hubBefore);
         }
-        QCOMPARE(&QMEvents::sharedEvents(), before);
+        QVERIFY(!RootPart<QMEvents>::isLent());
+        QVERIFY(!RootPart<AnnounceController>::isLent());
         QCOMPARE(&NotificationCenter::defaultCenter(), hubBefore);
-        QVERIFY(!AnnounceController::announcerOnlyIfCreated());
     }
 };
 

@@ -75,33 +75,26 @@ struct ListWindowWorld
     ScopedSettings settings;
     ScopedClock clock{QDate(2025, 6, 15)};
     ScriptedDialogs dialogs;
-    ProblemAddressBook* book = nullptr;
-    std::unique_ptr<AddressBook> previousBook;
+    std::unique_ptr<ProblemAddressBook> ownBook = std::make_unique<ProblemAddressBook>();
+    ProblemAddressBook* book = ownBook.get();
     std::shared_ptr<FakePeople> people = std::make_shared<FakePeople>();
-    std::unique_ptr<QMEvents> previousStore;
+    std::unique_ptr<QMEvents> ownStore;
     std::unique_ptr<AllBirthdaysController> controller;
 
     // Address-book events come from `persons`, list-file birthdays from `birthdays`.
     explicit ListWindowWorld(const QMEventList& birthdays = {}, const QMEventList& persons = {})
     {
-        auto ownBook = std::make_unique<ProblemAddressBook>();
-        book = ownBook.get();
-        previousBook = AddressBook::installSharedAddressBook(std::move(ownBook));
         people->events = persons;
-        previousStore = QMEvents::installShared(std::make_unique<QMEvents>(true, people));
-        QMEvents::sharedEvents().addBirthdays(birthdays, true);
+        ownStore = std::make_unique<QMEvents>(true, people);
+        ownStore->addBirthdays(birthdays, true);
     }
-    ~ListWindowWorld()
-    {
-        controller.reset();
-        QMEvents::installShared(std::move(previousStore));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
-    }
+    ~ListWindowWorld() { controller.reset(); }
 
     AllBirthdaysController& make()
     {
-        controller = std::make_unique<AllBirthdaysController>();
+        controller = std::make_unique<AllBirthdaysController>(
+            AllBirthdaysController::Parts{*ownStore, *ownBook});
         return *controller;
     }
-    QMEvents& store() { return QMEvents::sharedEvents(); }
+    QMEvents& store() { return *ownStore; }
 };

@@ -127,7 +127,7 @@ void TestAllBirthdaysController::statistics_data()
     QTest::addColumn<QString>("stats");
     QTest::addColumn<QString>("title");
     QTest::newRow("empty") << QMEventList{} << QMEventList{}
-                           << "Number of events: 0\nAverage person age: 0.0 years"
+                           << "No events"
                            << "0 events";
     // Aged 30 and 41 on 15 June 2025; the no-year birthday and the other date do not count.
     QTest::newRow("four events")

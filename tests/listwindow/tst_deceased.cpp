@@ -9,6 +9,7 @@
 #include "model/qmbirthday.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
 
@@ -34,13 +35,19 @@ class TestDeceased : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
     std::unique_ptr<ScopedClock> m_clock;
-    std::unique_ptr<AddressBook> m_previousBook;
-    std::shared_ptr<AddressBookEventSource> m_previousSource;
+    std::unique_ptr<VCardAddressBook> m_book;
+
+    // The source the application gives its store: the events of the book.
+    std::shared_ptr<AddressBookEventSource> people()
+    {
+        return std::make_shared<AddressBookPeopleSource>(
+            [this]() -> AddressBook& { return *m_book; });
+    }
 
     QMEventList events()
     {
         QMEventList list;
-        for (const ABPersonPtr& person : AddressBook::sharedAddressBook().people()) {
+        for (const ABPersonPtr& person : m_book->people()) {
             list.append(QMBirthday::eventWithABPerson(*person));
             const ABMultiValue dates =
                 person->valueForProperty(kABOtherDateComponentsProperty).value<ABMultiValue>();
@@ -66,15 +73,12 @@ private Q_SLOTS:
         m_settings = std::make_unique<ScopedSettings>();
         m_settings->store().setObject(QStringList{m_dir.path()}, Keys::AddressBookLocations);
         m_clock = std::make_unique<ScopedClock>(QDate(2025, 12, 5));
-        m_previousBook = AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{m_dir.path()}));
-        m_previousSource = AddressBookEventSource::installShared(nullptr);
+        m_book = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
     }
 
     void cleanup()
     {
-        AddressBookEventSource::installShared(std::move(m_previousSource));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_book.reset();
         m_clock.reset();
         m_settings.reset();
     }
@@ -101,7 +105,7 @@ private Q_SLOTS:
 
     void theAnnouncementLeavesThemOutUnlessAsked()
     {
-        QMEvents store; // the shared address book's people
+        QMEvents store(people()); // the address book's people
         auto announced = [&] {
             QStringList names;
             for (const QMEventPtr& e : AnnounceSelection::birthdaysToAnnounce(

@@ -48,12 +48,9 @@ class TestAddressBookEventsOnVCards : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
-    std::unique_ptr<AddressBook> m_previous;
+    std::unique_ptr<VCardAddressBook> m_book;
 
-    VCardAddressBook& book()
-    {
-        return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook());
-    }
+    VCardAddressBook& book() { return *m_book; }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     // Events in the store's order: per person the birthday, then each other date in order.
@@ -82,14 +79,13 @@ private Q_SLOTS:
                                "0206\r\nEND:VCARD\r\n");
         write(file("ann.vcf"), Ann);
         m_settings = std::make_unique<ScopedSettings>();
-        auto vcards = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
-        vcards->setQuietPeriod(60000);
-        m_previous = AddressBook::installSharedAddressBook(std::move(vcards));
+        m_book = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
+        m_book->setQuietPeriod(60000);
     }
 
     void cleanup()
     {
-        AddressBook::installSharedAddressBook(std::move(m_previous));
+        m_book.reset();
         m_settings.reset();
         QLocale::setDefault(QLocale::c());
     }
@@ -149,8 +145,7 @@ private Q_SLOTS:
         // The entry keeps its identity across a fresh read, a date change and a lock.
         tea->setLocked(true);
         tea->setDateComponents(DateComponents(1898, 1, 15, Calendar::gregorian()));
-        AddressBook::installSharedAddressBook(
-            std::make_unique<VCardAddressBook>(QStringList{m_dir.path()}));
+        m_book = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
         const auto again =
             QMAnniversary::anniversaryWithABPerson(*book().recordForUniqueId("alice"), id);
         QVERIFY(again->isEqual(*tea));

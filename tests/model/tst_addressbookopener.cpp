@@ -128,7 +128,6 @@ private Q_SLOTS:
         book->setFileForPerson(QStringLiteral("ann"), QStringLiteral("/home/u/contacts/ann.vcf"));
         book->setFileForPerson(QStringLiteral("-rf"), QStringLiteral("/home/u/contacts/minus.vcf"));
         const ABPersonPtr person = book->addPerson(uid, {});
-        auto previousBook = AddressBook::installSharedAddressBook(std::move(book));
         auto launcher = std::make_unique<RecordingLauncher>();
         RecordingLauncher* recorder = launcher.get();
         recorder->starts = starts;
@@ -142,7 +141,6 @@ private Q_SLOTS:
                  starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
 
         DesktopLauncher::installShared(std::move(previousLauncher));
-        AddressBook::installSharedAddressBook(std::move(previousBook));
     }
 };
 

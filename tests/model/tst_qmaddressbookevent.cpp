@@ -37,8 +37,8 @@ class TestQMAddressBookEvent : public QObject
     Q_OBJECT
 
     std::unique_ptr<ScopedSettings> m_settings;
+    std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
-    std::unique_ptr<AddressBook> m_previous;
 
     ABPersonPtr ann()
     {
@@ -57,14 +57,13 @@ private Q_SLOTS:
     void init()
     {
         m_settings = std::make_unique<ScopedSettings>();
-        auto book = std::make_unique<MemoryAddressBook>();
-        m_book = book.get();
-        m_previous = AddressBook::installSharedAddressBook(std::move(book));
+        m_ownBook = std::make_unique<MemoryAddressBook>();
+        m_book = m_ownBook.get();
     }
 
     void cleanup()
     {
-        AddressBook::installSharedAddressBook(std::move(m_previous));
+        m_ownBook.reset();
         m_settings.reset();
         Localization::uninstall();
     }
@@ -270,9 +269,8 @@ private Q_SLOTS:
         if (locked.isValid())
             values.insert(Locked, locked);
         if (!defined) {
-            auto fresh = std::make_unique<MemoryAddressBook>();
-            m_book = fresh.get();
-            AddressBook::installSharedAddressBook(std::move(fresh));
+            m_ownBook = std::make_unique<MemoryAddressBook>();
+            m_book = m_ownBook.get();
         }
         const auto event =
             QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));

@@ -38,14 +38,12 @@ struct PreferencesFixture
 {
     explicit PreferencesFixture(const std::function<void(SettingsStore&)>& presets = {})
     {
-        previousBook = AddressBook::installSharedAddressBook(std::make_unique<MemoryAddressBook>());
         if (presets)
             presets(settings.store());
         controller.setAutostart(std::make_unique<Autostart>(
             autostartDir.filePath(QStringLiteral("autostart")), QStringLiteral("quillmere")));
         controller.showWindow();
     }
-    ~PreferencesFixture() { AddressBook::installSharedAddressBook(std::move(previousBook)); }
 
     template <typename T> T* control(const QString& objectName) const
     {
@@ -55,7 +53,7 @@ struct PreferencesFixture
     ScopedSettings settings;
     ScriptedDialogs dialogs;
     QTemporaryDir autostartDir;
-    std::unique_ptr<AddressBook> previousBook;
+    MemoryAddressBook book;
     Updater updater;
-    PreferencesController controller{updater};
+    PreferencesController controller{updater, book};
 };

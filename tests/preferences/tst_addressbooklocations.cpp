@@ -1,10 +1,12 @@
 // The list of address-book locations in the preferences window, against the real address book.
 
 #include "addressbook/addressbook.h"
+#include "app/application.h"
 #include "platform/localization.h"
 #include "preferences/addressbooklocations.h"
 #include "preferences/preferencescontroller.h"
 #include "scripteddialogs.h"
+#include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "settings/updater.h"
 #include "testenvironment.h"
@@ -32,12 +34,16 @@ private Q_SLOTS:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("hello\n");
         bad.close();
+        // The real address book, as the application makes it from the settings and keeps it
+        // in step with them.
+        Application::Parts parts;
+        parts.settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
+        Application application(std::move(parts));
+        Defaults::registerDefaults();
         settings.store().setObject(QStringList(), Keys::AddressBookLocations);
-        // The real address book, made from the settings on first use.
-        auto previous = AddressBook::installSharedAddressBook(nullptr);
         {
             Updater updater;
-            PreferencesController controller(updater);
+            PreferencesController controller(updater, application.addressBook());
             controller.showWindow();
             AddressBookLocations& locations = *controller.ui().addressBookLocations;
             QString answer;
@@ -65,10 +71,9 @@ private Q_SLOTS:
             locations.removeButton()->click();
             QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
                      QStringList{both.at(0)});
-            QVERIFY(AddressBook::sharedAddressBook().readProblems().isEmpty());
+            QVERIFY(application.addressBook().readProblems().isEmpty());
             QCOMPARE(locations.list()->count(), 1);
         }
-        AddressBook::installSharedAddressBook(std::move(previous));
     }
 
     void problemsBelongToTheirLocation_data()

@@ -48,19 +48,17 @@ struct Editor
 {
     explicit Editor(const QStringList& columns)
     {
-        previousBook = AddressBook::installSharedAddressBook(std::make_unique<MemoryAddressBook>());
         settings.store().setObject(columns, Keys::AnnounceColumns);
         controller.showWindow();
     }
-    ~Editor() { AddressBook::installSharedAddressBook(std::move(previousBook)); }
     ColumnEditor& editor() { return *controller.ui().columns; }
 
     ScopedSettings settings;
     ScopedClock clock{QDate(2024, 3, 14)};
     ScriptedDialogs dialogs;
-    std::unique_ptr<AddressBook> previousBook;
+    MemoryAddressBook book;
     Updater updater;
-    PreferencesController controller{updater};
+    PreferencesController controller{updater, book};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/localization.h"
+#include "preferences/addressbooklocations.h"
 #include "preferences/fontfields.h"
 #include "preferences/qmcolorwell.h"
 #include "preferencestestsupport.h"
@@ -479,15 +480,12 @@ private Q_SLOTS:
         ScopedSettings settings;
         Updater updater;
         updater.setAutomaticallyChecksForUpdates(true);
-        MemoryAddressBook* book = nullptr;
-        auto previous = AddressBook::installSharedAddressBook(
-            std::unique_ptr<AddressBook>(book = new MemoryAddressBook));
-        PreferencesController controller(updater);
+        MemoryAddressBook book;
+        PreferencesController controller(updater, book);
         controller.showWindow();
         QVERIFY(controller.ui().automaticallyCheckForUpdate->isChecked());
         controller.ui().automaticallyCheckForUpdate->click();
         QVERIFY(!updater.automaticallyChecksForUpdates());
-        AddressBook::installSharedAddressBook(std::move(previous));
     }
 
     void startAtLoginWritesTheAutostartEntry()
@@ -523,10 +521,22 @@ private Q_SLOTS:
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
-        PreferencesController again(f.updater);
+        PreferencesController again(f.updater, f.book);
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(1100, 1050));
         QVERIFY(again.ui().februarian->isChecked());
+    }
+
+    // The list window's empty state leads here: the locations in view, the keyboard on them.
+    void theAddressBookSectionOpensWithTheKeyboardOnIt()
+    {
+        PreferencesFixture f;
+        f.controller.window()->hide();
+        f.controller.showAddressBookSection();
+        QVERIFY(QTest::qWaitForWindowExposed(f.controller.window()));
+        QListWidget* list = f.controller.ui().addressBookLocations->list();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QVERIFY(!list->visibleRegion().isEmpty());
     }
 };
 

@@ -47,8 +47,7 @@ struct Both
     ScopedClock clock{Today};
     ScriptedDialogs dialogs;
     QTemporaryDir autostartDir;
-    std::unique_ptr<AddressBook> previousBook =
-        AddressBook::installSharedAddressBook(std::make_unique<MemoryAddressBook>());
+    MemoryAddressBook book;
     QMEvents store{false};
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
@@ -66,7 +65,7 @@ struct Both
         announcer = std::make_unique<AnnounceController>(store);
         announcement =
             std::make_unique<AnnounceWindowController>(*announcer, screens, attention, tray);
-        preferences = std::make_unique<PreferencesController>(updater);
+        preferences = std::make_unique<PreferencesController>(updater, book);
         preferences->setAutostart(
             std::make_unique<Autostart>(autostartDir.path(), QStringLiteral("quillmere")));
         // As the application connects them.
@@ -82,7 +81,6 @@ struct Both
         preferences.reset();
         announcement.reset();
         announcer.reset();
-        AddressBook::installSharedAddressBook(std::move(previousBook));
     }
     QWidget& window() { return *announcement->window(); }
     const PreferencesUi& ui() { return preferences->ui(); }

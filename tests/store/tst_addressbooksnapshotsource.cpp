@@ -1,9 +1,13 @@
 // The print's one reading of the vCard locations against the address book itself: the same
 // events in the same order, named, dated and flagged alike, and the same problems.
 
+#include "addressbook/addressbooksources.h"
+#include "addressbook/sourceflagstore.h"
+#include "memoryaddressbook.h"
 #include "model/qmsnapshotevent.h"
 #include "addressbook/vcardaddressbook.h"
 #include "formats/vcard/vcarddate.h"
+#include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
 #include "store/addressbooksnapshotsource.h"
@@ -53,6 +57,12 @@ class TestAddressBookSnapshotSource : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
     QList<qint64> m_placeholderYears;
+    AddressBookSources m_sources = [this] {
+        AddressBookSources sources;
+        sources.add(VCardAddressBook::source(
+            std::make_shared<SourceFlagStore>(m_dir.filePath(QStringLiteral("flags")))));
+        return sources;
+    }();
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     void write(const QString& name, const QByteArray& bytes)
@@ -118,18 +128,22 @@ class TestAddressBookSnapshotSource : public QObject
                 path("single.vcf"), path("book/a/notes.vcf/below")};
     }
 
+    // The years of the setting, as the composition root sets them before the first card.
+    void usePlaceholderYears()
+    {
+        if (const auto years = Defaults::placeholderYears(m_settings->store()))
+            VCardDates::setPlaceholderYears(*years);
+    }
+
     // Events and problems of the address book as the desktop program reads it.
     std::pair<QStringList, QStringList> byTheBook()
     {
-        AddressBook::usePlaceholderYearsSetting();
-        auto previous =
-            AddressBook::installSharedAddressBook(std::make_unique<VCardAddressBook>(locations()));
-        AddressBookPeopleSource source;
-        std::pair<QStringList, QStringList> read{shown(source.addressBookEvents()),
-                                                 AddressBook::sharedAddressBook().readProblems()};
-        AddressBook::installSharedAddressBook(std::move(previous));
-        return read;
+        usePlaceholderYears();
+        VCardAddressBook book(locations());
+        AddressBookPeopleSource source([&book]() -> AddressBook& { return book; });
+        return {shown(source.addressBookEvents()), book.readProblems()};
     }
+
 
 private Q_SLOTS:
     void init()
@@ -171,7 +185,7 @@ private Q_SLOTS:
 
         const LogCapture quiet; // the broken files say so on every reading
         const auto [events, problems] = byTheBook();
-        AddressBookSnapshotSource snapshot;
+        AddressBookSnapshotSource snapshot(m_sources, locations());
         const QStringList read = shown(snapshot.addressBookEvents());
         QCOMPARE(read, events);
         QCOMPARE(snapshot.readProblems(), problems);
@@ -193,7 +207,7 @@ private Q_SLOTS:
             QFile f(path("book/a/ann.vcf"));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        AddressBookSnapshotSource snapshot;
+        AddressBookSnapshotSource snapshot(m_sources, locations());
         LogCapture log;
         for (const QMEventPtr& e : snapshot.addressBookEvents()) {
             const bool active = e->active();
@@ -210,6 +224,38 @@ private Q_SLOTS:
         QFile f(path("book/a/ann.vcf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A kind that cannot read dates alone is read through a book of its own; the kinds come in
+    // the order of their first locations; a kind nobody registered is a problem, never left
+    // out quietly.
+    void otherKindsAreReadThroughTheirBook()
+    {
+        AddressBookSources sources = m_sources;
+        std::unique_ptr<MemoryAddressBook> made;
+        QStringList askedFor;
+        sources.add({QStringLiteral("memory"),
+                     [&](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+                         askedFor = locations;
+                         auto book = std::make_unique<MemoryAddressBook>();
+                         book->addPerson(QStringLiteral("m"),
+                                         {{kABFirstNameProperty, QStringLiteral("Mem")},
+                                          {kABBirthdayComponentsProperty,
+                                           QVariant::fromValue(DateComponents(
+                                               1990, 7, 8, Calendar::gregorian()))}});
+                         return book;
+                     },
+                     {}});
+        AddressBookSnapshotSource snapshot(
+            sources, {"memory:one", path("single.vcf"), "eds:", "memory:two"});
+        const QStringList read = shown(snapshot.addressBookEvents());
+        QCOMPARE(askedFor, (QStringList{"memory:one", "memory:two"}));
+        QCOMPARE(read.size(), 3);
+        QVERIFY(read.at(0).startsWith(QStringLiteral("Mem||1990-07-08|")));
+        QVERIFY(read.at(1).startsWith(QStringLiteral("Sam Single|")));
+        QVERIFY(read.at(2).startsWith(QStringLiteral("Zoe Zed|")));
+        QCOMPARE(snapshot.readProblems().size(), 1);
+        QVERIFY(snapshot.readProblems().at(0).startsWith(QStringLiteral("'eds:': ")));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/notificationcenter.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbookpeoplesource.h"
 #include "store/qmevents.h"
 #include "testenvironment.h"
 
@@ -43,8 +44,7 @@ class TestAddressBookSync : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
-    std::unique_ptr<AddressBook> m_previousBook;
-    std::shared_ptr<AddressBookEventSource> m_previousSource;
+    std::unique_ptr<VCardAddressBook> m_book;
 
     QString vdir() const { return m_dir->filePath(QStringLiteral("contacts")); }
     void write(const QString& name, const QByteArray& card)
@@ -53,7 +53,13 @@ class TestAddressBookSync : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(card);
     }
-    VCardAddressBook& book() { return static_cast<VCardAddressBook&>(AddressBook::sharedAddressBook()); }
+    VCardAddressBook& book() { return *m_book; }
+    // The source the application gives its store: the events of this test's book.
+    std::shared_ptr<AddressBookEventSource> people()
+    {
+        return std::make_shared<AddressBookPeopleSource>(
+            [this]() -> AddressBook& { return *m_book; });
+    }
 
 private Q_SLOTS:
     void init()
@@ -64,24 +70,20 @@ private Q_SLOTS:
         write(QStringLiteral("2-bob.vcf"), Bob);
         m_settings = std::make_unique<ScopedSettings>();
         m_settings->store().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
-        auto vcards = std::make_unique<VCardAddressBook>(QStringList{vdir()});
-        vcards->setQuietPeriod(100);
-        m_previousBook = AddressBook::installSharedAddressBook(std::move(vcards));
-        // A fresh shared source, so that it follows this test's book.
-        m_previousSource = AddressBookEventSource::installShared(nullptr);
+        m_book = std::make_unique<VCardAddressBook>(QStringList{vdir()});
+        m_book->setQuietPeriod(100);
     }
 
     void cleanup()
     {
-        AddressBookEventSource::installShared(std::move(m_previousSource));
-        AddressBook::installSharedAddressBook(std::move(m_previousBook));
+        m_book.reset();
         m_settings.reset();
         m_dir.reset();
     }
 
     void peopleInOrderAfterTheListFileBirthdays()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         QCOMPARE(names(store.events()),
                  (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)", "Alice Liddell (Boat trip)",
                               "Bob Marley"}));
@@ -98,7 +100,7 @@ private Q_SLOTS:
 
     void ignoringTheAddressBookDropsAndRestoresItsEvents()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         store.addBirthday(Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false), true);
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
@@ -111,7 +113,7 @@ private Q_SLOTS:
 
         // Ignored from the start: neither creating the store nor reading a file adds any.
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
-        QMEvents ignoring;
+        QMEvents ignoring(people());
         QCOMPARE(ignoring.count(), 0);
         const QString path = m_dir->filePath(QStringLiteral("list.birthdays"));
         QVERIFY(store.saveFilename(path));
@@ -121,7 +123,7 @@ private Q_SLOTS:
 
     void outsideChangeReloadsAndKeepsTheListFileBirthdays()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         const auto a = Birthday::birthdayWithName(QStringLiteral("A"), DateComponents(1990, 1, 1), true, false);
         const auto b = Birthday::birthdayWithName(QStringLiteral("B"), DateComponents(1990, 1, 2), true, false);
         store.removeAddressBookBirthdaysSilent();
@@ -146,7 +148,7 @@ private Q_SLOTS:
 
     void ourOwnWritesDoNotReload()
     {
-        QMEvents store(true);
+        QMEvents store(true, people());
         const QMEventList before = store.events();
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         before.at(0)->setActive(false); // writes X-QUILLMERE-ACTIVE into alice's card
@@ -167,7 +169,7 @@ private Q_SLOTS:
         const Khard khard(m_dir->path(), vdir(), "4.0");
         if (!khard.isInstalled())
             QSKIP("khard is not installed");
-        QMEvents store(true);
+        QMEvents store(true, people());
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
         int rc = -1;
         khard.run({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},

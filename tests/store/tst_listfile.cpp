@@ -115,7 +115,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<FakeAddressBook> m_book;
     QMEvents* m_store = nullptr;
-    std::unique_ptr<QMEvents> m_previousShared;
+    std::unique_ptr<QMEvents> m_ownStore;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
@@ -143,14 +143,13 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_book = std::make_shared<FakeAddressBook>();
         m_book->people = {{"Ann", day(1970, 1, 5), {day(1995, 6, 1)}}};
-        auto store = std::make_unique<QMEvents>(m_book);
-        m_store = store.get();
-        m_previousShared = QMEvents::installShared(std::move(store));
+        m_ownStore = std::make_unique<QMEvents>(m_book);
+        m_store = m_ownStore.get();
     }
     void cleanup()
     {
         const QStringList unexpected = m_dialogs->unexpected;
-        QMEvents::installShared(std::move(m_previousShared));
+        m_ownStore.reset();
         m_store = nullptr;
         m_book.reset();
         m_dir.reset();

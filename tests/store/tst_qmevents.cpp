@@ -1,6 +1,7 @@
 #include "model/birthday.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
+#include "platform/rootpart.h"
 #include "store/qmevents.h"
 #include "storetestsupport.h"
 #include "testenvironment.h"
@@ -327,13 +328,23 @@ private Q_SLOTS:
         QCOMPARE(m_book->calls, calls + 2);
     }
 
-    void theSharedStoreIsReplaceable()
+    // The class-level accessor hands out the store the composition root lends, and the one
+    // lent before comes back when a lease ends.
+    void theSharedStoreIsTheRootsStore()
     {
         auto mine = makeStore();
-        QMEvents* raw = mine.get();
-        auto previous = QMEvents::installShared(std::move(mine));
-        QCOMPARE(&QMEvents::sharedEvents(), raw);
-        QMEvents::installShared(std::move(previous));
+        auto other = makeStore();
+        QVERIFY(!RootPart<QMEvents>::isLent());
+        {
+            RootPart<QMEvents>::Lease lease([&]() -> QMEvents& { return *mine; });
+            QCOMPARE(&QMEvents::sharedEvents(), mine.get());
+            {
+                RootPart<QMEvents>::Lease inner([&]() -> QMEvents& { return *other; });
+                QCOMPARE(&QMEvents::sharedEvents(), other.get());
+            }
+            QCOMPARE(&QMEvents::sharedEvents(), mine.get());
+        }
+        QVERIFY(!RootPart<QMEvents>::isLent());
     }
 
     void announcementPartsMatchTheThreeQueries_data()

@@ -16,6 +16,10 @@ public:
     ABPersonPtr addPerson(const QString& uid, const ABValues& values, const QByteArray& image = {});
     void removePerson(const QString& uid);
 
+    // Records the locations; the people stay as they were added.
+    void setLocations(const QStringList& locations) override { m_locations = locations; }
+    QStringList locations() const { return m_locations; }
+
     QList<ABPersonPtr> people() const override { return m_people; }
     bool save() override;
     bool hasUnsavedChanges() const override { return m_unsaved; }
@@ -43,6 +47,7 @@ protected:
     QByteArray imageDataForPerson(const ABPerson& person) const override;
 
 private:
+    QStringList m_locations;
     QList<ABPersonPtr> m_people;
     QHash<QString, QByteArray> m_images;
     QHash<QString, QString> m_files;

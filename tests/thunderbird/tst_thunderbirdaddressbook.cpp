@@ -7,6 +7,7 @@
 #include "addressbook/vcardpersons.h"
 #include "formats/vcard/vcardcontact.h"
 #include "thunderbird/thunderbirdaddressbook.h"
+#include "thunderbird/thunderbirddatesreader.h"
 #include "thunderbirdbooks.h"
 #include "../formats/vcard/vcardtestfiles.h"
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void flagsGoToOurOwnFileAndTheBookStaysAsItWas();
     void seesChangesAfterAQuietPeriod();
     void showsTheBookWithThunderbirdWhenInstalled();
+    void theDatesReaderReadsWhatTheBookShows();
 };
 
 void TestThunderbirdAddressBook::readsVCardsOfTheCurrentLayout()
@@ -124,6 +126,7 @@ void TestThunderbirdAddressBook::readsVCardsOfTheCurrentLayout()
     QVERIFY2(ab.readProblems().isEmpty(), qPrintable(ab.readProblems().join(u'\n')));
     const QList<ABPersonPtr> people = ab.people();
     QCOMPARE(people.size(), 3);
+    QCOMPARE(ab.peopleByLocation(), (QList<std::pair<QString, int>>{{location(path), 3}}));
     QCOMPARE(people.at(0)->uniqueId(), QStringLiteral("a-uid"));
     QCOMPARE(people.at(0)->valueForProperty(kABNicknameProperty).toString(), QStringLiteral("Annie"));
     QCOMPARE(birthday(people.at(0)), day(1980, 5, 12));
@@ -393,6 +396,45 @@ void TestThunderbirdAddressBook::showsTheBookWithThunderbirdWhenInstalled()
     fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(ab.showCommand(QStringLiteral("u")), (QStringList{program, QStringLiteral("-addressbook")}));
     qputenv("PATH", oldPath);
+}
+
+void TestThunderbirdAddressBook::theDatesReaderReadsWhatTheBookShows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("abook.sqlite"));
+    {
+        Book book(path, Layout::Current);
+        book.addVCardCard(QStringLiteral("b"), ThunderbirdBooks::vcard(QStringLiteral("b"), QStringLiteral("Bea"), QStringLiteral("Berg"),
+                                                                       {"BDAY:--0229", "ANNIVERSARY;PROP-ID=wed:20100612"}));
+        book.addCard(QStringLiteral("a"), {{QStringLiteral("FirstName"), QStringLiteral("Ann")},
+                                           {QStringLiteral("BirthYear"), QStringLiteral("1980")},
+                                           {QStringLiteral("BirthMonth"), QStringLiteral("5")},
+                                           {QStringLiteral("BirthDay"), QStringLiteral("12")}});
+    }
+    QTemporaryDir data;
+    SourceFlagStore flags(data.filePath(QStringLiteral("flags")));
+    QVERIFY(flags.setFlag(location(path), QStringLiteral("b"), Locked, qint64(1)));
+    QVERIFY(flags.setFlag(location(path), QStringLiteral("b"), LockedDates, QStringList{QStringLiteral("wed")}));
+    const QString damaged = dir.filePath(QStringLiteral("abook-1.sqlite"));
+    QFile junk(damaged);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(2048, 'j'));
+    junk.close();
+
+    const VCardDatesReader::Result r = ThunderbirdDatesReader::read({location(path), location(damaged)}, &flags);
+    QCOMPARE(r.paths, (std::vector<QString>{location(path), location(damaged)}));
+    QCOMPARE(r.problems.size(), 1);
+    QVERIFY(r.problems.first().startsWith(QStringLiteral("'%1': damaged").arg(location(damaged))));
+    QCOMPARE(r.files[1].size(), size_t(0));
+    const auto& people = r.files[0];
+    QCOMPARE(people.size(), size_t(2));
+    QCOMPARE(people[0].firstName, QStringLiteral("Ann"));
+    QCOMPARE(people[0].birthday->year, 1980);
+    QVERIFY(!people[0].locked.has_value());
+    QCOMPARE(people[1].lastName, QStringLiteral("Berg"));
+    QCOMPARE(people[1].birthday->year, DateComponents::Undefined);
+    QCOMPARE(people[1].locked, std::optional<qint64>(1));
+    QVERIFY(people[1].otherDates.first().listedLocked);
 }
 
 QTEST_GUILESS_MAIN(TestThunderbirdAddressBook)

@@ -1,0 +1,96 @@
+// The composition root: what it makes, when, and how the parts follow the settings.
+
+#include "../addressbook/vdirfixture.h"
+#include "app/application.h"
+#include "settings/defaults.h"
+#include "settings/settingskeys.h"
+#include "testenvironment.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList uids(const AddressBook& book)
+{
+    QStringList list;
+    for (const ABPersonPtr& person : book.people())
+        list.append(person->uniqueId());
+    return list;
+}
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+    static std::unique_ptr<Application> make(const VdirFixture& dir)
+    {
+        Application::Parts parts;
+        parts.settings = std::make_unique<SettingsStore>(dir.path("Quillmere.conf"));
+        auto application = std::make_unique<Application>(std::move(parts));
+        Defaults::registerDefaults();
+        return application;
+    }
+
+private Q_SLOTS:
+    // The book is made from "AddressBookLocations" when first asked for, and reads the new
+    // locations when the setting changes.
+    void theAddressBookFollowsTheSetting()
+    {
+        VdirFixture dir;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path("data")));
+        const auto application = make(dir);
+        qputenv("XDG_DATA_HOME", dataHome);
+        SettingsStore& settings = SettingsStore::standard();
+        QCOMPARE(settings.stringArrayForKey(Keys::AddressBookLocations),
+                 QStringList{dir.path("data/contacts")});
+        dir.write("data/contacts/ann.vcf", VdirFixture::card("ann", "Lee;Ann;;;"));
+        dir.write("other/bob.vcf", VdirFixture::card("bob", "Marley;Bob;;;"));
+        QVERIFY(!application->addressBookIfMade());
+        AddressBook& book = application->addressBook();
+        QCOMPARE(uids(book), QStringList{"ann"});
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+        settings.setObject(QStringList{dir.path("other"), dir.path("data/contacts")},
+                           Keys::AddressBookLocations);
+        QCOMPARE(uids(book), (QStringList{"bob", "ann"}));
+        QCOMPARE(changed.count(), 1);
+        // A kind this build cannot read is said, not left out.
+        settings.setObject(QStringList{dir.path("other"), QStringLiteral("nosuchkind:/x")},
+                           Keys::AddressBookLocations);
+        QCOMPARE(uids(book), QStringList{"bob"});
+        QCOMPARE(book.readProblems().size(), 1);
+        QVERIFY(book.readProblems().at(0).startsWith(QStringLiteral("'nosuchkind:/x': ")));
+    }
+
+    // A store that leaves the address book out never makes it.
+    void noBookWhileNobodyAsks()
+    {
+        VdirFixture dir;
+        const auto application = make(dir);
+        SettingsStore::standard().setBool(true, Keys::IgnoreAddressBook);
+        application->events();
+        application->announcer();
+        QVERIFY(!application->addressBookIfMade());
+        SettingsStore::standard().setBool(false, Keys::IgnoreAddressBook);
+        QVERIFY(application->addressBookIfMade());
+    }
+
+    // Paths are vCard folders and files; nothing else is registered yet.
+    void theStandardKinds()
+    {
+        QTemporaryDir dir;
+        const AddressBookSources sources = Application::standardAddressBookSources(
+            std::make_shared<SourceFlagStore>(dir.filePath(QStringLiteral("flags"))));
+        const AddressBookSources::Source* paths = sources.find(QString());
+        QVERIFY(paths);
+        QVERIFY(paths->open);
+        QVERIFY(paths->readDates);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApplication)
+#include "tst_application.moc"
