@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "addressbook/vcardaddressbook.h"
+#include "eds/edsaddressbook.h"
 #include "formats/vcard/vcarddate.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
@@ -36,6 +37,7 @@ AddressBookSources Application::standardAddressBookSources(std::shared_ptr<Sourc
 {
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
+    sources.add(EdsAddressBook::source(flags));
     return sources;
 }
 

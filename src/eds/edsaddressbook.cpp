@@ -27,10 +27,10 @@ QString bookLocation(const QString& uid)
 
 } // namespace
 
-EdsAddressBook::EdsAddressBook(EdsService* service, const QString& unavailable,
+EdsAddressBook::EdsAddressBook(std::shared_ptr<EdsService> service, const QString& unavailable,
                                const QStringList& locations, SourceFlagStore& flags,
                                QObject* parent)
-    : AddressBook(parent), m_service(service), m_unavailable(unavailable), m_locations(locations),
+    : AddressBook(parent), m_service(std::move(service)), m_unavailable(unavailable), m_locations(locations),
       m_flags(flags)
 {
     m_quiet.setSingleShot(true);
@@ -60,6 +60,8 @@ void EdsAddressBook::setLocations(const QStringList& locations)
 {
     if (locations == m_locations)
         return;
+    if (hasUnsavedChanges())
+        save();
     m_locations = locations;
     if (arrange())
         Q_EMIT changedExternally();
@@ -302,16 +304,16 @@ QList<EdsBookInfo> EdsAddressBook::openBooks() const
     return books;
 }
 
-QHash<QString, int> EdsAddressBook::peopleCountByLocation() const
+QList<std::pair<QString, int>> EdsAddressBook::peopleByLocation() const
 {
-    QHash<QString, int> counts;
+    QList<std::pair<QString, int>> counts;
     for (const QString& location : m_locations) {
         const QString uid = location.mid(Locations::GnomeScheme.size()).trimmed();
         int count = 0;
         for (const Book& book : m_books)
             if (uid.isEmpty() || book.info.uid == uid)
                 count += int(book.people.size());
-        counts.insert(location, count);
+        counts.append({location, count});
     }
     return counts;
 }

@@ -23,6 +23,7 @@
 // identifier, and a change of a date is refused; dateChangeRefusal() says where to make it.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "eds/edscards.h"
 #include "eds/edsservice.h"
 
@@ -45,12 +46,16 @@ public:
     static constexpr int WriteAttempts = 4;
 
     // service: null when the module could not be had, unavailable then says why.
-    EdsAddressBook(EdsService* service, const QString& unavailable, const QStringList& locations,
-                   SourceFlagStore& flags, QObject* parent = nullptr);
+    EdsAddressBook(std::shared_ptr<EdsService> service, const QString& unavailable,
+                   const QStringList& locations, SourceFlagStore& flags, QObject* parent = nullptr);
     ~EdsAddressBook() override;
 
+    // The kind "eds:" for the root; the module is loaded when a book of this kind is first
+    // opened, and then once for all of them.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+
     QStringList locations() const { return m_locations; }
-    void setLocations(const QStringList& locations);
+    void setLocations(const QStringList& locations) override;
     // How long changes are gathered before they are applied.
     void setQuietPeriod(int milliseconds) { m_quiet.setInterval(milliseconds); }
     // Called once a write's card is made, before the contact is fetched again and sent: the
@@ -62,8 +67,7 @@ public:
 
     // The books read, in order: their identifiers and names.
     QList<EdsBookInfo> openBooks() const;
-    // How many people each location gave, by location.
-    QHash<QString, int> peopleCountByLocation() const;
+    QList<std::pair<QString, int>> peopleByLocation() const override;
 
     QList<ABPersonPtr> people() const override { return m_people; }
     ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
@@ -133,7 +137,7 @@ private:
     Attempt attemptWrite(Book& book, Contact& contact, QString* why);
     bool refuse(const ABPerson& person, const QString& property, const QString& why) const;
 
-    EdsService* m_service;
+    std::shared_ptr<EdsService> m_service;
     QString m_unavailable;
     QStringList m_locations;
     SourceFlagStore& m_flags;

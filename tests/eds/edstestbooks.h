@@ -26,10 +26,10 @@ inline QStringList tool(const QStringList& arguments, bool* ok)
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-inline std::unique_ptr<EdsService> service()
+inline std::shared_ptr<EdsService> service()
 {
     QString error;
-    std::unique_ptr<EdsService> s = EdsModule::load(QStringLiteral(QM_EDS_MODULE_FILE), &error);
+    std::shared_ptr<EdsService> s = EdsModule::load(QStringLiteral(QM_EDS_MODULE_FILE), &error);
     if (!s)
         qWarning().noquote() << error;
     return s;

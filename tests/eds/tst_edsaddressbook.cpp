@@ -63,7 +63,7 @@ class TestEdsAddressBook : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EdsService> m_service;
+    std::shared_ptr<EdsService> m_service;
     QTemporaryDir m_scratch;
     std::unique_ptr<SourceFlagStore> m_flags;
 
@@ -90,7 +90,7 @@ class TestEdsAddressBook : public QObject
 
     std::unique_ptr<EdsAddressBook> open(const QString& book)
     {
-        auto ab = std::make_unique<EdsAddressBook>(m_service.get(), QString(),
+        auto ab = std::make_unique<EdsAddressBook>(m_service, QString(),
                                                    QStringList{QStringLiteral("eds:") + book}, *m_flags);
         ab->setQuietPeriod(50);
         return ab;
@@ -280,7 +280,7 @@ private Q_SLOTS:
     {
         QString uid;
         const QString book = oneCard(QStringLiteral("among-all"), &uid);
-        EdsAddressBook all(m_service.get(), QString(), {QStringLiteral("eds:")}, *m_flags);
+        EdsAddressBook all(m_service, QString(), {QStringLiteral("eds:")}, *m_flags);
         QVERIFY(all.recordForUniqueId(EdsAddressBook::uniqueIdFor(book, uid)));
         const QList<EdsBookInfo> books = all.openBooks();
         QCOMPARE(books.first().uid, QStringLiteral("system-address-book"));

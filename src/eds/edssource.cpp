@@ -1,0 +1,33 @@
+#include "eds/edsaddressbook.h"
+
+#include "eds/edsmodule.h"
+
+namespace {
+
+// The module's service, loaded on first use; what could not be loaded is said, not retried.
+struct LazyService
+{
+    std::shared_ptr<EdsService> service;
+    QString problem;
+    bool tried = false;
+
+    std::shared_ptr<EdsService> get()
+    {
+        if (!std::exchange(tried, true))
+            service = EdsModule::load(EdsModule::path(), &problem);
+        return service;
+    }
+};
+
+} // namespace
+
+AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+{
+    auto lazy = std::make_shared<LazyService>();
+    return {QStringLiteral("eds"),
+            [flags, lazy](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+                std::shared_ptr<EdsService> service = lazy->get();
+                return std::make_unique<EdsAddressBook>(service, lazy->problem, locations, *flags);
+            },
+            {}};
+}
