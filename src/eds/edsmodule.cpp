@@ -12,8 +12,11 @@ QString path()
     if (!chosen.isEmpty())
         return QFileInfo(chosen).isFile() ? chosen : QString();
     QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates.append(QCoreApplication::applicationDirPath() + QStringLiteral("/modules/") + FileName);
+    if (QCoreApplication::instance()) {
+        const QString bin = QCoreApplication::applicationDirPath();
+        candidates.append(bin + QStringLiteral("/modules/") + FileName);
+        candidates.append(bin + QStringLiteral("/" QM_MODULE_DIR_FROM_BIN "/") + FileName);
+    }
     candidates.append(QStringLiteral(QM_MODULE_DIR "/") + FileName);
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isFile())

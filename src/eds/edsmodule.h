@@ -2,8 +2,8 @@
 
 // Finds and loads the module that reaches GNOME's address books (package quillmere-eds). It
 // is looked for beside the program, in its modules folder (a build tree), then in the
-// application's folder of the system's libraries; QUILLMERE_EDS_MODULE names another file. A
-// module once loaded stays loaded: libebook registers GLib types that cannot be taken back.
+// application's folder of the libraries of the program's prefix, then of the prefix it was
+// configured with; QUILLMERE_EDS_MODULE names another file. A module once loaded stays loaded: libebook registers GLib types that cannot be taken back.
 
 #include "eds/edsservice.h"
 
