@@ -113,7 +113,8 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
     return argv;
 }
 
-void open(const QString& uid, const QString& file, bool edit)
+void open(const QString& uid, const QString& file, bool edit,
+          const std::optional<QStringList>& bookCommand)
 {
     Q_UNUSED(edit);
     DesktopLauncher& desktop = DesktopLauncher::shared();
@@ -129,6 +130,13 @@ void open(const QString& uid, const QString& file, bool edit)
         } else {
             logWarning(why);
         }
+    }
+    if (bookCommand && !bookCommand->isEmpty()) {
+        QStringList argv = *bookCommand;
+        const QString program = argv.takeFirst();
+        if (desktop.startDetached(program, argv))
+            return;
+        logWarning(QStringLiteral("could not start '%1'").arg(program));
     }
     if (file.isEmpty()) {
         logWarning(QStringLiteral("no card file for UID '%1'").arg(uid));

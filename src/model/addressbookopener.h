@@ -24,6 +24,9 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
                                          const QString& file, QString* why);
 
 // file: the person's card file, empty when the book knows none.
-void open(const QString& uid, const QString& file, bool edit);
+// bookCommand: the program of the person's book that shows it (AddressBook::showCommand), tried
+// when no editor command is set or it cannot run, before the card file.
+void open(const QString& uid, const QString& file, bool edit,
+          const std::optional<QStringList>& bookCommand = std::nullopt);
 
 } // namespace AddressBookOpener

@@ -220,7 +220,8 @@ QList<std::pair<QString, QString>> QMAddressBookEvent::emailAddressesAndLabels()
 void QMAddressBookEvent::openInAddressBookEditable(bool edit) const
 {
     AddressBookOpener::open(m_addressBookUID,
-                            m_book ? m_book->fileForPerson(m_addressBookUID) : QString(), edit);
+                            m_book ? m_book->fileForPerson(m_addressBookUID) : QString(), edit,
+                            m_book ? m_book->showCommand(m_addressBookUID) : std::nullopt);
 }
 
 bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const

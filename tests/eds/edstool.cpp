@@ -3,7 +3,7 @@
 // application's back and shows what EDS holds.
 //
 //   edstool books                      uid, tab, name of each enabled address book
-//   edstool new-book NAME [ldap]       makes a local (or a read-only LDAP) book, prints its uid
+//   edstool new-book NAME              makes a local book, prints its uid
 //   edstool add BOOK FILE              adds each card of the file, prints each new uid
 //   edstool fill BOOK COUNT            adds COUNT people with birthdays
 //   edstool set BOOK UID NAME VALUE    replaces the contact's NAME lines by one with VALUE
@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,7 +94,7 @@ void add(EBookClient* client, const std::vector<EContact*>& contacts)
     g_slist_free_full(list, g_object_unref);
 }
 
-int newBook(const char* name, bool ldap)
+int newBook(const char* name)
 {
     ESourceRegistry* r = registry();
     GError* error = nullptr;
@@ -104,21 +103,8 @@ int newBook(const char* name, bool ldap)
         fail("source", error);
     e_source_set_display_name(source, name);
     ESourceBackend* book = E_SOURCE_BACKEND(e_source_get_extension(source, E_SOURCE_EXTENSION_ADDRESS_BOOK));
-    if (ldap) {
-        // Nobody answers at this address: the book opens offline, and LDAP books offline are
-        // read-only.
-        e_source_set_parent(source, "ldap-stub");
-        e_source_backend_set_backend_name(book, "ldap");
-        ESourceAuthentication* auth = E_SOURCE_AUTHENTICATION(
-            e_source_get_extension(source, E_SOURCE_EXTENSION_AUTHENTICATION));
-        e_source_authentication_set_host(auth, "127.0.0.1");
-        e_source_authentication_set_port(auth, 9);
-        ESourceOffline* offline = E_SOURCE_OFFLINE(e_source_get_extension(source, E_SOURCE_EXTENSION_OFFLINE));
-        e_source_offline_set_stay_synchronized(offline, TRUE);
-    } else {
-        e_source_set_parent(source, "local-stub");
-        e_source_backend_set_backend_name(book, "local");
-    }
+    e_source_set_parent(source, "local-stub");
+    e_source_backend_set_backend_name(book, "local");
     if (!e_source_registry_commit_source_sync(r, source, nullptr, &error))
         fail("commit", error);
     std::printf("%s\n", e_source_get_uid(source));
@@ -141,8 +127,8 @@ int main(int argc, char** argv)
         g_list_free_full(sources, g_object_unref);
         return 0;
     }
-    if (command == "new-book" && argc >= 3)
-        return newBook(argv[2], argc > 3 && std::strcmp(argv[3], "ldap") == 0);
+    if (command == "new-book" && argc == 3)
+        return newBook(argv[2]);
     if (command == "add" && argc == 4) {
         std::vector<EContact*> contacts;
         for (const std::string& card : cardsOf(argv[3]))

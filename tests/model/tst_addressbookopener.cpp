@@ -113,6 +113,13 @@ private Q_SLOTS:
             << "khard edit {uid}" << true << true << "-rf"
             << QStringList{"show file:///home/u/contacts/minus.vcf"};
         QTest::newRow("nobody") << "" << true << true << "nobody" << QStringList();
+        // A book with a program of its own (GNOME Contacts) shows the person there.
+        QTest::newRow("the book's program") << "" << true << true << "gnome"
+                                            << QStringList{"start gnome-contacts|--email=g@x"};
+        QTest::newRow("the editor before the book's program")
+            << "khard edit {uid}" << true << true << "gnome" << QStringList{"start khard|edit|gnome"};
+        QTest::newRow("the book's program fails")
+            << "" << false << true << "gnome" << QStringList{"start gnome-contacts|--email=g@x"};
     }
 
     void opening()
@@ -127,6 +134,8 @@ private Q_SLOTS:
         auto book = std::make_unique<MemoryAddressBook>();
         book->setFileForPerson(QStringLiteral("ann"), QStringLiteral("/home/u/contacts/ann.vcf"));
         book->setFileForPerson(QStringLiteral("-rf"), QStringLiteral("/home/u/contacts/minus.vcf"));
+        book->setShowCommand(QStringLiteral("gnome"),
+                             {QStringLiteral("gnome-contacts"), QStringLiteral("--email=g@x")});
         const ABPersonPtr person = book->addPerson(uid, {});
         auto launcher = std::make_unique<RecordingLauncher>();
         RecordingLauncher* recorder = launcher.get();
@@ -138,7 +147,7 @@ private Q_SLOTS:
         QMBirthday::eventWithABPerson(*person)->openInAddressBookEditable(true);
         QCOMPARE(recorder->calls, calls);
         QCOMPARE(log.lines().isEmpty(),
-                 starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
+                 starts && (command.isEmpty() || uid != u"-rf") && uid != u"nobody");
 
         DesktopLauncher::installShared(std::move(previousLauncher));
     }
