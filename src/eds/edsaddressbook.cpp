@@ -157,8 +157,12 @@ bool EdsAddressBook::arrange()
         }
         ordered.push_back(std::move(b));
         Book& added = ordered.back();
-        for (const EdsCard& card : cards)
-            take(added, card);
+        // Each card stands alone: read on a few threads, the people then made in order.
+        std::vector<EdsContact> reads(cards.size());
+        FileAccess::inParallel(qsizetype(cards.size()),
+                               [&](qsizetype i) { reads[size_t(i)] = EdsCards::read(cards[size_t(i)].vcard); });
+        for (size_t i = 0; i < cards.size(); ++i)
+            take(added, cards[i].uid, std::move(reads[i]));
         changed = true;
     }
     m_books = std::move(ordered);
@@ -201,19 +205,19 @@ ABValues EdsAddressBook::valuesFor(const Book& book, const Contact& contact,
     return values;
 }
 
-bool EdsAddressBook::take(Book& book, const EdsCard& card)
+bool EdsAddressBook::take(Book& book, const QString& cardUid, EdsContact read)
 {
-    if (card.uid.isEmpty())
-        return false;
-    EdsContact read = EdsCards::read(card.vcard);
-    if (!read.problem.isEmpty()) {
-        logWarning(QStringLiteral("'%1' in '%2': %3").arg(card.uid, book.info.uid, read.problem));
+    const QString uid = cardUid.isEmpty() ? read.uid : cardUid;
+    if (!read.problem.isEmpty() || uid.isEmpty()) {
+        logWarning(QStringLiteral("a contact of '%1': %2")
+                       .arg(book.info.uid, read.problem.isEmpty() ? QStringLiteral("it has no UID")
+                                                                  : read.problem));
         return false;
     }
-    const QString id = uniqueIdFor(book.info.uid, card.uid);
+    const QString id = uniqueIdFor(book.info.uid, uid);
     auto it = m_contacts.find(id);
     if (it == m_contacts.end()) {
-        Contact contact{nullptr, book.info.uid, card.uid, {}, {}};
+        Contact contact{nullptr, book.info.uid, uid, {}, {}};
         const ABValues values = valuesFor(book, contact, read);
         contact.read = std::move(read);
         contact.person = std::make_shared<ABPerson>(id, values, this);
@@ -241,8 +245,11 @@ void EdsAddressBook::rebuildPeople()
 void EdsAddressBook::receive(const QString& bookUid, EdsBook::Changes changes)
 {
     auto& received = m_received[bookUid];
-    for (EdsCard& card : changes.changed)
-        received.insert(card.uid, std::move(card.vcard));
+    for (EdsCard& card : changes.changed) {
+        const QString uid = card.uid.isEmpty() ? EdsCards::read(card.vcard).uid : card.uid;
+        if (!uid.isEmpty())
+            received.insert(uid, std::move(card.vcard));
+    }
     for (const QString& uid : changes.removed)
         received.insert(uid, std::nullopt);
     // Not restarted by each change: a steady stream of them still shows within the period.
@@ -265,7 +272,7 @@ void EdsAddressBook::applyReceived()
             const QString id = uniqueIdFor(book->info.uid, c.key());
             if (c->has_value()) {
                 const bool known = m_contacts.contains(id);
-                if (take(*book, EdsCard{c.key(), **c})) {
+                if (take(*book, c.key(), EdsCards::read(**c))) {
                     changed = true;
                     structure = structure || !known;
                 }

@@ -24,6 +24,7 @@
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
+#include "addressbook/contactdiscovery.h"
 #include "eds/edscards.h"
 #include "eds/edsservice.h"
 
@@ -53,6 +54,9 @@ public:
     // The kind "eds:" for the root; the module is loaded when a book of this kind is first
     // opened, and then once for all of them.
     static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+    // What a first run and the preferences offer: "eds:" (every book) first, then each enabled
+    // book by its name; "eds:" alone when GNOME's books cannot be listed (service null).
+    static QList<DiscoveredSource> discoveredSources(EdsService* service);
 
     QStringList locations() const { return m_locations; }
     void setLocations(const QStringList& locations) override;
@@ -114,8 +118,9 @@ private:
     // The contact's values as the book shows them: the card's, with the kept flags of a
     // contact that is never written and the unsaved changes laid over.
     ABValues valuesFor(const Book& book, const Contact& contact, const EdsContact& read) const;
-    // Takes a contact as read; true when its person is new or its values changed.
-    bool take(Book& book, const EdsCard& card);
+    // Takes a contact as read (uid empty: the card's); true when its person is new or its
+    // values changed.
+    bool take(Book& book, const QString& uid, EdsContact read);
     void rebuildPeople();
     void receive(const QString& bookUid, EdsBook::Changes changes);
     void applyReceived();

@@ -34,6 +34,7 @@ EdsContact read(const QByteArray& vcard)
     }
     const VCard& card = file.cards().first();
     const VCardContact contact = VCardContact::read(file, card);
+    c.uid = contact.uid;
     c.values = VCardPersons::valuesFor(contact);
     c.writable = card.isWritable() && file.cards().size() == 1;
     c.version = card.version;

@@ -12,6 +12,7 @@
 
 struct EdsContact
 {
+    QString uid; // the card's
     ABValues values;
     // Whether the card reads back exactly enough to be rewritten without loss.
     bool writable = false;

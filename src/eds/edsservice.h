@@ -24,7 +24,7 @@ struct EdsBookInfo
 
 struct EdsCard
 {
-    QString uid;      // the contact's identifier in its book
+    QString uid;      // the contact's identifier in its book; empty: the card's UID
     QByteArray vcard; // the card as EDS keeps it (vCard 3.0)
 };
 

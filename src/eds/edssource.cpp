@@ -1,5 +1,6 @@
 #include "eds/edsaddressbook.h"
 
+#include "addressbook/locationkind.h"
 #include "eds/edsmodule.h"
 
 namespace {
@@ -20,6 +21,18 @@ struct LazyService
 };
 
 } // namespace
+
+QList<DiscoveredSource> EdsAddressBook::discoveredSources(EdsService* service)
+{
+    const QString program = QStringLiteral("GNOME");
+    QList<DiscoveredSource> found{{Locations::GnomeScheme, LocationKind::Gnome,
+                                   tr("all address books"), program, {}}};
+    QString error;
+    const std::optional<QList<EdsBookInfo>> books = service ? service->books(&error) : std::nullopt;
+    for (const EdsBookInfo& book : books.value_or(QList<EdsBookInfo>()))
+        found.append({Locations::GnomeScheme + book.uid, LocationKind::Gnome, book.displayName, program, {}});
+    return found;
+}
 
 AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
 {

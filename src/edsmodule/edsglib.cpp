@@ -21,11 +21,6 @@ QByteArray cardText(EContact* contact)
     return bytes;
 }
 
-QString uidOf(EContact* contact)
-{
-    return QString::fromUtf8(static_cast<const char*>(e_contact_get_const(contact, E_CONTACT_UID)));
-}
-
 struct ContextPump::Timer
 {
     QTimer timer;

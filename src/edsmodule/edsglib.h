@@ -24,7 +24,6 @@ using Ref = std::unique_ptr<T, Unref>;
 // The error's message, freeing it; "unknown error" for none.
 QString take(GError* error);
 QByteArray cardText(EContact* contact);
-QString uidOf(EContact* contact);
 
 // Qt's event loop dispatches GLib's default context only when Qt was built with GLib and
 // QT_NO_GLIB is not set; otherwise the context is polled a few times a second, so that the

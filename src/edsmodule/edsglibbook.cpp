@@ -32,10 +32,10 @@ bool EdsGlibBook::listCards(std::vector<EdsCard>* cards, QString* error)
         return false;
     }
     cards->reserve(cards->size() + g_slist_length(contacts));
-    for (GSList* l = contacts; l; l = l->next) {
-        EContact* contact = E_CONTACT(l->data);
-        cards->push_back({EdsGlib::uidOf(contact), EdsGlib::cardText(contact)});
-    }
+    // The text as EDS sent it, untouched: asking the contact for its UID would make libebook
+    // parse the card, and the text would then be written anew (most of a listing's time).
+    for (GSList* l = contacts; l; l = l->next)
+        cards->push_back({QString(), EdsGlib::cardText(E_CONTACT(l->data))});
     g_slist_free_full(contacts, g_object_unref);
     return true;
 }
@@ -102,10 +102,8 @@ bool EdsGlibBook::watch(std::function<void(Changes)> onChange, QString* error)
 void EdsGlibBook::onObjects(EBookClientView*, GSList* contacts, gpointer self)
 {
     Changes changes;
-    for (GSList* l = contacts; l; l = l->next) {
-        EContact* contact = E_CONTACT(l->data);
-        changes.changed.push_back({EdsGlib::uidOf(contact), EdsGlib::cardText(contact)});
-    }
+    for (GSList* l = contacts; l; l = l->next)
+        changes.changed.push_back({QString(), EdsGlib::cardText(E_CONTACT(l->data))});
     static_cast<EdsGlibBook*>(self)->m_onChange(std::move(changes));
 }
 

@@ -162,6 +162,19 @@ private Q_SLOTS:
         QCOMPARE(ab.people().size(), 0);
     }
 
+    void offersEveryBookFirstThenEachByName()
+    {
+        FakeService service;
+        const QList<DiscoveredSource> found = EdsAddressBook::discoveredSources(&service);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.at(0).location, QStringLiteral("eds:"));
+        QCOMPARE(found.at(1).location, QStringLiteral("eds:b1"));
+        QCOMPARE(found.at(1).displayName(), QStringLiteral("GNOME: Family"));
+        QCOMPARE(found.at(1).kind, LocationKind::Gnome);
+        // Even where GNOME cannot be asked, every book is the first run's default.
+        QCOMPARE(EdsAddressBook::discoveredSources(nullptr).size(), 1);
+    }
+
     void namesWhatIsMissing()
     {
         SourceFlagStore flags(m_dir.filePath(QStringLiteral("none.flags")));
