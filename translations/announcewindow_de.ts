@@ -64,6 +64,20 @@
     </context>
     <context>
         <name>AnnounceWindow</name>
+        <message numerus="yes">
+            <source>%n above</source>
+            <translation>
+                <numerusform>%n darüber</numerusform>
+                <numerusform>%n darüber</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>+ %n more</source>
+            <translation>
+                <numerusform>+ %n weiterer</numerusform>
+                <numerusform>+ %n weitere</numerusform>
+            </translation>
+        </message>
         <message>
             <source>Birthdays</source>
             <translation>Geburtstage</translation>

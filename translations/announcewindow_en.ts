@@ -64,6 +64,20 @@
     </context>
     <context>
         <name>AnnounceWindow</name>
+        <message numerus="yes">
+            <source>%n above</source>
+            <translation>
+                <numerusform>%n above</numerusform>
+                <numerusform>%n above</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>+ %n more</source>
+            <translation>
+                <numerusform>+ %n more</numerusform>
+                <numerusform>+ %n more</numerusform>
+            </translation>
+        </message>
         <message>
             <source>Birthdays</source>
             <translation>Birthdays</translation>

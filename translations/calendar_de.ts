@@ -91,6 +91,10 @@
     <context>
         <name>CalendarExport</name>
         <message>
+            <source>Export Calendar…</source>
+            <translation>Kalender exportieren …</translation>
+        </message>
+        <message>
             <source>Export Calendar</source>
             <translation>Kalender exportieren</translation>
         </message>
@@ -129,13 +133,6 @@ The system reported: %2</source>
             <translation>Der Kalender konnte nicht nach „%1“ exportiert werden.
 
 Das System meldete: %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainController</name>
-        <message>
-            <source>Export Calendar…</source>
-            <translation>Kalender exportieren …</translation>
         </message>
     </context>
 </TS>

@@ -91,6 +91,10 @@
     <context>
         <name>CalendarExport</name>
         <message>
+            <source>Export Calendar…</source>
+            <translation>Export Calendar…</translation>
+        </message>
+        <message>
             <source>Export Calendar</source>
             <translation>Export Calendar</translation>
         </message>
@@ -129,13 +133,6 @@ The system reported: %2</source>
             <translation>The calendar could not be exported to “%1”.
 
 The system reported: %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainController</name>
-        <message>
-            <source>Export Calendar…</source>
-            <translation>Export Calendar…</translation>
         </message>
     </context>
 </TS>

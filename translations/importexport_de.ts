@@ -4,10 +4,6 @@
     <context>
         <name>ImportExportCommands</name>
         <message>
-            <source>Exported birthdays.txt</source>
-            <translation>Exportierte Geburtstage.txt</translation>
-        </message>
-        <message>
             <source>Importing birthdays…</source>
             <translation>Geburtstage werden importiert …</translation>
         </message>
@@ -64,6 +60,25 @@
                 <numerusform>Allerdings konnte %Ln Zeile der Eingabedatei nicht interpretiert werden.</numerusform>
                 <numerusform>Allerdings konnten %Ln Zeilen der Eingabedatei nicht interpretiert werden.</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>TextExporter</name>
+        <message>
+            <source>Export…</source>
+            <translation>Exportieren …</translation>
+        </message>
+        <message>
+            <source>Export Birthdays</source>
+            <translation>Geburtstage exportieren</translation>
+        </message>
+        <message>
+            <source>Exported birthdays.txt</source>
+            <translation>Exportierte Geburtstage.txt</translation>
+        </message>
+        <message>
+            <source>Text files (*.txt)</source>
+            <translation>Textdateien (*.txt)</translation>
         </message>
     </context>
 </TS>

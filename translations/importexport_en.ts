@@ -4,10 +4,6 @@
     <context>
         <name>ImportExportCommands</name>
         <message>
-            <source>Exported birthdays.txt</source>
-            <translation>Exported birthdays.txt</translation>
-        </message>
-        <message>
             <source>Importing birthdays…</source>
             <translation>Importing birthdays…</translation>
         </message>
@@ -64,6 +60,25 @@
                 <numerusform>However, %Ln line in the input file could not be interpreted.</numerusform>
                 <numerusform>However, %Ln lines in the input file could not be interpreted.</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>TextExporter</name>
+        <message>
+            <source>Export…</source>
+            <translation>Export…</translation>
+        </message>
+        <message>
+            <source>Export Birthdays</source>
+            <translation>Export Birthdays</translation>
+        </message>
+        <message>
+            <source>Exported birthdays.txt</source>
+            <translation>Exported birthdays.txt</translation>
+        </message>
+        <message>
+            <source>Text files (*.txt)</source>
+            <translation>Text files (*.txt)</translation>
         </message>
     </context>
 </TS>

@@ -1,7 +1,10 @@
 # Sourced by the screenshot scenes of the announcement: a private display, a home with six
-# people around today (one missed, one today, one locked), and a shot of the window alone.
+# people around today (one missed, one today, one locked), and a shot of the window as a
+# desktop shows it: composited over a backdrop, so its rounded corners and its translucency
+# are in the picture.
 #
 #   . scripts/lib/announcescene.sh
+#   as_desktop SIZE                 # the display, a window manager, a compositor, a backdrop
 #   as_people [with-pictures]       # the address book, pictures drawn with ImageMagick
 #   as_shoot PROGRAM OUT.png        # starts the program, waits for the window, takes it
 
@@ -14,6 +17,13 @@ as_picture() { # file, background colour, letter
     convert -size 96x96 xc:none -fill "$2" -draw 'circle 48,48 48,2' \
         -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
         -gravity center -pointsize 48 -annotate 0 "$3" "$1"
+}
+
+as_desktop() {
+    xs_start "$1"
+    xs_start_wm
+    xs_start_compositor
+    xsetroot -solid '#4f6f8f'
 }
 
 as_people() {
@@ -50,7 +60,11 @@ as_shoot() {
         sleep 0.1
     done
     sleep 0.5
-    import -window "$id" "$out"
+    # The window with a margin of backdrop around it, taken from the composited screen.
+    eval "$geometry"
+    local margin=5  # as far as the window keeps from the edges of the screen
+    import -window root -crop "$((WIDTH + 2 * margin))x$((HEIGHT + 2 * margin))+$((X - margin))+$((Y - margin))" \
+        +repage "$out"
     echo "screenshots: $out ($(echo "$geometry" | tr '\n' ' '))"
     kill "$pid"
     wait "$pid" 2>/dev/null || true

@@ -65,3 +65,12 @@ std::unique_ptr<AddressBook> AddressBookSources::open(const QStringList& locatio
 {
     return std::make_unique<CombinedAddressBook>(*this, locations);
 }
+
+QList<std::function<QList<DiscoveredSource>(const DiscoveryContext&)>> AddressBookSources::finders() const
+{
+    QList<std::function<QList<DiscoveredSource>(const DiscoveryContext&)>> all;
+    for (const Source& source : m_sources)
+        if (source.discover)
+            all.append(source.discover);
+    return all;
+}

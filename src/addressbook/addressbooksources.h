@@ -12,6 +12,7 @@
 // never skipped quietly.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/contactdiscovery.h"
 #include "addressbook/vcarddatesreader.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ public:
         // Whether each location has a book (and a reading) of its own, as for a kind whose
         // locations are separate files (one Thunderbird book each).
         bool bookPerLocation = false;
+        // The books of this kind the user already has, for a first run and the preferences
+        // (a module that is not always built in, such as GNOME's books, finds its own here);
+        // may be empty.
+        std::function<QList<DiscoveredSource>(const DiscoveryContext&)> discover;
     };
 
     // A later registration of the same scheme replaces the earlier one.
@@ -67,6 +72,9 @@ public:
     // The read problem of a location whose kind is not registered, worded as
     // AddressBook::readProblems() words one.
     static QString unavailableProblem(const QString& location);
+
+    // The finders of every kind that has one, for DiscoveryContext::moreFinders.
+    QList<std::function<QList<DiscoveredSource>(const DiscoveryContext&)>> finders() const;
 
     // The book over all the locations; see CombinedAddressBook.
     std::unique_ptr<AddressBook> open(const QStringList& locations) const;

@@ -152,12 +152,42 @@ ABNameOrdering CombinedAddressBook::defaultNameOrdering() const
                            : m_parts.front().book->defaultNameOrdering();
 }
 
-QString CombinedAddressBook::fileForPerson(const QString& uniqueId) const
+AddressBook* CombinedAddressBook::bookOf(const QString& uniqueId) const
 {
     for (const Part& part : m_parts)
         if (part.book->recordForUniqueId(uniqueId))
-            return part.book->fileForPerson(uniqueId);
-    return {};
+            return part.book.get();
+    return nullptr;
+}
+
+QString CombinedAddressBook::fileForPerson(const QString& uniqueId) const
+{
+    const AddressBook* book = bookOf(uniqueId);
+    return book ? book->fileForPerson(uniqueId) : QString();
+}
+
+QString CombinedAddressBook::dateChangeRefusal(const QString& uniqueId) const
+{
+    const AddressBook* book = bookOf(uniqueId);
+    return book ? book->dateChangeRefusal(uniqueId) : QString();
+}
+
+std::optional<QStringList> CombinedAddressBook::showCommand(const QString& uniqueId) const
+{
+    const AddressBook* book = bookOf(uniqueId);
+    return book ? book->showCommand(uniqueId) : std::nullopt;
+}
+
+QList<std::pair<QString, int>> CombinedAddressBook::peopleByLocation() const
+{
+    QHash<QString, int> counts;
+    for (const Part& part : m_parts)
+        for (const auto& [location, people] : part.book->peopleByLocation())
+            counts[location] += people;
+    QList<std::pair<QString, int>> result;
+    for (const QString& location : m_locations)
+        result.append({location, counts.value(location)});
+    return result;
 }
 
 QStringList CombinedAddressBook::readProblems() const

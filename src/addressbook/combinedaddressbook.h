@@ -37,6 +37,10 @@ public:
     int addPropertiesAndTypes(const QHash<QString, ABPropertyType>& properties) override;
     ABNameOrdering defaultNameOrdering() const override;
     QString fileForPerson(const QString& uniqueId) const override;
+    QString dateChangeRefusal(const QString& uniqueId) const override;
+    std::optional<QStringList> showCommand(const QString& uniqueId) const override;
+    // In the order of the locations; one of a kind nobody registered gave nobody.
+    QList<std::pair<QString, int>> peopleByLocation() const override;
     // The locations of kinds nobody registered first, then every book's problems in order.
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
@@ -59,6 +63,8 @@ private:
     // true when a book was made or closed.
     bool arrange(const QStringList& locations);
     std::unique_ptr<AddressBook> takeBook(const QString& key);
+    // The inner book that holds the person, else null.
+    AddressBook* bookOf(const QString& uniqueId) const;
     void watch(AddressBook& book);
 
     const AddressBookSources& m_sources;

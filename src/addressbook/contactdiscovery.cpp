@@ -171,6 +171,15 @@ QHash<QString, QString> thunderbirdBookNames(const QString& profile, DiscoveryRe
     return names;
 }
 
+QString bookName(const QHash<QString, QString>& names, const QString& file)
+{
+    const QString name = names.value(file);
+    if (!name.isEmpty())
+        return name;
+    return file == QLatin1String("abook.sqlite") ? tr("Personal Address Book")
+                                                 : QFileInfo(file).completeBaseName();
+}
+
 void addThunderbirdProfile(const QString& profile, const QString& detail, DiscoveryResult* result)
 {
     const QStringList books = thunderbirdBooks(profile);
@@ -178,10 +187,7 @@ void addThunderbirdProfile(const QString& profile, const QString& detail, Discov
         return;
     const QHash<QString, QString> names = thunderbirdBookNames(profile, result);
     for (const QString& file : books) {
-        QString name = names.value(file);
-        if (name.isEmpty())
-            name = file == QLatin1String("abook.sqlite") ? tr("Personal Address Book")
-                                                         : QFileInfo(file).completeBaseName();
+        const QString name = bookName(names, file);
         add(result, {Locations::thunderbirdLocation(QDir(profile).filePath(file)),
                      LocationKind::Thunderbird, name, QStringLiteral("Thunderbird"), detail});
     }
@@ -269,6 +275,13 @@ QStringList DiscoveryResult::locations() const
 }
 
 namespace ContactDiscovery {
+
+QString thunderbirdBookName(const QString& bookPath)
+{
+    DiscoveryResult ignored;
+    const QFileInfo book(bookPath);
+    return bookName(thunderbirdBookNames(book.absolutePath(), &ignored), book.fileName());
+}
 
 void findKhard(const DiscoveryContext& c, DiscoveryResult* result)
 {

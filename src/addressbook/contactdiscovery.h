@@ -56,6 +56,10 @@ namespace ContactDiscovery {
 
 DiscoveryResult discover(const DiscoveryContext& context);
 
+// The name Thunderbird gives one of its books, from its profile's prefs.js, as discover()
+// names it.
+QString thunderbirdBookName(const QString& bookPath);
+
 // The single finders, for tests and for a caller that wants one kind only.
 void findKhard(const DiscoveryContext& context, DiscoveryResult* result);
 void findVdirsyncer(const DiscoveryContext& context, DiscoveryResult* result);

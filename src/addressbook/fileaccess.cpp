@@ -69,20 +69,62 @@ std::optional<FileStamp> stamp(int fd)
 
 ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen)
 {
+    return read(FileLocation{AT_FDCWD, QFile::encodeName(path), false}, maximumSize, keepOpen);
+}
+
+namespace {
+
+// Reads the file's bytes, expected to be `size`: one read of a byte more than that tells
+// both the end and a file that grew meanwhile. Nothing when the bytes are not `size` (the
+// file changed while it was read); the error is set when a read failed.
+std::optional<QByteArray> readExpected(int fd, qint64 size, ReadResult& r)
+{
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.error = QStringLiteral("could not be read: %1").arg(errorText(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        // A regular file reads short only at its end: no further call to learn it.
+        if (got == size)
+            break;
+    }
+    if (got != size)
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
+} // namespace
+
+ReadResult read(const FileLocation& where, qint64 maximumSize, bool keepOpen)
+{
     ReadResult r;
-    // The type is known before anything is opened: opening a device can have effects of its own.
+    // The type is known before anything is opened: opening a device can have effects of its
+    // own. A folder's listing that says "regular file" spares the look.
     struct stat first;
-    if (::stat(QFile::encodeName(path).constData(), &first) == 0 && !S_ISREG(first.st_mode)) {
+    if (!where.listedRegular && ::fstatat(where.folder, where.name.constData(), &first, 0) == 0 &&
+        !S_ISREG(first.st_mode)) {
         r.error = QStringLiteral("is not a regular file");
         return r;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        Descriptor file(path);
+        Descriptor file(::openat(where.folder, where.name.constData(),
+                                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (file.fd() < 0) {
             r.errorNumber = errno;
             r.error = QStringLiteral("could not be opened: %1").arg(errorText(r.errorNumber));
             return r;
         }
+        // The stamp is taken before the bytes: a change while they are read gives the file a
+        // later one, so that whoever compares stamps reads it again.
         struct stat st;
         if (::fstat(file.fd(), &st) != 0) {
             r.error = QStringLiteral("could not be examined: %1").arg(errorText(errno));
@@ -96,31 +138,13 @@ ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen)
             r.error = QStringLiteral("is larger than %1 MB").arg(maximumSize / (1024 * 1024));
             return r;
         }
-        // One byte more than expected shows a file that grows while it is read.
-        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-        qsizetype got = 0;
-        bool failed = false;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(file.fd(), bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                r.error = QStringLiteral("could not be read: %1").arg(errorText(errno));
-                failed = true;
-                break;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        if (failed)
+        std::optional<QByteArray> bytes = readExpected(file.fd(), st.st_size, r);
+        if (!r.error.isEmpty())
             return r;
-        const std::optional<FileStamp> after = stamp(file.fd());
-        if (got != st.st_size || !after || !(*after == fromStat(st)))
+        if (!bytes)
             continue;
-        bytes.truncate(got);
-        r.bytes = std::move(bytes);
-        r.stamp = *after;
+        r.bytes = std::move(*bytes);
+        r.stamp = fromStat(st);
         if (keepOpen)
             r.openFile = std::shared_ptr<const int>(new int(file.release()), [](const int* fd) {
                 ::close(*fd);
@@ -130,6 +154,36 @@ ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen)
     }
     r.error = QStringLiteral("kept changing while it was read");
     return r;
+}
+
+Folders::Folders(const QStringList& paths, const std::vector<bool>& listedRegular)
+    : m_listedRegular(listedRegular)
+{
+    m_of.reserve(size_t(paths.size()));
+    for (const QString& path : paths) {
+        const QString folder = path.first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+        auto it = m_byFolder.constFind(folder);
+        if (it == m_byFolder.constEnd())
+            it = m_byFolder.insert(folder, ::open(QFile::encodeName(folder).constData(),
+                                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
+        m_of.push_back(*it);
+    }
+}
+
+Folders::~Folders()
+{
+    for (const int fd : std::as_const(m_byFolder))
+        if (fd >= 0)
+            ::close(fd);
+}
+
+FileLocation Folders::at(qsizetype i, const QString& path) const
+{
+    const int fd = m_of[size_t(i)];
+    const bool regular = size_t(i) < m_listedRegular.size() && m_listedRegular[size_t(i)];
+    if (fd < 0)
+        return {AT_FDCWD, QFile::encodeName(path), regular};
+    return {fd, QFile::encodeName(path.sliced(path.lastIndexOf(u'/') + 1)), regular};
 }
 
 std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,

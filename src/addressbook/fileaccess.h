@@ -6,11 +6,15 @@
 // file.
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
+#include <fcntl.h>
 
 struct FileStamp
 {
@@ -83,7 +87,38 @@ private:
 std::optional<FileStamp> stamp(const QString& path);
 // The stamp of an open file.
 std::optional<FileStamp> stamp(int fd);
+// Where a file is read from: the descriptor of its folder (AT_FDCWD for none) and its name
+// there, so that the path is not looked up component by component for every file; and
+// whether the folder's listing said it is a regular file, which spares a look before opening.
+struct FileLocation
+{
+    int folder = AT_FDCWD;
+    QByteArray name;
+    bool listedRegular = false;
+};
+
+// The folders of many files opened once (O_PATH), for reading each file in its folder; closed
+// with this. listedRegular, by the files' index, says what the folder listings said.
+class Folders
+{
+public:
+    Folders(const QStringList& paths, const std::vector<bool>& listedRegular);
+    ~Folders();
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+    FileLocation at(qsizetype i, const QString& path) const;
+
+private:
+    QHash<QString, int> m_byFolder;
+    std::vector<int> m_of;
+    std::vector<bool> m_listedRegular;
+};
+
+// One open, one fstat, one read and one close: the stamp is taken before the bytes are read,
+// so that a change while they are read shows as a later stamp. A file that is not regular is
+// refused without being opened (looked at first unless its folder's listing said it is one).
 ReadResult read(const QString& path, qint64 maximumSize, bool keepOpen = false);
+ReadResult read(const FileLocation& where, qint64 maximumSize, bool keepOpen = false);
 // Bytes of a range, provided the file still has the expected stamp; nullopt otherwise.
 std::optional<QByteArray> readRange(const QString& path, const FileStamp& expected, qint64 begin,
                                     qint64 length);

@@ -45,13 +45,19 @@ VCardAddressBook::~VCardAddressBook() = default;
 
 AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
 {
-    return {QString(),
-            [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
-                auto book = std::make_unique<VCardAddressBook>(locations);
-                book->setFlagStore(flags.get());
-                return book;
-            },
-            &VCardDatesReader::read};
+    AddressBookSources::Source source;
+    source.open = [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+        auto book = std::make_unique<VCardAddressBook>(locations);
+        book->setFlagStore(flags.get());
+        return book;
+    };
+    source.readDates = [flags](const QStringList& locations, const QString& indexPath) {
+        VCardDatesReader::Result result = VCardDatesReader::read(locations, indexPath);
+        if (flags)
+            VCardDatesReader::applyKeptFlags(result, *flags);
+        return result;
+    };
+    return source;
 }
 
 void VCardAddressBook::setLocations(const QStringList& locations)
@@ -139,9 +145,11 @@ VCardAddressBook::FileKey VCardAddressBook::keyFor(const QString& path) const
     return m_layout.keyOf(path);
 }
 
-VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing)
+VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bool quietIfMissing,
+                                                         const FileAccess::FileLocation* where)
 {
-    const FileAccess::ReadResult r = FileAccess::read(path, MaximumFileSize);
+    const FileAccess::ReadResult r = where ? FileAccess::read(*where, MaximumFileSize)
+                                           : FileAccess::read(path, MaximumFileSize);
     if (!r.ok()) {
         if (quietIfMissing && r.errorNumber == ENOENT && !QFileInfo(path).isSymLink())
             return {};
@@ -169,9 +177,10 @@ VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bo
     return file;
 }
 
-VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing)
+VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing,
+                                                         const FileAccess::FileLocation* where)
 {
-    const ParsedFile parsed = parseFile(path, quietIfMissing);
+    const ParsedFile parsed = parseFile(path, quietIfMissing, where);
     if (!parsed.parsed)
         return {std::nullopt, parsed.problem};
     FileRecord file;
@@ -182,12 +191,16 @@ VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bo
     return {std::move(file), parsed.problem};
 }
 
-std::vector<VCardAddressBook::ReadOutcome> VCardAddressBook::readFiles(const QStringList& paths)
+std::vector<VCardAddressBook::ReadOutcome>
+VCardAddressBook::readFiles(const QStringList& paths, const std::vector<bool>& listedRegular)
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
-    FileAccess::inParallel(
-        paths.size(), [&](qsizetype i) { outcomes[size_t(i)] = readFile(paths.at(i), false); });
+    const FileAccess::Folders folders(paths, listedRegular);
+    FileAccess::inParallel(paths.size(), [&](qsizetype i) {
+        const FileAccess::FileLocation where = folders.at(i, paths.at(i));
+        outcomes[size_t(i)] = readFile(paths.at(i), false, &where);
+    });
     return outcomes;
 }
 
@@ -453,10 +466,13 @@ bool VCardAddressBook::rescanAll()
     }
     // The files not known yet are read all at once; known ones only when their stamp changed.
     QStringList unknown;
-    for (const QString& path : std::as_const(m_layout.files))
-        if (!m_keyOfPath.contains(path))
+    std::vector<bool> listedRegular;
+    for (qsizetype i = 0; i < m_layout.files.size(); ++i)
+        if (const QString& path = m_layout.files.at(i); !m_keyOfPath.contains(path)) {
             unknown.append(path);
-    std::vector<ReadOutcome> read = readFiles(unknown);
+            listedRegular.push_back(m_layout.listedRegular[size_t(i)]);
+        }
+    std::vector<ReadOutcome> read = readFiles(unknown, listedRegular);
     qsizetype next = 0;
     for (const QString& path : std::as_const(m_layout.files)) {
         ReadOutcome* prefetched = nullptr;

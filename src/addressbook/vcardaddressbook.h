@@ -98,8 +98,10 @@ public:
         FileStamp stamp;
         QString problem;
     };
-    // A missing file is logged only when quietIfMissing is false.
-    static ParsedFile parseFile(const QString& path, bool quietIfMissing);
+    // A missing file is logged only when quietIfMissing is false. With a location, the file
+    // is opened there (in its folder's descriptor) rather than by its path.
+    static ParsedFile parseFile(const QString& path, bool quietIfMissing,
+                                const FileAccess::FileLocation* where = nullptr);
     // The identifier of the card at the index of the file when it states no UID of its own.
     static QString derivedUniqueId(const QString& path, int index);
 
@@ -153,9 +155,12 @@ private:
         QString problem;
     };
     // A missing file is logged only when quietIfMissing is false.
-    static ReadOutcome readFile(const QString& path, bool quietIfMissing);
-    // Reads the files on several threads; each outcome at the index of its path.
-    static std::vector<ReadOutcome> readFiles(const QStringList& paths);
+    static ReadOutcome readFile(const QString& path, bool quietIfMissing,
+                                const FileAccess::FileLocation* where = nullptr);
+    // Reads the files on several threads; each outcome at the index of its path. listedRegular
+    // says by the same index which the folder listings gave as regular files.
+    static std::vector<ReadOutcome> readFiles(const QStringList& paths,
+                                              const std::vector<bool>& listedRegular);
     static void buildCards(FileRecord& file, const VCardFile& parsed);
     // The record of a card, its byte positions moved by offset (for a card parsed alone).
     static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);

@@ -64,9 +64,10 @@ struct FileOutcome
     std::vector<CardIndex::Card> cards;
 };
 
-FileOutcome parse(const QString& path, bool keepCards, std::vector<VCardPersonDates>* people)
+FileOutcome parse(const QString& path, const FileAccess::FileLocation& where, bool keepCards,
+                  std::vector<VCardPersonDates>* people)
 {
-    VCardAddressBook::ParsedFile file = VCardAddressBook::parseFile(path, false);
+    VCardAddressBook::ParsedFile file = VCardAddressBook::parseFile(path, false, &where);
     FileOutcome outcome;
     outcome.problem = std::move(file.problem);
     if (!file.parsed)
@@ -85,53 +86,14 @@ FileOutcome parse(const QString& path, bool keepCards, std::vector<VCardPersonDa
     return outcome;
 }
 
-// The card folders open, so that each file is looked up in its folder rather than along its
-// whole path; closed with the reading.
-class FolderDescriptors
-{
-public:
-    explicit FolderDescriptors(const QStringList& files)
-    {
-        m_of.reserve(size_t(files.size()));
-        for (const QString& path : files) {
-            const QString folder = path.first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
-            auto it = m_byFolder.constFind(folder);
-            if (it == m_byFolder.constEnd())
-                it = m_byFolder.insert(folder, ::open(QFile::encodeName(folder).constData(),
-                                                      O_PATH | O_DIRECTORY | O_CLOEXEC));
-            m_of.push_back(*it);
-        }
-    }
-    ~FolderDescriptors()
-    {
-        for (const int fd : std::as_const(m_byFolder))
-            if (fd >= 0)
-                ::close(fd);
-    }
-    FolderDescriptors(const FolderDescriptors&) = delete;
-    FolderDescriptors& operator=(const FolderDescriptors&) = delete;
-
-    // The key of the i-th file.
-    std::optional<CardIndexKey> keyOf(qsizetype i, const QString& path) const
-    {
-        const int fd = m_of[size_t(i)];
-        if (fd < 0)
-            return CardIndex::keyOf(path);
-        return CardIndex::keyOf(fd, QFile::encodeName(path.sliced(path.lastIndexOf(u'/') + 1)));
-    }
-
-private:
-    QHash<QString, int> m_byFolder;
-    std::vector<int> m_of;
-};
-
 // A file as the index holds it when its key is still the same, else parsed; the key is taken
 // before the file is read, so that a change during the read shows as a new key next time.
-FileOutcome readFile(const QString& path, const std::optional<CardIndexKey>& key,
+FileOutcome readFile(const QString& path, const FileAccess::FileLocation& where,
                      const CardIndex::Reader* index, std::vector<VCardPersonDates>* people)
 {
     if (!index)
-        return parse(path, false, people);
+        return parse(path, where, false, people);
+    const std::optional<CardIndexKey> key = CardIndex::keyOf(where.folder, where.name);
     if (key)
         if (const std::optional<QByteArrayView> record = index->record(path, *key))
             if (std::optional<std::vector<CardIndex::Card>> cards = CardIndex::decode(*record)) {
@@ -144,7 +106,7 @@ FileOutcome readFile(const QString& path, const std::optional<CardIndexKey>& key
                 outcome.key = key;
                 return outcome;
             }
-    FileOutcome outcome = parse(path, key.has_value(), people);
+    FileOutcome outcome = parse(path, where, key.has_value(), people);
     outcome.key = key;
     return outcome;
 }
@@ -322,13 +284,11 @@ Result read(const QStringList& locations, const QString& indexPath)
     result.files.resize(size_t(layout.files.size()));
     std::vector<FileOutcome> outcomes(result.files.size());
     const CardIndex::Reader* reader = index ? &*index : nullptr;
-    std::optional<FolderDescriptors> folders;
-    if (reader)
-        folders.emplace(layout.files);
+    const FileAccess::Folders folders(layout.files, layout.listedRegular);
     FileAccess::inParallel(layout.files.size(), [&](qsizetype i) {
         const QString& path = layout.files.at(i);
-        outcomes[size_t(i)] = readFile(path, folders ? folders->keyOf(i, path) : std::nullopt,
-                                       reader, &result.files[size_t(i)]);
+        outcomes[size_t(i)] =
+            readFile(path, folders.at(i, path), reader, &result.files[size_t(i)]);
     });
     if (index)
         updateIndex(indexPath, *index, layout, outcomes, result);

@@ -17,6 +17,7 @@ namespace {
 struct Entries
 {
     QStringList files;
+    QSet<QString> notListedRegular; // files whose type the listing did not give as regular
     QStringList folders;
     int error = 0; // errno when the folder could not be listed
 };
@@ -60,6 +61,8 @@ Entries entriesOf(const QString& folder)
         // Anything else counts as a file, so that the reader can say why it cannot use a
         // link to nowhere, a pipe or a device.
         (folder ? e.folders : e.files).append(name);
+        if (!folder && entry->d_type != DT_REG)
+            e.notListedRegular.insert(name);
     }
     ::closedir(dir);
     e.files.sort();
@@ -164,10 +167,11 @@ VCardLayout scan(const QStringList& locations)
     VCardLayout layout;
     // Overlapping locations give a file once; links to one file are told apart by the reader.
     QSet<QString> seen;
-    auto addFile = [&](const QString& path) {
+    auto addFile = [&](const QString& path, bool regular) {
         if (!seen.contains(path)) {
             seen.insert(path);
             layout.files.append(path);
+            layout.listedRegular.push_back(regular);
         }
     };
     // Folders by (device, inode): a link back up the tree is not followed round and round.
@@ -189,7 +193,7 @@ VCardLayout scan(const QStringList& locations)
             layout.locationOf.insert(folder, index);
         for (const QString& name : entries.files)
             if (isCardFileName(name))
-                addFile(folder + u'/' + name);
+                addFile(folder + u'/' + name, !entries.notListedRegular.contains(name));
         if (depth >= MaximumDepth)
             return;
         if (!layout.rootFolders.contains(folder))
@@ -226,7 +230,7 @@ VCardLayout scan(const QStringList& locations)
             layout.singleFiles.append(path);
             if (!layout.locationOf.contains(path))
                 layout.locationOf.insert(path, index);
-            addFile(path);
+            addFile(path, true);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <tuple>
+#include <vector>
 
 struct VCardLayout
 {
@@ -22,6 +23,9 @@ struct VCardLayout
     using FileKey = std::tuple<int, int, QString>;
 
     QStringList files;              // every card file, each once
+    // By the index of files: whether the folder's listing said it is a regular file (then it
+    // is opened without a look first).
+    std::vector<bool> listedRegular;
     QHash<QString, int> locationOf; // card folders and single files: index of their location
     QStringList cardFolders;        // folders whose card files belong to the book
     QStringList rootFolders;        // folders whose subfolders are collections

@@ -157,8 +157,20 @@ void AnnounceView::keyPressEvent(QKeyEvent* event)
 
 void AnnounceView::focusInEvent(QFocusEvent* event)
 {
+    const bool hadCurrent = currentIndex().isValid();
     QTableView::focusInEvent(event);
-    // The focus must be seen at once: on the first row shown when none was chosen.
+    // Reached by the keyboard, the focus must be seen at once: on the first row shown when
+    // none was chosen. A window that merely became active keeps its rows in their own
+    // colours; the first key that moves the focus shows the band.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+    if (!byKeyboard) {
+        // The table's own focus handling has put the current index on the first row.
+        if (!hadCurrent && selectionModel())
+            selectionModel()->clearCurrentIndex();
+        return;
+    }
     if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(rowAt(0) < 0 ? 0 : rowAt(0), 0));
 }

@@ -193,12 +193,18 @@ void AnnounceWindow::updateCue()
         return;
     }
     const int pitch = m_view->verticalHeader()->defaultSectionSize();
-    const int below =
-        AnnounceGeometry::rowsBelow(m_view->model()->rowCount(), m_view->verticalScrollBar()->value(),
-                                    m_view->viewport()->height(), pitch);
-    m_more->setText(below > 0 ? tr("+ %n more", nullptr, below) : QString());
+    // The table scrolls by whole rows, so the scroll value is the number of rows above.
+    const int above = m_view->verticalScrollBar()->value();
+    const int below = AnnounceGeometry::rowsBelow(m_view->model()->rowCount(), above,
+                                                  m_view->viewport()->height(), pitch);
+    QStringList parts;
+    if (above > 0)
+        parts.append(tr("%n above", nullptr, above));
+    if (below > 0)
+        parts.append(tr("+ %n more", nullptr, below));
+    m_more->setText(parts.join(QStringLiteral(" · ")));
     m_more->setAccessibleName(m_more->text());
-    m_more->setVisible(below > 0);
+    m_more->setVisible(!parts.isEmpty());
 }
 
 void AnnounceWindow::closeEvent(QCloseEvent* event)

@@ -4,9 +4,10 @@
 // window's opacity, rounded with a soft edge where a compositor can show it and flat where
 // none runs. The table sits inside a padding in proportion to its font; the close button,
 // shown while the pointer is over the window, has a column of its own at the top right, and a
-// quiet "+ N more" at the bottom says how many rows lie below what the window shows. A close
-// request is reported through closing() before the window hides. The taskbar, the pager and
-// the window switcher leave it out.
+// quiet "+ N more" at the bottom says how many rows lie below what the window shows (and,
+// once scrolled, "N above" how many lie above). A close request is reported through
+// closing() before the window hides. The taskbar, the pager and the window switcher leave it
+// out.
 
 #include <QColor>
 #include <QWidget>

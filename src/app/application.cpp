@@ -1,11 +1,20 @@
 #include "app/application.h"
 
+#include "addressbook/contactdiscovery.h"
+#include "addressbook/locationkind.h"
 #include "addressbook/vcardaddressbook.h"
 #include "eds/edsaddressbook.h"
+#include "platform/logging.h"
 #include "formats/vcard/vcarddate.h"
+#include "importexport/exporters.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
+#include "textblocks/textblockmanager.h"
+#include "thunderbird/thunderbirdaddressbook.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 Application::Application(Parts parts)
     : m_settings(&SettingsStore::installStandard, std::move(parts.settings)),
@@ -37,6 +46,7 @@ AddressBookSources Application::standardAddressBookSources(std::shared_ptr<Sourc
 {
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
+    sources.add(ThunderbirdAddressBook::source(flags));
     sources.add(EdsAddressBook::source(flags));
     return sources;
 }
@@ -47,11 +57,36 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
         VCardDates::setPlaceholderYears(*years);
 }
 
+void Application::useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
+                                            const DiscoveryContext& context)
+{
+    if (settings.hasStoredValue(Keys::AddressBookLocations))
+        return;
+    DiscoveryContext c = context;
+    c.moreFinders.append(sources.finders());
+    const DiscoveryResult found = ContactDiscovery::discover(c);
+    for (const QString& problem : found.problems)
+        qCWarning(lcApp).noquote() << "Application: an address book's configuration was skipped:" << problem;
+    // The registered default: the contacts folder the setting always had.
+    QStringList locations = settings.stringArrayForKey(Keys::AddressBookLocations);
+    for (const QString& location : found.locations()) {
+        const bool known = std::any_of(locations.begin(), locations.end(), [&](const QString& l) {
+            return QFileInfo(Locations::pathOf(l)).canonicalFilePath() ==
+                       QFileInfo(Locations::pathOf(location)).canonicalFilePath() &&
+                   Locations::kindOf(l) == Locations::kindOf(location);
+        });
+        if (!known)
+            locations.append(location);
+    }
+    settings.registerDefaults({{Keys::AddressBookLocations, locations}});
+}
+
 AddressBook& Application::addressBook()
 {
     if (!m_addressBook) {
         SettingsStore& settings = SettingsStore::standard();
         usePlaceholderYearsSetting(settings);
+        useDiscoveredAddressBooks(settings, m_sources);
         m_addressBook = m_sources.open(settings.stringArrayForKey(Keys::AddressBookLocations));
         QObject::connect(&settings, &SettingsStore::valueChanged, m_addressBook.get(),
                          [book = m_addressBook.get(), &settings](const QString& key) {
@@ -75,4 +110,14 @@ AnnounceController& Application::announcer()
     if (!m_announcer)
         m_announcer = std::make_unique<AnnounceController>(events());
     return *m_announcer;
+}
+
+const std::vector<std::unique_ptr<Exporter>>& Application::exporters()
+{
+    if (m_exporters.empty()) {
+        m_exporters.push_back(std::make_unique<TextExporter>());
+        m_exporters.push_back(std::make_unique<CalendarExporter>(
+            SettingsStore::standard(), TextBlockManager::sharedTextBlockManager()));
+    }
+    return m_exporters;
 }

@@ -17,6 +17,7 @@
 #include "announce/announcecontroller.h"
 #include "app/scopedshared.h"
 #include "desktop/desktoplauncher.h"
+#include "importexport/exporter.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
 #include "platform/rootpart.h"
@@ -25,6 +26,7 @@
 #include "store/qmevents.h"
 
 #include <memory>
+#include <vector>
 
 class Application
 {
@@ -53,6 +55,14 @@ public:
     // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
     // before the first card is read (they count where a card is read again).
     static void usePlaceholderYearsSetting(const SettingsStore& settings);
+    // Until the user has chosen the address books ("AddressBookLocations" never set), they are
+    // every one found on this machine (ContactDiscovery, with the finders of the registered
+    // kinds, such as GNOME's books when that module is there) after the setting's registered
+    // default (the contacts folder it always had): registered as its default, found anew at each
+    // start, so that every reader of the setting (the book, the print, the preferences) sees
+    // the same list and a list the user edits keeps them. The finders' problems are logged.
+    static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
+                                          const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.
@@ -60,6 +70,10 @@ public:
     AddressBook* addressBookIfMade() const { return m_addressBook.get(); }
     // The event store: made on first use, after the settings (it reads "IgnoreAddressBook").
     QMEvents& events();
+    // The forms the events can be exported in, in the order of the File menu: made on first
+    // use.
+    const std::vector<std::unique_ptr<Exporter>>& exporters();
+
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
     AnnounceController* announcerIfMade() const { return m_announcer.get(); }
@@ -76,6 +90,7 @@ private:
     std::shared_ptr<AddressBookEventSource> m_addressBookEvents;
     std::unique_ptr<QMEvents> m_events;
     std::unique_ptr<AnnounceController> m_announcer;
+    std::vector<std::unique_ptr<Exporter>> m_exporters;
     RootPart<QMEvents>::Lease m_lentEvents;
     RootPart<AnnounceController>::Lease m_lentAnnouncer;
 };

@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace {
@@ -62,58 +63,91 @@ AllBirthdaysController& DesktopWindows::listWindow()
                 &AppWindows::addressBookPreferencesRequested);
         connect(m_list.get(), &AllBirthdaysController::importRequested, this, [this] {
             if (m_hasActions)
-                m_actions.importText->trigger();
+                m_actions.action(MainCommands::Import)->trigger();
         });
         m_list->setReadSources([this] { return readSources(m_application.addressBook()); });
     }
     return *m_list;
 }
 
+namespace {
+
+// The menus of the menu bar, in order.
+struct MenuTitle
+{
+    MainMenu menu;
+    const char* title;
+};
+const MenuTitle Menus[] = {
+    {MainMenu::File, QT_TRANSLATE_NOOP("DesktopWindows", "&File")},
+    {MainMenu::Edit, QT_TRANSLATE_NOOP("DesktopWindows", "&Edit")},
+    {MainMenu::View, QT_TRANSLATE_NOOP("DesktopWindows", "&View")},
+    {MainMenu::Window, QT_TRANSLATE_NOOP("DesktopWindows", "&Window")},
+    {MainMenu::Help, QT_TRANSLATE_NOOP("DesktopWindows", "&Help")},
+};
+
+// Where the list window's own commands show: in a group of a menu, before the main
+// controller's commands of that group.
+struct ListItems
+{
+    MainMenu menu;
+    int group;
+    QList<QAction*> (*actions)(AllBirthdaysController& list);
+};
+const ListItems ListWindowItems[] = {
+    {MainMenu::File, 3, [](AllBirthdaysController& l) { return QList<QAction*>{l.printAction()}; }},
+    {MainMenu::File, 4, [](AllBirthdaysController& l) { return QList<QAction*>{l.closeAction()}; }},
+    // The list window's own New Birthday: the window is there already.
+    {MainMenu::Edit, 0,
+     [](AllBirthdaysController& l) { return QList<QAction*>{l.undoAction(), l.redoAction()}; }},
+    {MainMenu::Edit, 1,
+     [](AllBirthdaysController& l) {
+         return QList<QAction*>{l.newBirthdayAction(), l.clearAction()};
+     }},
+    {MainMenu::View, 0,
+     [](AllBirthdaysController& l) {
+         auto* sortBy = new QMenu(DesktopWindows::tr("&Sort By"), l.window());
+         sortBy->addActions(l.sortColumnActions());
+         sortBy->addSeparator();
+         sortBy->addActions(l.sortOrderActions());
+         sortBy->setAccessibleName(DesktopWindows::tr("Sort By"));
+         return QList<QAction*>{sortBy->menuAction()};
+     }},
+};
+
+} // namespace
+
 void DesktopWindows::fillMenuBar(QMenuBar* bar, AllBirthdaysController& list)
 {
-    const MainActions& a = m_actions;
-    QMenu* file = bar->addMenu(tr("&File"));
-    file->addActions({a.newList, a.open});
-    file->addSeparator();
-    file->addActions({a.save, a.saveCopyAs});
-    file->addSeparator();
-    file->addActions({a.importText, a.exportText, a.exportCalendar});
-    file->addSeparator();
-    file->addAction(list.printAction());
-    file->addSeparator();
-    file->addAction(list.closeAction());
-    file->addAction(a.quit);
-
-    // The list window's own New Birthday: the window is there already.
-    QMenu* edit = bar->addMenu(tr("&Edit"));
-    edit->addActions({list.undoAction(), list.redoAction()});
-    edit->addSeparator();
-    edit->addActions({list.newBirthdayAction(), list.clearAction()});
-
-    QMenu* view = bar->addMenu(tr("&View"));
-    QMenu* sortBy = view->addMenu(tr("&Sort By"));
-    sortBy->addActions(list.sortColumnActions());
-    sortBy->addSeparator();
-    sortBy->addActions(list.sortOrderActions());
-    sortBy->setAccessibleName(tr("Sort By"));
-
-    QMenu* windows = bar->addMenu(tr("&Window"));
-    windows->addActions({a.showBirthdays, a.showAllBirthdays});
-    windows->addSeparator();
-    windows->addAction(a.preferences);
-
-    QMenu* help = bar->addMenu(tr("&Help"));
-    help->addAction(a.acknowledgments);
-
-    for (QMenu* menu : {file, edit, view, windows, help})
+    for (const MenuTitle& m : Menus) {
+        QMenu* menu = bar->addMenu(tr(m.title));
         menu->setAccessibleName(menu->title().remove(u'&'));
+        for (int group = 0;; ++group) {
+            QList<QAction*> actions;
+            bool later = false;
+            for (const ListItems& items : ListWindowItems) {
+                if (items.menu == m.menu && items.group == group)
+                    actions += items.actions(list);
+                later = later || (items.menu == m.menu && items.group > group);
+            }
+            actions += m_actions.inGroup(m.menu, group);
+            for (const MainCommand& c : m_actions.commands())
+                later = later || (c.menu == m.menu && c.group > group);
+            if (!actions.isEmpty()) {
+                if (!menu->isEmpty())
+                    menu->addSeparator();
+                menu->addActions(actions);
+            }
+            if (!later)
+                break;
+        }
+    }
     bar->setAccessibleName(tr("Main menu"));
 }
 
 void DesktopWindows::addShortcuts(QWidget* window)
 {
-    const MainActions& a = m_actions;
-    window->addActions({a.open, a.save, a.saveCopyAs, a.quit, a.newBirthday, a.preferences});
+    window->addActions(m_actions.onEveryWindow());
 }
 
 void DesktopWindows::installMainMenu(const MainActions& actions)

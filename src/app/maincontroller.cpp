@@ -58,46 +58,81 @@ MainController::~MainController()
     m_listFileSync.reset();
 }
 
-QAction* MainController::addAction(const QString& text, const QKeySequence& shortcut,
-                                   void (MainController::*command)())
+QAction* MainController::addCommand(MainCommand command, const QString& text,
+                                    std::function<void()> run)
 {
     auto* action = new QAction(text, this);
-    action->setShortcut(shortcut);
     // The menus live on the list window, but the commands belong to the whole application.
     action->setShortcutContext(Qt::ApplicationShortcut);
-    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    action->setObjectName(text);
+    connect(action, &QAction::triggered, this, std::move(run));
+    command.action = action;
+    m_actions.add(std::move(command));
     return action;
 }
 
 void MainController::makeActions()
 {
-    MainActions& a = m_actions;
-    a.newList = addAction(tr("New"), {}, &MainController::menuNew);
-    a.open = addAction(tr("Open…"), QKeySequence::Open, &MainController::menuOpen);
-    a.save = addAction(tr("Save"), QKeySequence::Save, &MainController::menuSave);
-    a.saveCopyAs = addAction(tr("Save Copy As…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                             &MainController::menuSaveCopyAs);
-    a.importText = addAction(tr("Import…"), {}, &MainController::menuImport);
-    a.exportText = addAction(tr("Export…"), {}, &MainController::menuExport);
-    a.exportCalendar = addAction(tr("Export Calendar…"), {}, &MainController::menuExportCalendar);
-    a.quit = addAction(tr("Quit"), QKeySequence::Quit, &MainController::quit);
-    a.quit->setMenuRole(QAction::QuitRole);
-    a.newBirthday =
-        addAction(tr("New Birthday"), QKeySequence::New, &MainController::menuNewBirthday);
+    using E = MainCommand::Enabled;
+    struct Row
+    {
+        const QString& id;
+        const char* text;
+        QKeySequence shortcut;
+        void (MainController::*run)();
+        MainMenu menu;
+        int group;
+        bool onEveryWindow;
+        E enabled;
+    };
+    const Row rows[] = {
+        {MainCommands::NewList, QT_TR_NOOP("New"), {}, &MainController::menuNew, MainMenu::File,
+         0, false, E::Always},
+        {MainCommands::Open, QT_TR_NOOP("Open…"), QKeySequence::Open, &MainController::menuOpen,
+         MainMenu::File, 0, true, E::Always},
+        {MainCommands::Save, QT_TR_NOOP("Save"), QKeySequence::Save, &MainController::menuSave,
+         MainMenu::File, 1, true, E::WithUnsavedList},
+        {MainCommands::SaveCopyAs, QT_TR_NOOP("Save Copy As…"),
+         QKeySequence(QStringLiteral("Ctrl+Shift+S")), &MainController::menuSaveCopyAs,
+         MainMenu::File, 1, true, E::WithEvents},
+        {MainCommands::Import, QT_TR_NOOP("Import…"), {}, &MainController::menuImport,
+         MainMenu::File, 2, false, E::Always},
+        // The exporters follow in this group.
+        {MainCommands::Quit, QT_TR_NOOP("Quit"), QKeySequence::Quit, &MainController::quit,
+         MainMenu::File, 4, true, E::Always},
+        {MainCommands::NewBirthday, QT_TR_NOOP("New Birthday"), QKeySequence::New,
+         &MainController::menuNewBirthday, MainMenu::None, 0, true, E::Always},
+        {MainCommands::ShowBirthdays, QT_TR_NOOP("Birthdays"), {}, &MainController::showBirthdays,
+         MainMenu::Window, 0, false, E::Always},
+        {MainCommands::ShowAllBirthdays, QT_TR_NOOP("All Birthdays"), {},
+         &MainController::showAllBirthdays, MainMenu::Window, 0, false, E::Always},
+        {MainCommands::Preferences, QT_TR_NOOP("Preferences…"),
+         QKeySequence(QStringLiteral("Ctrl+,")), &MainController::showPreferences,
+         MainMenu::Window, 1, true, E::Always},
+        {MainCommands::Acknowledgments, QT_TR_NOOP("Acknowledgments"), {},
+         &MainController::showAcknowledgments, MainMenu::Help, 0, false, E::Always},
+    };
+    for (const Row& row : rows) {
+        QAction* action =
+            addCommand({row.id, nullptr, row.menu, row.group, row.onEveryWindow, row.enabled},
+                       tr(row.text), [this, run = row.run] { (this->*run)(); });
+        action->setShortcut(row.shortcut);
+        if (row.id == MainCommands::Import)
+            for (const auto& exporter : m_application.exporters())
+                addCommand({MainCommands::ExportPrefix + exporter->name(), nullptr, MainMenu::File,
+                            2, false, E::WithEvents},
+                           exporter->menuText(),
+                           [this, e = exporter.get()] { menuExport(*e); });
+    }
+    QAction* quit = m_actions.action(MainCommands::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    // A shortcut of the platform may be empty (Quit is Ctrl+Q everywhere here).
+    if (quit->shortcut().isEmpty())
+        quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     // The list window has a New Birthday of its own under the same key; this one is for the
     // other windows, so it must not reach beyond the window it is put on.
-    a.newBirthday->setShortcutContext(Qt::WindowShortcut);
-    a.showBirthdays = addAction(tr("Birthdays"), {}, &MainController::showBirthdays);
-    a.showAllBirthdays = addAction(tr("All Birthdays"), {}, &MainController::showAllBirthdays);
-    a.preferences = addAction(tr("Preferences…"), QKeySequence(QStringLiteral("Ctrl+,")),
-                              &MainController::showPreferences);
-    a.preferences->setMenuRole(QAction::PreferencesRole);
-    a.acknowledgments = addAction(tr("Acknowledgments"), {}, &MainController::showAcknowledgments);
-    // A shortcut of the platform may be empty (Quit is Ctrl+Q everywhere here).
-    if (a.quit->shortcut().isEmpty())
-        a.quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    for (QAction* action : a.all())
-        action->setObjectName(action->text());
+    m_actions.action(MainCommands::NewBirthday)->setShortcutContext(Qt::WindowShortcut);
+    m_actions.action(MainCommands::Preferences)->setMenuRole(QAction::PreferencesRole);
 }
 
 void MainController::followCurrentListFile()
@@ -110,10 +145,18 @@ void MainController::validateMenuItems()
 {
     QMEvents& store = m_application.events();
     const bool hasEvents = store.count() > 0;
-    m_actions.save->setEnabled(hasEvents && store.dirty());
-    m_actions.saveCopyAs->setEnabled(hasEvents);
-    m_actions.exportText->setEnabled(hasEvents);
-    m_actions.exportCalendar->setEnabled(hasEvents);
+    for (const MainCommand& command : m_actions.commands()) {
+        switch (command.enabled) {
+        case MainCommand::Enabled::Always:
+            break;
+        case MainCommand::Enabled::WithEvents:
+            command.action->setEnabled(hasEvents);
+            break;
+        case MainCommand::Enabled::WithUnsavedList:
+            command.action->setEnabled(hasEvents && store.dirty());
+            break;
+        }
+    }
 }
 
 void MainController::applicationDidFinishLaunching()

@@ -18,6 +18,7 @@
 #include <optional>
 
 class AppWindows;
+class Exporter;
 class DayWatch;
 class MemoryRelease;
 class Updater;
@@ -81,8 +82,7 @@ public:
     void menuSaveCopyAs();
     // Text import and export.
     void menuImport();
-    void menuExport();
-    void menuExportCalendar();
+    void menuExport(Exporter& exporter);
     void importFileAtPath(const QString& path);
 
     // Show commands.
@@ -104,8 +104,7 @@ Q_SIGNALS:
 private:
     void makeActions();
     void reportSettingsProblem();
-    QAction* addAction(const QString& text, const QKeySequence& shortcut,
-                       void (MainController::*command)());
+    QAction* addCommand(MainCommand command, const QString& text, std::function<void()> run);
     // The steps New and Open share; false when the user chose to stay.
     bool leaveDirtyList();
     void reportSaveFailure();

@@ -153,12 +153,13 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
 
 std::shared_ptr<AddressBookSnapshotSource> PrintCommand::addressBookSnapshot(const QString& indexPath)
 {
-    const SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = SettingsStore::standard();
     Application::usePlaceholderYearsSetting(settings);
+    AddressBookSources sources = Application::standardAddressBookSources(
+        std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath()));
+    Application::useDiscoveredAddressBooks(settings, sources);
     return std::make_shared<AddressBookSnapshotSource>(
-        Application::standardAddressBookSources(
-            std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
-        settings.stringArrayForKey(Keys::AddressBookLocations), indexPath);
+        std::move(sources), settings.stringArrayForKey(Keys::AddressBookLocations), indexPath);
 }
 
 int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)

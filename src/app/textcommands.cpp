@@ -1,14 +1,12 @@
-// The main controller's Import…, Export… and Export Calendar… commands: the text forms and
-// their alerts are the import library's, the feed the calendar library's; the progress dialog
-// and the selection of what came in are added here.
+// The main controller's Import… command and its exporters' commands (Export…, Export
+// Calendar…): the forms and their alerts are the import library's; the progress dialog and the
+// selection of what came in are added here.
 
 #include "app/appwindows.h"
-#include "app/calendarexport.h"
 #include "app/maincontroller.h"
+#include "importexport/exporter.h"
 #include "importexport/importexportcommands.h"
-#include "platform/settingsstore.h"
 #include "store/qmevents.h"
-#include "textblocks/textblockmanager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,17 +16,10 @@ namespace {
 constexpr qint64 LargeFileBytes = 256 * 1024;
 } // namespace
 
-void MainController::menuExport()
+void MainController::menuExport(Exporter& exporter)
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application.events());
-}
-
-void MainController::menuExportCalendar()
-{
-    m_windows->endEditing();
-    CalendarExport::run(m_application.events(), Dialogs::shared(), SettingsStore::standard(),
-                        TextBlockManager::sharedTextBlockManager());
+    ImportExportCommands::menuExport(m_application.events(), exporter, Dialogs::shared());
 }
 
 void MainController::menuImport()

@@ -42,5 +42,11 @@ AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStor
                 std::shared_ptr<EdsService> service = lazy->get();
                 return std::make_unique<EdsAddressBook>(service, lazy->problem, locations, *flags);
             },
-            {}};
+            {},
+            // Only where the module is installed: then every book is a first run's default.
+            [lazy](const DiscoveryContext&) -> QList<DiscoveredSource> {
+                if (!EdsModule::isInstalled())
+                    return {};
+                return discoveredSources(lazy->get().get());
+            }};
 }

@@ -1,17 +1,12 @@
 #include "importexport/importexportcommands.h"
 
-#include "importexport/textexport.h"
+#include "importexport/exporter.h"
 #include "platform/logging.h"
 #include "store/qmevents.h"
 
 bool ImportExportCommands::canExport(const QMEvents& store)
 {
     return store.count() > 0;
-}
-
-QString ImportExportCommands::exportSuggestedName()
-{
-    return tr("Exported birthdays.txt");
 }
 
 QString ImportExportCommands::importPanelTitle()
@@ -70,16 +65,20 @@ Dialogs::Alert ImportExportCommands::importResultAlert(qint64 imported, qint64 u
     return alert;
 }
 
-ImportExportCommands::Outcome ImportExportCommands::menuExport(const QMEvents& store)
+ImportExportCommands::Outcome
+ImportExportCommands::menuExport(const QMEvents& store, Exporter& exporter, Dialogs& dialogs)
 {
-    const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
-        tr("Export Birthdays"), QString(), exportSuggestedName(), {tr("Text files (*.txt)")});
+    if (!exporter.chooseOptions(dialogs))
+        return Outcome::Cancelled;
+    const Dialogs::PanelResult chosen =
+        dialogs.runSavePanel(exporter.panelTitle(), exporter.panelDirectory(),
+                             exporter.suggestedName(), exporter.nameFilters());
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
     QString reason;
-    if (TextExport::writeFile(chosen.path, store.events(), &reason))
+    if (exporter.writeFile(chosen.path, store.events(), QMEvent::currentDateComponents(), &reason))
         return Outcome::Done;
-    Dialogs::shared().runAlert(exportFailedAlert(reason));
+    dialogs.runAlert(exporter.failureAlert(chosen.path, reason));
     return Outcome::Failed;
 }
 

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <functional>
 
+class Exporter;
 class QMEvents;
 
 // What the application adds to an import.
@@ -48,8 +49,9 @@ public:
     // Export needs at least one event; Import is always possible.
     static bool canExport(const QMEvents& store);
 
-    // Save panel, write of every event of the store, and the "Error" alert if writing fails.
-    static Outcome menuExport(const QMEvents& store);
+    // The exporter's choice (if it offers one), the save panel, the write of every event of
+    // the store in the exporter's form, and the exporter's alert if writing fails.
+    static Outcome menuExport(const QMEvents& store, Exporter& exporter, Dialogs& dialogs);
     // Open panel for text files, then importFileAtPath() with the chosen file.
     static Outcome menuImport(QMEvents& store, const ImportHooks& hooks = {});
     // Reads the file and adds its birthdays to the store in one change; then the result alert
@@ -58,7 +60,6 @@ public:
     static Outcome importFileAtPath(const QString& path, QMEvents& store,
                                     const ImportHooks& hooks = {});
 
-    static QString exportSuggestedName();
     // "Import Birthdays", the title of the panel that picks the file.
     static QString importPanelTitle();
     // "Importing birthdays…", for the progress dialog.

@@ -1,7 +1,6 @@
 #include "importexport/textexport.h"
 
-#include "platform/atomicfile.h"
-#include "platform/logging.h"
+#include "importexport/exporters.h"
 
 #include <cstdio>
 
@@ -59,16 +58,7 @@ QString text(const QMEventList& events)
 
 bool writeFile(const QString& path, const QMEventList& events, QString* reason)
 {
-    const QByteArray data = utf8(events);
-    // Each step can be the one that finds the disk full (the sync too); the file is replaced
-    // only by the last, and keeps its mode and owner.
-    QString why;
-    if (AtomicFile::writeFile(path, data, &why))
-        return true;
-    qCWarning(lcApp).noquote() << "TextExport::writeFile: could not write" << path << "-" << why;
-    if (reason)
-        *reason = why;
-    return false;
+    return TextExporter().writeFile(path, events, QMEvent::currentDateComponents(), reason);
 }
 
 } // namespace TextExport

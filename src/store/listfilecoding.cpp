@@ -5,6 +5,7 @@
 #include "formats/archive/typedstream.h"
 
 #include <QHash>
+#include <new>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -12,12 +13,15 @@
 
 namespace {
 const QString BirthdayClass = QStringLiteral("Birthday");
-}
+std::optional<ListFileCoding::Decoded> decodeOlderFormUnguarded(const QByteArray& data,
+                                                                QString* reason);
+} // namespace
 
 std::optional<ListFileCoding::Decoded> ListFileCoding::decodeKeyed(const QByteArray& data,
                                                                    QMError* error)
 {
     BirthdayList built;
+    // Running out of memory while the birthdays are built is caught inside: a damaged file.
     const auto root = KeyedUnarchiver::decodeRoot(
         data, BirthdayClass,
         [&](KeyedDecoder& decoder) { built.append(Birthday::initWithCoder(decoder)); }, error);
@@ -47,6 +51,22 @@ std::optional<ListFileCoding::Decoded> ListFileCoding::decodeKeyed(const QByteAr
 std::optional<ListFileCoding::Decoded> ListFileCoding::decodeOlderForm(const QByteArray& data,
                                                                        QString* reason)
 {
+    // A file that cannot be read within the memory there is counts as damaged, as in the
+    // keyed form: nothing of it is used, nothing is overwritten.
+    try {
+        return decodeOlderFormUnguarded(data, reason);
+    } catch (const std::bad_alloc&) {
+        *reason = QStringLiteral("there is not enough memory to read it");
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+std::optional<ListFileCoding::Decoded> decodeOlderFormUnguarded(const QByteArray& data,
+                                                                QString* reason)
+{
+    using ListFileCoding::Decoded;
     const auto values = TypedStream::read(data, reason);
     if (!values)
         return std::nullopt;
@@ -81,6 +101,8 @@ std::optional<ListFileCoding::Decoded> ListFileCoding::decodeOlderForm(const QBy
     }
     return decoded;
 }
+
+} // namespace
 
 QByteArray ListFileCoding::encode(const BirthdayList& birthdays)
 {

@@ -1,5 +1,6 @@
 #include "thunderbird/thunderbirdaddressbook.h"
 
+#include "addressbook/contactdiscovery.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/folderwatcher.h"
 #include "addressbook/locationkind.h"
@@ -8,6 +9,7 @@
 #include "formats/vcard/vcardcontact.h"
 #include "platform/logging.h"
 #include "thunderbird/thunderbirdcontact.h"
+#include "thunderbird/thunderbirddatesreader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +45,7 @@ ABValues valuesFor(const VCardContact& contact, const QHash<QString, QVariant>& 
 ThunderbirdAddressBook::ThunderbirdAddressBook(const QString& location, SourceFlagStore& flags,
                                                const QString& name, QObject* parent)
     : AddressBook(parent), m_location(location), m_path(Locations::pathOf(location)),
-      m_name(name.isEmpty() ? QFileInfo(m_path).fileName() : name), m_flags(flags),
+      m_name(name.isEmpty() ? ContactDiscovery::thunderbirdBookName(m_path) : name), m_flags(flags),
       m_watcher(new FolderWatcher(this))
 {
     m_retry.setSingleShot(true);
@@ -62,6 +64,22 @@ ThunderbirdAddressBook::ThunderbirdAddressBook(const QString& location, SourceFl
 }
 
 ThunderbirdAddressBook::~ThunderbirdAddressBook() = default;
+
+AddressBookSources::Source ThunderbirdAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+{
+    AddressBookSources::Source source;
+    source.scheme = QStringLiteral("thunderbird");
+    source.bookPerLocation = true;
+    source.open = [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+        Q_ASSERT(locations.size() == 1);
+        return std::make_unique<ThunderbirdAddressBook>(locations.value(0), *flags);
+    };
+    // A book is one file that SQLite reads quickly as it is: no index of its own.
+    source.readDates = [flags](const QStringList& locations, const QString&) {
+        return ThunderbirdDatesReader::read(locations, flags.get());
+    };
+    return source;
+}
 
 void ThunderbirdAddressBook::setQuietPeriod(int milliseconds)
 {

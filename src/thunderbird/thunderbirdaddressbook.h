@@ -13,11 +13,13 @@
 // before meanwhile, so that nothing is ever shown from half a write.
 
 #include "addressbook/addressbook.h"
+#include "addressbook/addressbooksources.h"
 #include "thunderbird/thunderbirdbookreader.h"
 #include "formats/vcard/vcardfile.h"
 
 #include <QHash>
 #include <QTimer>
+#include <memory>
 
 class FolderWatcher;
 class SourceFlagStore;
@@ -28,10 +30,14 @@ class ThunderbirdAddressBook : public AddressBook
 
 public:
     // location: "thunderbird:" followed by the book's path; name: how the user knows the book
-    // ("Personal Address Book"), for the messages; empty takes the file's name.
+    // ("Personal Address Book"), for the messages; empty takes the one Thunderbird gives it.
     ThunderbirdAddressBook(const QString& location, SourceFlagStore& flags,
                            const QString& name = {}, QObject* parent = nullptr);
     ~ThunderbirdAddressBook() override;
+
+    // The kind "thunderbird:": a book per location, its dates read for the print with the
+    // flags of the store.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
 
     QString location() const { return m_location; }
     QString bookPath() const { return m_path; }

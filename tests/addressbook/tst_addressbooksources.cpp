@@ -50,7 +50,7 @@ struct FakeKind
                     books.append(book.get());
                     return book;
                 },
-                {}, perLocation};
+                {}, perLocation, {}};
     }
 };
 

@@ -279,6 +279,25 @@ private Q_SLOTS:
         view->activeMenu()->close();
     }
 
+    void focusBandWaitsForTheKeyboard()
+    {
+        AnnounceWindowFixture f;
+        f.store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 3)});
+        f.start();
+        AnnounceView* view = f.controller->view();
+        // The window becoming active marks no row: the rows keep their own colours.
+        QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(view, &activated);
+        QVERIFY(!view->currentIndex().isValid());
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 0);
+        // Tabbed into, the focus is seen at once.
+        view->setCurrentIndex(QModelIndex());
+        QFocusEvent tabbed(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(view, &tabbed);
+        QCOMPARE(view->currentIndex().row(), 0);
+    }
+
     void menuKeysOpenTheFocusedRowsMenu_data()
     {
         QTest::addColumn<int>("key");

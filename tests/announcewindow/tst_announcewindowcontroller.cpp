@@ -236,12 +236,17 @@ private Q_SLOTS:
             QCoreApplication::sendEvent(view->viewport(), &wheel);
         }
         QVERIFY(view->viewport()->rect().contains(view->visualRect(last)));
-        QVERIFY(cue->isHidden());
+        // At the end the cue counts what went out at the top: as many as were below at first.
+        QVERIFY(cue->isVisible());
+        QCOMPARE(cue->text(), QStringLiteral("%1 above").arg(below));
         // The keys go back to the first and on to the last.
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Home);
         QCOMPARE(view->currentIndex().row(), 0);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(first)));
+        QCOMPARE(cue->text(), QStringLiteral("+ %1 more").arg(below));
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QVERIFY2(cue->text().contains(QStringLiteral(" above · + ")), qPrintable(cue->text()));
         QTest::keyClick(view, Qt::Key_End);
         QCOMPARE(view->currentIndex().row(), 79);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(last)));

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(application->addressBookIfMade());
     }
 
-    // Paths are vCard folders and files; nothing else is registered yet.
+    // Paths are vCard folders and files; "thunderbird:" one of Thunderbird's books each.
     void theStandardKinds()
     {
         QTemporaryDir dir;
@@ -89,6 +89,47 @@ private Q_SLOTS:
         QVERIFY(paths);
         QVERIFY(paths->open);
         QVERIFY(paths->readDates);
+        QVERIFY(!paths->bookPerLocation);
+        const AddressBookSources::Source* thunderbird = sources.find(QStringLiteral("thunderbird"));
+        QVERIFY(thunderbird);
+        QVERIFY(thunderbird->open && thunderbird->readDates && thunderbird->bookPerLocation);
+    }
+
+    // A first run takes every address book found, after the folder the setting always had; a
+    // module's finder adds its own; a setting the user made stays as it is.
+    void aFirstRunReadsTheAddressBooksFound()
+    {
+        VdirFixture dir;
+        const auto application = make(dir);
+        dir.write("home/.contacts/family/ann.vcf",
+                  VdirFixture::card("ann", "Lee;Ann;;;", {"BDAY:1980-05-12"}));
+        dir.write("home/.config/khard/khard.conf", "[addressbooks]\n[[family]]\npath = ~/.contacts/family\n");
+        DiscoveryContext context;
+        context.home = dir.path("home");
+        AddressBookSources sources = Application::standardAddressBookSources(
+            std::make_shared<SourceFlagStore>(dir.path("flags")));
+        AddressBookSources::Source gnome;
+        gnome.scheme = QStringLiteral("eds");
+        gnome.open = [](const QStringList&) -> std::unique_ptr<AddressBook> { return nullptr; };
+        gnome.discover = [](const DiscoveryContext&) {
+            return QList<DiscoveredSource>{{QStringLiteral("eds:system-address-book"), LocationKind::Gnome,
+                                            QStringLiteral("Personal"), QStringLiteral("GNOME"), {}}};
+        };
+        sources.add(gnome);
+        SettingsStore& settings = SettingsStore::standard();
+        const QStringList before = settings.stringArrayForKey(Keys::AddressBookLocations);
+        Application::useDiscoveredAddressBooks(settings, sources, context);
+        const QStringList expected =
+            before + QStringList{dir.path("home/.contacts/family"), QStringLiteral("eds:system-address-book")};
+        QCOMPARE(settings.stringArrayForKey(Keys::AddressBookLocations), expected);
+        QVERIFY(!settings.hasStoredValue(Keys::AddressBookLocations));
+        // Once more (the print after the window): the same list, nothing twice.
+        Application::useDiscoveredAddressBooks(settings, sources, context);
+        QCOMPARE(settings.stringArrayForKey(Keys::AddressBookLocations), expected);
+        // The user's own choice is never replaced.
+        settings.setObject(QStringList{dir.path("other")}, Keys::AddressBookLocations);
+        Application::useDiscoveredAddressBooks(settings, sources, context);
+        QCOMPARE(settings.stringArrayForKey(Keys::AddressBookLocations), QStringList{dir.path("other")});
     }
 };
 

@@ -93,7 +93,7 @@ private Q_SLOTS:
                      {QStringLiteral("New"), QStringLiteral("Open…"), QStringLiteral("-"),
                       QStringLiteral("Save"), QStringLiteral("Save Copy As…"), QStringLiteral("-"),
                       QStringLiteral("Import…"), QStringLiteral("Export…"),
-                  QStringLiteral("Export Calendar…"), QStringLiteral("-"),
+                      QStringLiteral("Export Calendar…"), QStringLiteral("-"),
                       QStringLiteral("Print…"), QStringLiteral("-"), QStringLiteral("Close Window"),
                       QStringLiteral("Quit")}));
         QCOMPARE(menus.at(1)->actions().size(), 5);
@@ -122,16 +122,16 @@ private Q_SLOTS:
         Desktop d;
         const MainActions& a = d.controller->actions();
         d.controller->showPreferences();
-        const QList<QWidget*> carriers = windowsCarrying(a.preferences);
+        const QList<QWidget*> carriers = windowsCarrying(a.action(MainCommands::Preferences));
         // The announcement and the preferences; the list window has the menu.
         QCOMPARE(carriers.size(), 2);
         for (QWidget* w : carriers) {
-            QVERIFY(w->actions().contains(a.quit));
-            QVERIFY(w->actions().contains(a.newBirthday));
+            QVERIFY(w->actions().contains(a.action(MainCommands::Quit)));
+            QVERIFY(w->actions().contains(a.action(MainCommands::NewBirthday)));
         }
         QVERIFY(
             !AllBirthdaysController::sharedAllBirthdaysController().window()->actions().contains(
-                a.newBirthday));
+                a.action(MainCommands::NewBirthday)));
     }
 
     void theAnnouncementsRequestsAreFollowed()

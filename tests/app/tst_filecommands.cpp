@@ -231,11 +231,16 @@ private Q_SLOTS:
         AppFixture f;
         f.main().applicationDidFinishLaunching();
         const MainActions& a = f.main().actions();
-        auto enabled = [&] { return QList<bool>{a.save->isEnabled(), a.saveCopyAs->isEnabled()}; };
+        auto enabled = [&] {
+            return QList<bool>{a.action(MainCommands::Save)->isEnabled(),
+                               a.action(MainCommands::SaveCopyAs)->isEnabled()};
+        };
         QCOMPARE(enabled(), QList<bool>({false, false}));
-        for (QAction* always : {a.newList, a.open, a.newBirthday, a.showBirthdays,
-                                a.showAllBirthdays, a.preferences, a.acknowledgments, a.quit})
-            QVERIFY2(always->isEnabled(), qPrintable(always->text()));
+        for (const QString& always :
+             {MainCommands::NewList, MainCommands::Open, MainCommands::NewBirthday,
+              MainCommands::ShowBirthdays, MainCommands::ShowAllBirthdays,
+              MainCommands::Preferences, MainCommands::Acknowledgments, MainCommands::Quit})
+            QVERIFY2(a.action(always)->isEnabled(), qPrintable(always));
 
         f.addLocal(QStringLiteral("Bo"));
         QCOMPARE(enabled(), QList<bool>({true, true}));
@@ -249,19 +254,19 @@ private Q_SLOTS:
         f.addressBook->people = {{QStringLiteral("Cy"), day(1990, 4, 1), {}}};
         f.store().reloadAddressBookEvents();
         QCOMPARE(f.store().count(), 1);
-        QCOMPARE(a.saveCopyAs->isEnabled(), true);
+        QCOMPARE(a.action(MainCommands::SaveCopyAs)->isEnabled(), true);
     }
 
     void theCommandsCarryTheirShortcuts()
     {
         AppFixture f;
         const MainActions& a = f.main().actions();
-        QCOMPARE(a.open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(a.save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(a.saveCopyAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-        QCOMPARE(a.quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-        QCOMPARE(a.newBirthday->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-        QCOMPARE(a.preferences->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+        QCOMPARE(a.action(MainCommands::Open)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(a.action(MainCommands::Save)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(a.action(MainCommands::SaveCopyAs)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        QCOMPARE(a.action(MainCommands::Quit)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(a.action(MainCommands::NewBirthday)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(a.action(MainCommands::Preferences)->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     }
 };
 

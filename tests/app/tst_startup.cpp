@@ -86,8 +86,8 @@ private Q_SLOTS:
         f.windows->calls.clear();
         Q_EMIT f.windows->showAllBirthdaysRequested();
         Q_EMIT f.windows->preferencesRequested();
-        f.main().actions().newBirthday->trigger();
-        f.main().actions().showBirthdays->trigger();
+        f.main().actions().action(MainCommands::NewBirthday)->trigger();
+        f.main().actions().action(MainCommands::ShowBirthdays)->trigger();
         QCOMPARE(f.windows->calls,
                  QStringList({QStringLiteral("showAllBirthdays"), QStringLiteral("showPreferences"),
                               QStringLiteral("showAllBirthdays"), QStringLiteral("addBirthday"),
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->alerts.size(), 1);
         QCOMPARE(f.dialogs->alerts.first().title, QStringLiteral("Import successful"));
         QVERIFY(f.store().dirty());
-        QVERIFY(f.main().actions().save->isEnabled());
+        QVERIFY(f.main().actions().action(MainCommands::Save)->isEnabled());
     }
 
     // A large file shows its progress while it is read.
@@ -190,14 +190,24 @@ private Q_SLOTS:
     {
         AppFixture f;
         f.main().applicationDidFinishLaunching();
-        QVERIFY(!f.main().actions().exportText->isEnabled());
-        QVERIFY(f.main().actions().importText->isEnabled());
+        QVERIFY(!f.main().actions().action(MainCommands::ExportPrefix + "text")->isEnabled());
+        QVERIFY(f.main().actions().action(MainCommands::Import)->isEnabled());
         f.addLocal(QStringLiteral("Bo"));
-        QVERIFY(f.main().actions().exportText->isEnabled());
+        QVERIFY(f.main().actions().action(MainCommands::ExportPrefix + "text")->isEnabled());
         const QString out = f.path(QStringLiteral("out.txt"));
         f.dialogs->savePanelAnswers = {{true, out}};
-        f.main().menuExport();
+        f.main().actions().action(MainCommands::ExportPrefix + "text")->trigger();
         QCOMPARE(f.contents(out), QByteArray("Bo\t1980-01-02"));
+        // The calendar feed is the other exporter of the File menu.
+        QVERIFY(f.main().actions().action(MainCommands::ExportPrefix + "calendar")->isEnabled());
+        const QString feed = f.path(QStringLiteral("out.ics"));
+        f.dialogs->alertAnswers = {0}; // repeating events
+        f.dialogs->savePanelAnswers = {{true, feed}};
+        f.main().actions().action(MainCommands::ExportPrefix + "calendar")->trigger();
+        QCOMPARE(f.dialogs->panelTitles.last(), QStringLiteral("Export Calendar"));
+        QCOMPARE(f.dialogs->savePanelNames.last(), QStringLiteral("Birthdays.ics"));
+        QVERIFY(f.contents(feed).startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(f.contents(feed).contains("SUMMARY:Bo\r\n"));
     }
 
     void theCommandsSpeakTheUsersLanguage()
@@ -206,9 +216,9 @@ private Q_SLOTS:
         {
             AppFixture f;
             const MainActions& a = f.main().actions();
-            QCOMPARE(a.open->text(), QStringLiteral("Öffnen …"));
-            QCOMPARE(a.quit->text(), QStringLiteral("Beenden"));
-            QCOMPARE(a.preferences->text(), QStringLiteral("Einstellungen …"));
+            QCOMPARE(a.action(MainCommands::Open)->text(), QStringLiteral("Öffnen …"));
+            QCOMPARE(a.action(MainCommands::Quit)->text(), QStringLiteral("Beenden"));
+            QCOMPARE(a.action(MainCommands::Preferences)->text(), QStringLiteral("Einstellungen …"));
         }
         Localization::install(QLocale(QLocale::English, QLocale::UnitedStates));
     }

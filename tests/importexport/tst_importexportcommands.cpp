@@ -1,4 +1,5 @@
 #include "../store/storetestsupport.h"
+#include "importexport/exporters.h"
 #include "importexport/importexportcommands.h"
 #include "importexporttestsupport.h"
 #include "model/birthday.h"
@@ -24,6 +25,8 @@ QByteArray utf16WithMark(const QString& text)
 class TestImportExportCommands : public QObject
 {
     Q_OBJECT
+
+    TextExporter m_text;
 
 private:
     std::unique_ptr<ScopedSettings> m_settings;
@@ -83,7 +86,7 @@ private Q_SLOTS:
     {
         const QString path = m_dir->filePath(QStringLiteral("out.txt"));
         m_dialogs->savePanelAnswers.append({true, path});
-        QCOMPARE(ImportExportCommands::menuExport(*m_store), Outcome::Done);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Done);
         QCOMPARE(m_dialogs->savePanelNames, QStringList{"Exported birthdays.txt"});
         QCOMPARE(m_dialogs->panelTitles, QStringList{"Export Birthdays"});
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -94,7 +97,7 @@ private Q_SLOTS:
     void cancelledExportWritesAndSaysNothing()
     {
         m_dialogs->savePanelAnswers.append({false, m_dir->filePath(QStringLiteral("out.txt"))});
-        QCOMPARE(ImportExportCommands::menuExport(*m_store), Outcome::Cancelled);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Cancelled);
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("out.txt"))));
     }
@@ -105,7 +108,7 @@ private Q_SLOTS:
             {true, m_dir->filePath(QStringLiteral("missing/out.txt"))});
         m_dialogs->alertAnswers.append(0);
         LogCapture log;
-        QCOMPARE(ImportExportCommands::menuExport(*m_store), Outcome::Failed);
+        QCOMPARE(ImportExportCommands::menuExport(*m_store, m_text, *m_dialogs), Outcome::Failed);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         const Dialogs::Alert& alert = m_dialogs->alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Error"));
@@ -220,7 +223,7 @@ private Q_SLOTS:
         Localization::install(QLocale(QLocale::German, QLocale::Germany));
         const auto result = ImportExportCommands::importResultAlert(1, 2);
         const auto failed = ImportExportCommands::exportFailedAlert(QString());
-        const QString name = ImportExportCommands::exportSuggestedName();
+        const QString name = TextExporter().suggestedName();
         const QString label = ImportExportCommands::progressLabel();
         Localization::install(QLocale(QLocale::English));
         QCOMPARE(result.title, QStringLiteral("Import erfolgreich"));

@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"export.txt"});
-        QVERIFY(log.contains(QStringLiteral("TextExport::writeFile: could not write")));
+        QVERIFY(log.contains(QStringLiteral("Exporter::writeFile: could not write")));
     }
 
     void unwritableFolderFails()

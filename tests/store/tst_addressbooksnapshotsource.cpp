@@ -245,6 +245,8 @@ private Q_SLOTS:
                                                1990, 7, 8, Calendar::gregorian()))}});
                          return book;
                      },
+                     {},
+                     false,
                      {}});
         AddressBookSnapshotSource snapshot(
             sources, {"memory:one", path("single.vcf"), "eds:", "memory:two"});

@@ -211,13 +211,15 @@ QString BinaryPlistReader::string(Node node) const
         const void* nul = std::memchr(o.payload, 0, size_t(o.length));
         const qsizetype n =
             nul ? qsizetype(static_cast<const uchar*>(nul) - o.payload) : qsizetype(o.length);
-        return QString::fromUtf8(reinterpret_cast<const char*>(o.payload), n);
+        return textOfUtf8(reinterpret_cast<const char*>(o.payload), n);
     }
     bool surrogates = false;
     for (quint64 i = 0; i < o.length && !surrogates; ++i)
         surrogates = (o.payload[2 * i] & 0xF8) == 0xD8;
-    if (surrogates) // unpaired ones are dropped as libplist drops them
-        return QString::fromUtf8(utf8Of(o));
+    if (surrogates) { // unpaired ones are dropped as libplist drops them
+        const QByteArray utf8 = utf8Of(o);
+        return textOfUtf8(utf8.constData(), utf8.size());
+    }
     QString s(qsizetype(o.length), Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
     for (quint64 i = 0; i < o.length; ++i)
@@ -247,4 +249,27 @@ void BinaryPlistReader::arrayItems(Node array, std::vector<Node>* out) const
     const quint64 step = quint64(m_refBytes);
     for (quint64 i = 0; i < o.length; ++i)
         out->push_back(ref(o.payload + i * step));
+}
+
+void BinaryPlistReader::dictEntries(Node dict,
+                                    const std::function<void(QByteArrayView, Node)>& each) const
+{
+    if (marker(dict) >> 4 != 0xD)
+        return;
+    const Object o = object(dict);
+    const quint64 step = quint64(m_refBytes);
+    for (quint64 i = 0; i < o.length; ++i) {
+        const Node k = ref(o.payload + i * step);
+        const Node v = ref(o.payload + (o.length + i) * step);
+        const Object key = object(k);
+        if ((key.marker >> 4) == 0x5) {
+            const void* nul = std::memchr(key.payload, 0, size_t(key.length));
+            const qsizetype n = nul ? qsizetype(static_cast<const uchar*>(nul) - key.payload)
+                                    : qsizetype(key.length);
+            each(QByteArrayView(reinterpret_cast<const char*>(key.payload), n), v);
+        } else {
+            const QByteArray utf8 = utf8Of(key);
+            each(QByteArrayView(utf8.constData(), qsizetype(std::strlen(utf8.constData()))), v);
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 
 class BinaryPlistReader
 {
@@ -54,6 +55,8 @@ public:
     quint64 integer(Node node) const;
     bool boolean(Node node) const { return marker(node) == 0x09; }
     void arrayItems(Node array, std::vector<Node>* out) const;
+    // Every entry in order, its key as libplist compares it (up to its first NUL).
+    void dictEntries(Node dict, const std::function<void(QByteArrayView, Node)>& each) const;
 
 private:
     struct Object

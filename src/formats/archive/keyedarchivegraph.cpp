@@ -43,6 +43,7 @@ template <class A> QString Graph<A>::plainText(Node node)
     if (const auto it = m_longTexts.constFind(node); it != m_longTexts.constEnd())
         return *it;
     QString s = a.string(node);
+    spend(quint64(s.size()));
     if (s.size() >= 256)
         m_longTexts.insert(node, s);
     return s;

@@ -35,6 +35,21 @@ public:
     const A& a;
     std::vector<Node> objects;
     QString failure;
+    // What the objects built may copy out of the archive, in bytes of its texts (an object
+    // built costs a few as well): a text or a record reached through many references is
+    // copied each time, so that a small file could fill the memory. Each record of a real
+    // file copies its own bytes, so that the file's size (and a margin) bounds it.
+    quint64 budget = ~quint64(0);
+
+    bool spend(quint64 bytes)
+    {
+        m_spent += bytes;
+        if (m_spent <= budget)
+            return true;
+        return fail(QStringLiteral("its objects copy more than %1 bytes (the same ones reached "
+                                   "over and over)")
+                        .arg(budget));
+    }
 
     bool isType(Node node, PlistNodeType type) const { return a.type(node) == type; }
     bool stringEquals(Node node, const char* text) const
@@ -157,6 +172,7 @@ private:
     // Long texts by their node: one referenced by many records is copied once, not each time.
     QHash<Node, QString> m_longTexts;
     std::vector<quint8> m_busy;
+    quint64 m_spent = 0;
 };
 
 // The decoder handed to the caller's build function for one archived object.

@@ -5,6 +5,7 @@
 #include "formats/archive/plistcheck.h"
 
 #include <memory>
+#include <new>
 #include <plist/plist.h>
 
 namespace {
@@ -30,23 +31,40 @@ std::optional<std::vector<typename A::Node>> arrayElements(const Graph<A>& graph
         graph.a.arrayItems(list, &elements);
         return elements;
     }
-    for (quint64 i = 0;; ++i) {
-        const QByteArray key = QByteArrayLiteral("NS.object.") + QByteArray::number(i);
-        const auto item = graph.a.dictItem(array, key.constData());
-        if (item == A::Null)
-            break;
-        elements.push_back(item);
-    }
+    // The dictionary is indexed once: looking each key up would search it once per element.
+    const quint64 size = graph.a.dictSize(array);
+    std::vector<typename A::Node> byIndex(size, A::Null);
+    static constexpr QByteArrayView Prefix("NS.object.");
+    graph.a.dictEntries(array, [&](QByteArrayView key, typename A::Node value) {
+        if (!key.startsWith(Prefix))
+            return;
+        const QByteArrayView digits = key.sliced(Prefix.size());
+        // Only the numbers as written for the look-ups: "0", "1", … (no sign, no leading 0).
+        if (digits.isEmpty() || digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
+            return;
+        quint64 i = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return;
+            i = i * 10 + quint64(c - '0');
+        }
+        // The first entry of a key is the one a look-up finds.
+        if (i < size && byIndex[i] == A::Null)
+            byIndex[i] = value;
+    });
+    for (quint64 i = 0; i < size && byIndex[i] != A::Null; ++i)
+        elements.push_back(byIndex[i]);
     return elements;
 }
 
 template <class A>
 std::optional<KeyedUnarchiver::Root>
-decodeParsed(const A& access, typename A::Node parsed, const QString& className,
+decodeParsed(const A& access, typename A::Node parsed, qsizetype dataSize, const QString& className,
              const KeyedUnarchiver::BuildObject& build, QMError* error)
 {
     using Node = typename A::Node;
     Graph<A> graph(access);
+    graph.budget = quint64(dataSize) + 4096;
     if (!graph.isType(parsed, PlistNodeType::Dict) ||
         !graph.stringEquals(access.dictItem(parsed, "$archiver"), "NSKeyedArchiver"))
         return fail(error, QStringLiteral("not a keyed archive"));
@@ -73,7 +91,7 @@ decodeParsed(const A& access, typename A::Node parsed, const QString& className,
     auto buildAt = [&](Node object, quint64 id) -> std::optional<qsizetype> {
         if (id < built.size() && built[id] != Unbuilt)
             return qsizetype(built[id]);
-        if (!graph.enter(id))
+        if (!graph.spend(8) || !graph.enter(id))
             return std::nullopt;
         ObjectDecoder<A> decoder(graph, object);
         build(decoder);
@@ -164,7 +182,11 @@ std::optional<KeyedUnarchiver::Root> KeyedUnarchiver::decodeRoot(const QByteArra
     BinaryPlistReader reader;
     if (!reader.open(data))
         return fail(error, QStringLiteral("not a property list"));
-    return decodeParsed(reader, reader.top(), className, build, error);
+    try {
+        return decodeParsed(reader, reader.top(), data.size(), className, build, error);
+    } catch (const std::bad_alloc&) {
+        return fail(error, QStringLiteral("there is not enough memory to read it"));
+    }
 }
 
 std::optional<KeyedUnarchiver::Root>
@@ -178,5 +200,9 @@ KeyedUnarchiver::decodeRootThroughLibplist(const QByteArray& data, const QString
     const std::unique_ptr<void, PlistFree> tree(parsed);
     if (!parsed)
         return fail(error, QStringLiteral("not a property list"));
-    return decodeParsed(LibplistAccess(), parsed, className, build, error);
+    try {
+        return decodeParsed(LibplistAccess(), parsed, data.size(), className, build, error);
+    } catch (const std::bad_alloc&) {
+        return fail(error, QStringLiteral("there is not enough memory to read it"));
+    }
 }

@@ -4,7 +4,11 @@
 // libplist's tree (the XML form) and our reader of the binary form's bytes. Both answer
 // exactly as libplist 2.2 does, so that a file reads the same whichever of them reads it.
 
+#include "formats/archive/utf8text.h"
+
 #include <QString>
+#include <cstring>
+#include <functional>
 #include <plist/plist.h>
 #include <vector>
 
@@ -59,7 +63,7 @@ public:
     {
         uint64_t length = 0;
         const char* p = plist_get_string_ptr(node, &length);
-        return p ? QString::fromUtf8(p, qsizetype(length)) : QString();
+        return p ? textOfUtf8(p, qsizetype(length)) : QString();
     }
     // The stored text read as a C string, as libplist compares it.
     bool stringEquals(Node node, const char* text) const
@@ -83,6 +87,22 @@ public:
         uint8_t b = 0;
         plist_get_bool_val(node, &b);
         return b != 0;
+    }
+    // Every entry in order, its key as libplist compares it (a C string).
+    void dictEntries(Node dict, const std::function<void(QByteArrayView, Node)>& each) const
+    {
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(dict, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(dict, it, &key, &value);
+            if (!key)
+                break;
+            each(QByteArrayView(key, qsizetype(std::strlen(key))), value);
+            free(key);
+        }
+        free(it);
     }
     // Iterating is linear; indexing a parsed array is not.
     void arrayItems(Node array, std::vector<Node>* out) const

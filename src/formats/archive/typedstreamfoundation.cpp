@@ -1,6 +1,7 @@
 // The Foundation classes of the older archive form, read from the values their objects wrote.
 
 #include "formats/archive/typedstream.h"
+#include "formats/archive/utf8text.h"
 
 #include <QTimeZone>
 
@@ -43,7 +44,7 @@ std::optional<QVariant> TypedStream::plainValue(const TypedStreamValue& value, q
     if (chainHas(chain, "NSString", "NSMutableString")) {
         if (v.size() != 1 || v.constFirst().kind != Kind::Bytes)
             return std::nullopt;
-        return QString::fromUtf8(v.constFirst().bytes);
+        return textOfUtf8(v.constFirst().bytes.constData(), v.constFirst().bytes.size());
     }
     if (chainHas(chain, "NSNumber")) {
         // The scalar's type as a C string, then the scalar.

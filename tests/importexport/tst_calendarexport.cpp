@@ -1,6 +1,7 @@
 // File > Export Calendar…: the choice, the panel and the file, answered by scripted dialogs.
 
-#include "app/calendarexport.h"
+#include "importexport/exporters.h"
+#include "importexport/importexportcommands.h"
 #include "model/birthday.h"
 #include "platform/localization.h"
 #include "scripteddialogs.h"
@@ -24,7 +25,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("events");
         QTest::addColumn<bool>("repeating");
         QTest::newRow("repeating") << 0 << 1 << true;
-        QTest::newRow("with ages") << 1 << CalendarExport::ChoiceYears << false;
+        QTest::newRow("with ages") << 1 << CalendarExporter::ChoiceYears << false;
     }
 
     void choiceDecidesTheEvents()
@@ -43,9 +44,9 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("out.ics"));
         dialogs.alertAnswers = {answer};
         dialogs.savePanelAnswers = {{true, path}};
-        QCOMPARE(CalendarExport::run(store, dialogs, settings.store(),
-                                     TextBlockManager::sharedTextBlockManager()),
-                 CalendarExport::Outcome::Done);
+        CalendarExporter exporter(settings.store(), TextBlockManager::sharedTextBlockManager());
+        QCOMPARE(ImportExportCommands::menuExport(store, exporter, dialogs),
+                 ImportExportCommands::Outcome::Done);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
@@ -63,13 +64,11 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         dialogs.alertAnswers = {2, 0, 0};
         dialogs.savePanelAnswers = {{true, dir.filePath(QStringLiteral("no/such/folder.ics"))}};
-        const auto run = [&] {
-            return CalendarExport::run(store, dialogs, settings.store(),
-                                       TextBlockManager::sharedTextBlockManager());
-        };
-        QCOMPARE(run(), CalendarExport::Outcome::Cancelled);
+        CalendarExporter exporter(settings.store(), TextBlockManager::sharedTextBlockManager());
+        const auto run = [&] { return ImportExportCommands::menuExport(store, exporter, dialogs); };
+        QCOMPARE(run(), ImportExportCommands::Outcome::Cancelled);
         QVERIFY(dialogs.savePanelNames.isEmpty());
-        QCOMPARE(run(), CalendarExport::Outcome::Failed);
+        QCOMPARE(run(), ImportExportCommands::Outcome::Failed);
         QCOMPARE(dialogs.alerts.size(), 3);
         QVERIFY(dialogs.alerts.last().message.contains(QStringLiteral("folder.ics")));
     }
