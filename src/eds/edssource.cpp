@@ -43,6 +43,7 @@ AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStor
                 return std::make_unique<EdsAddressBook>(service, lazy->problem, locations, *flags);
             },
             {},
+            false,
             // Only where the module is installed: then every book is a first run's default.
             [lazy](const DiscoveryContext&) -> QList<DiscoveredSource> {
                 if (!EdsModule::isInstalled())
