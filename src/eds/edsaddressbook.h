@@ -55,7 +55,8 @@ public:
     // opened, and then once for all of them.
     static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
     // What a first run and the preferences offer: "eds:" (every book) first, then each enabled
-    // book by its name; "eds:" alone when GNOME's books cannot be listed (service null).
+    // book by its name; "eds:" alone when GNOME's books are not asked (service null) or cannot
+    // be listed.
     static QList<DiscoveredSource> discoveredSources(EdsService* service);
 
     QStringList locations() const { return m_locations; }

@@ -29,6 +29,14 @@ bool isInstalled()
     return !path().isEmpty();
 }
 
+bool hasSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 std::unique_ptr<EdsService> load(const QString& path, QString* error)
 {
     if (path.isEmpty()) {

@@ -17,6 +17,8 @@ inline const QString FileName = QStringLiteral("quillmere-eds.so");
 // The module's file, or empty when it is not installed.
 QString path();
 bool isInstalled();
+// Whether this process has a session bus to reach EDS on (without GLib's starting one).
+bool hasSessionBus();
 // A new service of the module at the path; null with the reason when it cannot be loaded.
 std::unique_ptr<EdsService> load(const QString& path, QString* error);
 

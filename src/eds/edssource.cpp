@@ -12,6 +12,8 @@ struct LazyService
     QString problem;
     bool tried = false;
 
+    bool isLoaded() const { return service != nullptr; }
+
     std::shared_ptr<EdsService> get()
     {
         if (!std::exchange(tried, true))
@@ -44,10 +46,13 @@ AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStor
             },
             {},
             false,
-            // Only where the module is installed: then every book is a first run's default.
+            // Where the module is installed and a session bus reaches EDS, every book is a first
+            // run's default (a print from cron, without a bus, keeps to the folders quietly).
+            // Found at each start: the books are named only once a book has loaded the module,
+            // so that a start costs a look at two files, not a question to EDS.
             [lazy](const DiscoveryContext&) -> QList<DiscoveredSource> {
-                if (!EdsModule::isInstalled())
+                if (!EdsModule::isInstalled() || !EdsModule::hasSessionBus())
                     return {};
-                return discoveredSources(lazy->get().get());
+                return discoveredSources(lazy->isLoaded() ? lazy->service.get() : nullptr);
             }};
 }

@@ -14,6 +14,14 @@ printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Edsger Wybe\r\nN:Wybe;Edsger;;;\r\nBDAY
     "$today" >"$card"
 "$edstool" add "$book" "$card" >/dev/null || { echo "cannot add the card"; exit 1; }
 
+# Never set: with the module there, the first run's default includes every GNOME book.
+out="$("$quillmere" --print 2>&1)"; status=$?
+if [ $status -ne 0 ] || ! printf '%s\n' "$out" | grep -q 'Edsger Wybe'; then
+    echo "the print with the default locations (status $status) does not show the seeded person:"
+    printf '%s\n' "$out"
+    fail=1
+fi
+
 mkdir -p "$XDG_CONFIG_HOME/Quillmere"
 settings() {
     printf '[General]\nAddressBookLocations=%s\n' "$1" >"$XDG_CONFIG_HOME/Quillmere/Quillmere.conf"
