@@ -4,9 +4,9 @@
 #include "addressbook/locationkind.h"
 #include "addressbook/vcardaddressbook.h"
 #include "eds/edsaddressbook.h"
-#include "platform/logging.h"
 #include "formats/vcard/vcarddate.h"
 #include "importexport/exporters.h"
+#include "platform/logging.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
@@ -21,7 +21,7 @@ Application::Application(Parts parts)
       m_notificationCenter(&NotificationCenter::installDefault,
                            std::move(parts.notificationCenter)),
       m_dialogs(&Dialogs::installShared, std::move(parts.dialogs)),
-      m_launcher(&DesktopLauncher::installShared, std::move(parts.launcher)),
+      m_launcher(std::move(parts.launcher)),
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
       m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)),
@@ -55,6 +55,16 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
 {
     if (const std::optional<QList<qint64>> years = Defaults::placeholderYears(settings))
         VCardDates::setPlaceholderYears(*years);
+}
+
+DesktopLauncher& Application::launcher()
+{
+    if (!m_launcher) {
+        Q_ASSERT_X(false, "Application::launcher", "no desktop launcher was given");
+        qCCritical(lcApp) << "Application: no desktop launcher was given; nothing is started";
+        m_launcher = std::make_unique<NoDesktopLauncher>();
+    }
+    return *m_launcher;
 }
 
 void Application::useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,

@@ -2,6 +2,7 @@
 
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindow/allbirthdaystable.h"
+#include "listwindow/nameranking.h"
 #include "listwindow/responderchangewindow.h"
 #include "listwindow/tableprinter.h"
 #include "listwindow/undocommands.h"
@@ -42,12 +43,10 @@ AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 }
 
 AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
-    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook), m_dialogs(parts.dialogs)
+    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook),
+      m_dialogs(parts.dialogs), m_nameRanking(std::make_unique<NameRanking>()),
+      m_personOpener(parts.openInAddressBook)
 {
-    m_personOpener = [](const QMEventPtr& event) {
-        if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))
-            person->openInAddressBookEditable(true);
-    };
     m_undoStack = new QUndoStack(this);
     buildWindow();
     buildActions();

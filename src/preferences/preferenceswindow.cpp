@@ -197,7 +197,7 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
     for (const Row& row : rows) {
         const QString label = Texts::tr(row.label);
         grid->addWidget(new QLabel(label, box), r, 0);
-        *row.well = named(new QMColorWell(box), Texts::tr("%1 colour").arg(label), *row.colorKey);
+        *row.well = named(new QMColorWell(*ui.colorPanel, box), Texts::tr("%1 colour").arg(label), *row.colorKey);
         *row.font = named(new QLineEdit(box), Texts::tr("%1 font").arg(label), *row.fontKey);
         (*row.font)->setReadOnly(true);
         (*row.font)->setMinimumWidth(180);
@@ -210,7 +210,7 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
     }
     grid->addWidget(new QLabel(Texts::tr("Background"), box), r, 0);
     ui.styleBackgroundColor =
-        named(new QMColorWell(box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
+        named(new QMColorWell(*ui.colorPanel, box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
     // Its opacity is the announcement window's.
     ui.styleBackgroundColor->setAllowsAlpha(true);
     grid->addWidget(ui.styleBackgroundColor, r, 1);
@@ -299,6 +299,7 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
 PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
 {
     PreferencesUi ui;
+    ui.colorPanel = new QMColorPanel(window);
     auto* grid = new QGridLayout(window);
     grid->addWidget(announcementGroup(window, ui), 0, 0, 1, 2);
     grid->addWidget(windowGroup(window, ui), 1, 0);

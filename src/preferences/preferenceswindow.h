@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMColorPanel;
 class QMColorWell;
 class QPushButton;
 class QSlider;
@@ -40,6 +41,8 @@ struct PreferencesUi
     QButtonGroup* layering = nullptr; // ids 0, 1, 2
     QSlider* announceAddToRowHeight = nullptr;
 
+    // The colour panel the wells share.
+    QMColorPanel* colorPanel = nullptr;
     QMColorWell* styleStandardColor = nullptr;
     QMColorWell* styleTodayColor = nullptr;
     QMColorWell* styleLockedColor = nullptr;

@@ -312,7 +312,7 @@ private Q_SLOTS:
         auto* well = f.control<QMColorWell>(key);
         well->click();
         QVERIFY(well->isActive());
-        QColorDialog* panel = QMColorWell::colorPanel();
+        QColorDialog* panel = f.controller.ui().colorPanel->dialog();
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->testOption(QColorDialog::ShowAlphaChannel), well->allowsAlpha());
         PostedNotifications notifications;
@@ -326,7 +326,8 @@ private Q_SLOTS:
 
         // A well that is not one of ours is ignored.
         notifications.clear();
-        QMColorWell stranger;
+        QMColorPanel elsewhere;
+        QMColorWell stranger(elsewhere);
         f.controller.styleColorChangedAction(&stranger);
         QVERIFY(notifications.names().isEmpty());
     }
@@ -338,7 +339,7 @@ private Q_SLOTS:
         ui.styleTodayColor->click();
         ui.styleLockedColor->click();
         QVERIFY(!ui.styleTodayColor->isActive());
-        QMColorWell::colorPanel()->setCurrentColor(QColor(Qt::magenta));
+        f.controller.ui().colorPanel->dialog()->setCurrentColor(QColor(Qt::magenta));
         QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor), fromQColor(QColor(Qt::magenta)));
         QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor), fromQColor(QColor(Qt::black)));
     }

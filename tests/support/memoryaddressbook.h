@@ -28,16 +28,6 @@ public:
     ABNameOrdering defaultNameOrdering() const override { return m_ordering; }
     QString fileForPerson(const QString& uid) const override { return m_files.value(uid); }
     void setFileForPerson(const QString& uid, const QString& file) { m_files.insert(uid, file); }
-    // The program that shows the person, as a book with a program of its own gives one.
-    void setShowCommand(const QString& uid, const QStringList& command)
-    {
-        m_showCommands.insert(uid, command);
-    }
-    std::optional<QStringList> showCommand(const QString& uid) const override
-    {
-        const auto it = m_showCommands.constFind(uid);
-        return it == m_showCommands.constEnd() ? std::nullopt : std::optional<QStringList>(*it);
-    }
 
     void setNameOrdering(ABNameOrdering ordering)
     {
@@ -61,7 +51,6 @@ private:
     QList<ABPersonPtr> m_people;
     QHash<QString, QByteArray> m_images;
     QHash<QString, QString> m_files;
-    QHash<QString, QStringList> m_showCommands;
     QHash<QString, ABPropertyType> m_types;
     ABNameOrdering m_ordering = kABFirstNameFirst;
     bool m_refusesNewProperties = false;
