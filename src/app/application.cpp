@@ -3,6 +3,7 @@
 #include "addressbook/contactdiscovery.h"
 #include "addressbook/locationkind.h"
 #include "addressbook/vcardaddressbook.h"
+#include "eds/edsaddressbook.h"
 #include "formats/vcard/vcarddate.h"
 #include "importexport/exporters.h"
 #include "platform/logging.h"
@@ -46,8 +47,7 @@ AddressBookSources Application::standardAddressBookSources(std::shared_ptr<Sourc
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
     sources.add(ThunderbirdAddressBook::source(flags));
-    // GNOME's books register here too when that module is built in ("eds:"), with a finder
-    // (Source::discover) that offers them on a first run.
+    sources.add(EdsAddressBook::source(flags));
     return sources;
 }
 

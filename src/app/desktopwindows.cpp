@@ -165,8 +165,8 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
         addShortcuts(m_announcement->window());
 }
 
-// Through the program of the person's book when it has one (Thunderbird's), else the command of
-// the setting "AddressBookEditor" when it holds one, else in the file manager; `edit` makes no
+// Through the command of the setting "AddressBookEditor" when it holds one, else in the
+// program of the person's book (GNOME Contacts), else in the file manager; `edit` makes no
 // difference on this platform.
 void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edit)
 {
@@ -177,8 +177,7 @@ void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edi
     AddressBookOpener::open(
         m_application.launcher(),
         SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed(),
-        person->addressBookUID(), person->cardFile(),
-        m_application.addressBook().showCommand(person->addressBookUID()));
+        person->addressBookUID(), person->cardFile(), person->showCommand());
 }
 
 void DesktopWindows::showAllBirthdays()

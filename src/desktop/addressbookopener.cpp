@@ -110,15 +110,8 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
 }
 
 void open(DesktopLauncher& desktop, const QString& command, const QString& uid,
-          const QString& file, const std::optional<QStringList>& bookProgram)
+          const QString& file, const std::optional<QStringList>& bookCommand)
 {
-    // A book with a program of its own (Thunderbird's) is shown there: the editor command is
-    // for the cards of the vCard folders.
-    if (bookProgram && !bookProgram->isEmpty()) {
-        if (desktop.startDetached(bookProgram->first(), bookProgram->mid(1)))
-            return;
-        logWarning(QStringLiteral("could not start '%1'").arg(bookProgram->first()));
-    }
     if (!command.isEmpty()) {
         QString why;
         if (std::optional<QStringList> argv = editorCommand(command, uid, file, &why)) {
@@ -129,6 +122,13 @@ void open(DesktopLauncher& desktop, const QString& command, const QString& uid,
         } else {
             logWarning(why);
         }
+    }
+    if (bookCommand && !bookCommand->isEmpty()) {
+        QStringList argv = *bookCommand;
+        const QString program = argv.takeFirst();
+        if (desktop.startDetached(program, argv))
+            return;
+        logWarning(QStringLiteral("could not start '%1'").arg(program));
     }
     if (file.isEmpty()) {
         logWarning(QStringLiteral("no card file for UID '%1'").arg(uid));

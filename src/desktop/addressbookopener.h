@@ -7,8 +7,7 @@
 // then replaced inside each argument, so that a value always stays within its argument
 // whatever it holds. A value that would stand alone as an argument starting with
 // '-' is refused (it would be read as an option), and so is a placeholder in the program's
-// place. A person of a book with a program of its own (Thunderbird's) is shown by that program.
-// Without a command, or when it cannot run, the person's card file is shown in the file
+// place. Without a command, or when it cannot run, the person's card file is shown in the file
 // manager, or else its folder is opened. Opening the card with its default application is no
 // choice: some contacts programs import it as a new, duplicate person.
 
@@ -27,9 +26,10 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
                                          const QString& file, QString* why);
 
 // Shows the person whose card is `file` (empty when the book knows none) through the launcher;
-// command: the setting "AddressBookEditor", empty for none; bookProgram: the program (with its
-// arguments) of a book that shows its people itself (AddressBook::showCommand), tried first.
+// command: the setting "AddressBookEditor", empty for none; bookCommand: the program of the
+// person's book that shows it (AddressBook::showCommand), tried when there is no command or it
+// cannot run, before the card file.
 void open(DesktopLauncher& launcher, const QString& command, const QString& uid,
-          const QString& file, const std::optional<QStringList>& bookProgram = std::nullopt);
+          const QString& file, const std::optional<QStringList>& bookCommand = std::nullopt);
 
 } // namespace AddressBookOpener

@@ -90,22 +90,6 @@ private Q_SLOTS:
         QCOMPARE(why.isEmpty(), !argv.isEmpty());
     }
 
-    // A book that shows its people itself is asked first; when its program cannot start, the
-    // editor command and then the file manager are.
-    void aBookWithAProgramOfItsOwn()
-    {
-        RecordingLauncher recorder;
-        const QStringList thunderbird{QStringLiteral("/usr/bin/thunderbird"), QStringLiteral("-addressbook")};
-        AddressBookOpener::open(recorder, QStringLiteral("khard edit {uid}"), QStringLiteral("tb"), {}, thunderbird);
-        QCOMPARE(recorder.calls, QStringList{QStringLiteral("start /usr/bin/thunderbird|-addressbook")});
-        recorder.calls.clear();
-        recorder.starts = false;
-        LogCapture log;
-        AddressBookOpener::open(recorder, {}, QStringLiteral("tb"), {}, thunderbird);
-        QCOMPARE(recorder.calls, QStringList{QStringLiteral("start /usr/bin/thunderbird|-addressbook")});
-        QVERIFY(log.contains(QStringLiteral("could not start '/usr/bin/thunderbird'")));
-    }
-
     void opening_data()
     {
         QTest::addColumn<QString>("command");
@@ -127,6 +111,13 @@ private Q_SLOTS:
             << "khard edit {uid}" << true << true << "-rf"
             << QStringList{"show file:///home/u/contacts/minus.vcf"};
         QTest::newRow("nobody") << "" << true << true << "nobody" << QStringList();
+        // A book with a program of its own (GNOME Contacts) shows the person there.
+        QTest::newRow("the book's program") << "" << true << true << "gnome"
+                                            << QStringList{"start gnome-contacts|--email=g@x"};
+        QTest::newRow("the editor before the book's program")
+            << "khard edit {uid}" << true << true << "gnome" << QStringList{"start khard|edit|gnome"};
+        QTest::newRow("the book's program fails")
+            << "" << false << true << "gnome" << QStringList{"start gnome-contacts|--email=g@x"};
     }
 
     void opening()
@@ -142,12 +133,17 @@ private Q_SLOTS:
         RecordingLauncher recorder;
         recorder.starts = starts;
         recorder.shows = shows;
+        // The program of a book that has one of its own.
+        const QHash<QString, QStringList> programs{{"gnome", {"gnome-contacts", "--email=g@x"}}};
 
         LogCapture log;
-        AddressBookOpener::open(recorder, command, uid, files.value(uid));
+        const auto program = programs.constFind(uid);
+        AddressBookOpener::open(recorder, command, uid, files.value(uid),
+                                program == programs.constEnd() ? std::nullopt
+                                                               : std::optional<QStringList>(*program));
         QCOMPARE(recorder.calls, calls);
         QCOMPARE(log.lines().isEmpty(),
-                 starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
+                 starts && (command.isEmpty() || uid != u"-rf") && uid != u"nobody");
     }
 };
 
