@@ -33,7 +33,7 @@ void QMColorPanel::activate(QMColorWell& well, bool exclusive)
     }
     if (!isActive(well))
         m_active.append(&well);
-    well.setChecked(true);
+    well.updateSwatch();
     {
         const QSignalBlocker blocker(m_dialog);
         m_dialog->setCurrentColor(well.color());
@@ -51,7 +51,7 @@ void QMColorPanel::deactivate(QMColorWell& well)
 {
     forget(well);
     m_active.removeAll(nullptr);
-    well.setChecked(false);
+    well.updateSwatch();
 }
 
 void QMColorPanel::forget(const QMColorWell& well)
@@ -62,7 +62,8 @@ void QMColorPanel::forget(const QMColorWell& well)
 QMColorWell::QMColorWell(QMColorPanel& panel, QWidget* parent)
     : QPushButton(parent), m_panel(&panel)
 {
-    setCheckable(true);
+    // A plain button, which a screen reader calls one; a checkable one is read as a check box.
+    // Being the panel's well shows in the swatch.
     setIconSize(QSize(36, 14));
     connect(this, &QPushButton::clicked, this, [this] { activate(true); });
     updateSwatch();
@@ -122,8 +123,25 @@ void QMColorWell::updateSwatch()
             if ((x / square + y / square) % 2)
                 p.fillRect(x, y, square, square, QColor(0xcc, 0xcc, 0xcc));
     p.fillRect(pixmap.rect(), m_color);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    if (isActive()) {
+        // The well the panel's picks go into wears the selection colour round its swatch.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(pixmap.rect().adjusted(1, 1, -1, -1));
+    } else {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    }
     p.end();
     setIcon(pixmap);
+    const QString text = colorText(m_color);
+    setAccessibleDescription(text);
+    setToolTip(text);
+}
+
+QString QMColorWell::colorText(const QColor& color)
+{
+    const QString hex = color.name(QColor::HexRgb).toUpper();
+    if (color.alpha() == 255)
+        return hex;
+    return tr("%1, opacity %2%").arg(hex).arg(qRound(color.alphaF() * 100));
 }

@@ -3,7 +3,8 @@
 // A colour well: a button showing a colour that, when clicked, becomes the one active well of
 // its colour panel. Every colour the user picks in the panel goes into the active well and is
 // announced by colorChanged(). allowsAlpha decides whether the panel offers opacity. The
-// wells of a window share one panel (QMColorPanel), which the window owns.
+// wells of a window share one panel (QMColorPanel), which the window owns. A well's description
+// and tooltip say its colour ("#1E90FF", "#000000, opacity 80%").
 
 #include <QColor>
 #include <QList>
@@ -57,6 +58,8 @@ public:
     void activate(bool exclusive);
     bool isActive() const;
     void deactivate();
+    // The colour as the well says it.
+    static QString colorText(const QColor& color);
 
 
 Q_SIGNALS:
