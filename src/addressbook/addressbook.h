@@ -84,6 +84,11 @@ public:
     // once a later save wrote them.
     virtual QStringList writeProblems() const { return {}; }
 
+    // What the last changedExternally() was about: the unique identifiers of the people whose
+    // values another program changed, when nobody came or went and the book can tell; nullopt
+    // when anything may have changed.
+    virtual std::optional<QStringList> lastExternalChange() const { return std::nullopt; }
+
 Q_SIGNALS:
     void changedExternally();
     // After readProblems() or writeProblems() changed.

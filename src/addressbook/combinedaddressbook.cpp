@@ -15,7 +15,10 @@ CombinedAddressBook::~CombinedAddressBook() = default;
 
 void CombinedAddressBook::watch(AddressBook& book)
 {
-    connect(&book, &AddressBook::changedExternally, this, &AddressBook::changedExternally);
+    connect(&book, &AddressBook::changedExternally, this, [this, &book] {
+        m_lastExternalChange = book.lastExternalChange();
+        Q_EMIT changedExternally();
+    });
     connect(&book, &AddressBook::problemsChanged, this, &AddressBook::problemsChanged);
 }
 
@@ -80,8 +83,10 @@ void CombinedAddressBook::setLocations(const QStringList& locations)
     m_locations = locations;
     const QStringList unavailableBefore = m_unavailable;
     // A book that stays says itself whether its people changed.
-    if (arrange(locations))
+    if (arrange(locations)) {
+        m_lastExternalChange.reset();
         Q_EMIT changedExternally();
+    }
     if (m_unavailable != unavailableBefore)
         Q_EMIT problemsChanged();
 }

@@ -44,6 +44,8 @@ public:
     // The locations of kinds nobody registered first, then every book's problems in order.
     QStringList readProblems() const override;
     QStringList writeProblems() const override;
+    // The inner book's that last changed.
+    std::optional<QStringList> lastExternalChange() const override { return m_lastExternalChange; }
 
 protected:
     // A person of this book is always one of an inner book's, which is asked instead.
@@ -54,6 +56,7 @@ protected:
     QByteArray imageDataForPerson(const ABPerson& person) const override;
 
 private:
+    std::optional<QStringList> m_lastExternalChange;
     struct Part
     {
         QString key; // AddressBookSources::Group::key()

@@ -534,10 +534,19 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
         return false;
     for (const CardsBefore& before : changedFiles)
         inPlace = inPlace && updateInPlace(before);
-    if (!inPlace)
+    m_lastExternalChange.reset();
+    if (!inPlace) {
         rebuildPeople();
-    else
+    } else {
         overlayKeptFlags();
+        // The same people, each keeping its object: whoever shows them need only look again
+        // at these.
+        QStringList touched;
+        for (const CardsBefore& before : changedFiles)
+            for (const auto& [uid, person] : before.cards)
+                touched.append(person->uniqueId());
+        m_lastExternalChange = std::move(touched);
+    }
     Q_EMIT changedExternally();
     return true;
 }

@@ -81,6 +81,7 @@ public:
     bool isLastingUniqueId(const QString& uniqueId) const override;
     QList<std::pair<QString, int>> peopleByLocation() const override;
     QStringList readProblems() const override;
+    std::optional<QStringList> lastExternalChange() const override { return m_lastExternalChange; }
     QStringList writeProblems() const override;
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
@@ -260,6 +261,8 @@ private:
     // link): an event names only the path a program wrote through, so the other is read too.
     QHash<QString, QString> m_firstPathOf;
     QList<ABPersonPtr> m_people;
+    // The people of the files the last outside change kept in place; nullopt after any other.
+    std::optional<QStringList> m_lastExternalChange;
     QHash<QString, Ref> m_byUid;
     FolderWatcher* m_watcher = nullptr;
     SourceFlagStore* m_flagStore = nullptr;

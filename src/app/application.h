@@ -64,6 +64,9 @@ public:
     static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                           const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 
+    // The dialogs given, else the ones installed as the shared dialogs.
+    Dialogs& dialogs() const { return m_dialogs.get() ? *m_dialogs : Dialogs::shared(); }
+
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.
     AddressBook& addressBook();

@@ -56,7 +56,7 @@ AllBirthdaysController& DesktopWindows::listWindow()
 {
     if (!m_list) {
         m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
-            m_application.events(), m_application.addressBook()});
+            m_application.events(), m_application.addressBook(), m_application.dialogs()});
         if (m_hasActions)
             fillMenuBar(m_list->window()->menuBar(), *m_list);
         connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,

@@ -42,7 +42,7 @@ AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 }
 
 AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
-    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook)
+    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook), m_dialogs(parts.dialogs)
 {
     m_personOpener = [](const QMEventPtr& event) {
         if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))

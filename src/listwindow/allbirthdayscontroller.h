@@ -22,6 +22,7 @@ class AddressBook;
 class AllBirthdaysModel;
 class QMEvents;
 class AllBirthdaysTable;
+class Dialogs;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -37,12 +38,14 @@ class AllBirthdaysController : public QObject
     Q_OBJECT
 
 public:
-    // What the window works with: the store whose events it lists and changes, and the
-    // address book whose problems show under the table.
+    // What the window works with: the store whose events it lists and changes, the address
+    // book whose problems show under the table, and the dialogs it asks with.
     struct Parts
     {
         QMEvents& store;
         AddressBook& addressBook;
+        // Where the window tells the user why a date cannot be changed here.
+        Dialogs& dialogs;
     };
     explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
@@ -154,6 +157,8 @@ private:
     void validateActions();
     void selectionDidChange();
     bool shouldEditIndex(const QModelIndex& index);
+    // Tells the user, when the event's date cannot be changed here, where it can; true then.
+    bool refuseDateChange(const QMEvent& event);
     bool setObjectValue(int row, int column, const QVariant& value);
     void editorKey(BirthdayDelegate::Key key);
     void continueEditing(bool forward);
@@ -168,6 +173,7 @@ private:
 
     QMEvents& m_store;
     AddressBook& m_addressBook;
+    Dialogs& m_dialogs;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 
+class ABPerson;
 class AddressBook;
 
 class AddressBookPeopleSource final : public AddressBookEventSource
@@ -20,8 +21,12 @@ public:
     explicit AddressBookPeopleSource(std::function<AddressBook&()> book);
 
     QMEventList addressBookEvents() override;
+    std::optional<QStringList> lastExternalChange() const override;
+    QMEventList eventsOfPeople(const QStringList& uniqueIds) override;
     // The events of every person of the book, as addressBookEvents() makes them.
     static QMEventList eventsOf(const AddressBook& book);
+    // The person's birthday (if any), then one event per other date.
+    static void appendEventsOf(const ABPerson& person, QMEventList& events);
 
 private:
     std::function<AddressBook&()> m_book;

@@ -1,6 +1,7 @@
 #include "store/qmevents.h"
 
 #include "model/eventprefetch.h"
+#include "model/qmaddressbookevent.h"
 #include "platform/logging.h"
 #include "platform/rootpart.h"
 #include "platform/settingsstore.h"
@@ -256,7 +257,34 @@ void QMEvents::addressBookChangedLocal(const Notification& notification)
 
 void QMEvents::addressBookChangedExternal(const Notification& notification)
 {
-    addressBookChanged(notification);
+    if (!takeChangedPeopleIn())
+        addressBookChanged(notification);
+}
+
+bool QMEvents::takeChangedPeopleIn()
+{
+    const std::optional<QStringList> uids = m_addressBook->lastExternalChange();
+    if (!uids || SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+        return false;
+    const QSet<QString> touched(uids->cbegin(), uids->cend());
+    QMEventList held;
+    for (const QMEventPtr& e : std::as_const(m_events))
+        if (e->storeLocation() == AddressBookLocation)
+            if (const auto* a = dynamic_cast<const QMAddressBookEvent*>(e.get());
+                a && touched.contains(a->addressBookUID()))
+                held.append(e);
+    // The events they have now: when they are the ones held (a date, a name or a flag changed,
+    // no date came or went), the held objects read the new values themselves.
+    const QMEventList fresh = m_addressBook->eventsOfPeople(*uids);
+    if (fresh.size() != held.size())
+        return false;
+    for (const QMEventPtr& f : fresh)
+        if (std::none_of(held.cbegin(), held.cend(),
+                         [&](const QMEventPtr& h) { return h->isEqual(*f); }))
+            return false;
+    Q_EMIT addressBookEventsChanged(held);
+    postChange();
+    return true;
 }
 
 void QMEvents::observeSettingChanged(const QString& key)

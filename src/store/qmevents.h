@@ -114,9 +114,17 @@ public:
 Q_SIGNALS:
     // The list now has changes that are not in its file, or no longer has.
     void dirtyChanged(bool dirty);
+    // After another program changed only values of people the store holds (no event came or
+    // went): their events, the same objects as before, so that a view can update those rows
+    // in place; "BirthdayChangedNotification" follows as after every reload.
+    void addressBookEventsChanged(const QMEventList& events);
 
 private:
     void postChange();
+    // Takes an outside change in without making the address-book events again, when the
+    // source can tell whose values changed and their events stay the same ones; false, with
+    // nothing changed, otherwise.
+    bool takeChangedPeopleIn();
     void observeSettingChanged(const QString& key);
     bool protectUnreadableFile(const QString& path);
     std::optional<QByteArray> encodedListFile() const;

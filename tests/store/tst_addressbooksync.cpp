@@ -146,6 +146,55 @@ private Q_SLOTS:
         QVERIFY(store.dirty());
     }
 
+    // A card rewritten outside with the same dates (another day, another name, a flag) keeps
+    // every event object; only that person's events are reported, and they read the new
+    // values. A date that comes or goes makes the events again.
+    void anOutsideRewriteChangesOnlyThatPersonsEvents_data()
+    {
+        QTest::addColumn<QByteArray>("alice");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("another birthday") << QByteArray(Alice).replace("1852-05-04", "1852-05-05")
+                                          << true;
+        QTest::newRow("another name and a flag")
+            << QByteArray(Alice).replace("Liddell;Alice", "Hargreaves;Alice")
+                   .replace("END:VCARD", "X-QUILLMERE-ACTIVE:0\r\nEND:VCARD")
+            << true;
+        QTest::newRow("a date less") << QByteArray(Alice).replace("item2.X-ABDATE:1865-07-04\r\n", "")
+                                     << false;
+        QTest::newRow("another person in the file") << QByteArray(Alice + Carol) << false;
+    }
+
+    void anOutsideRewriteChangesOnlyThatPersonsEvents()
+    {
+        QFETCH(QByteArray, alice);
+        QFETCH(bool, inPlace);
+        m_book->setQuietPeriod(0);
+        QMEvents store(true, people());
+        const QMEventList before = store.events();
+        QSignalSpy changed(&store, &QMEvents::addressBookEventsChanged);
+        QSignalSpy posted(&NotificationCenter::defaultCenter(),
+                          &NotificationCenter::birthdayChangedNotification);
+        write(QStringLiteral("1-alice.vcf"), alice);
+        QVERIFY(posted.wait(5000));
+        const QMEventList after = store.events();
+        if (!inPlace) {
+            QCOMPARE(changed.count(), 0);
+            QVERIFY(after.at(0) != before.at(0)); // made again
+            return;
+        }
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(after, before); // the very same objects, in the same order
+        const QMEventList reported = changed.first().first().value<QMEventList>();
+        QCOMPARE(reported, before.mid(0, 3)); // Alice's three, not Bob's
+        QMEvents fresh(true, people());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            QCOMPARE(after.at(i)->name(), fresh.events().at(i)->name());
+            QCOMPARE(after.at(i)->daysUntil(), fresh.events().at(i)->daysUntil());
+            QCOMPARE(after.at(i)->active(), fresh.events().at(i)->active());
+        }
+        QVERIFY(store.dirty());
+    }
+
     void ourOwnWritesDoNotReload()
     {
         QMEvents store(true, people());
