@@ -166,9 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             replaced << other;
             break;
         case 3:
+            // Read at once: a program that writes through a name the book never saw as a
+            // second one of a file is reported under that name alone, and nobody can tell which
+            // other names the file had.
             ::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData());
             touched << other;
             replaced << other;
+            book.reload(touched, false, replaced);
+            touched.clear();
+            replaced.clear();
             break;
         case 4: {
             const QList<ABPersonPtr> all = book.people();

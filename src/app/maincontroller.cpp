@@ -165,6 +165,7 @@ void MainController::applicationDidFinishLaunching()
     m_windows->installMainMenu(m_actions);
     m_listFileSync = std::make_unique<ListFileSync>(m_application.events(), Dialogs::shared());
     openDefaultListFile();
+    offerLastResortCopy();
     followCurrentListFile();
     m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
