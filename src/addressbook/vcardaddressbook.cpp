@@ -4,8 +4,9 @@
 #include "addressbook/sourceflagstore.h"
 #include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
-#include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
+#include "platform/atomicfile.h"
+#include "platform/logging.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -37,6 +38,8 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
                 reload(paths, everything, replaced);
             });
     rescanAll();
+    // What saves interrupted before this start left beside the card files.
+    AtomicFile::removeLeftoverFiles(m_layout.leftovers);
     rebuildPeople();
     m_reportedProblems = readProblems() + writeProblems();
 }
