@@ -84,18 +84,25 @@ QStringList people(const AddressBook& book)
     return out;
 }
 
+// How many lines of the file state the UID.
+int statedIn(const QString& path, const QString& uid)
+{
+    int n = 0;
+    const QByteArray line = "UID:" + uid.toUtf8();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            n += l.trimmed() == line;
+    return n;
+}
+
 // How many lines of the files state the UID.
 int statedOnce(const QString& uid)
 {
     int n = 0;
-    const QByteArray line = "UID:" + uid.toUtf8();
-    for (const QString& name : QDir(folder()).entryList(QDir::Files)) {
-        QFile f(folder() + u'/' + name);
-        if (!name.endsWith(QLatin1String(".vcf")) || !f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            n += l.trimmed() == line;
-    }
+    for (const QString& name : QDir(folder()).entryList(QDir::Files))
+        if (name.endsWith(QLatin1String(".vcf")))
+            n += statedIn(folder() + u'/' + name, uid);
     return n;
 }
 
@@ -182,7 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             const ABPersonPtr p = all.at((byte >> 3) % all.size());
             const qint64 value = (byte >> 6) & 1;
-            if (p->setValue(value, Active))
+            // Checked later only for a UID one card states: a derived one is written into
+            // the card by the save, and depends on where the card was.
+            if (p->setValue(value, Active) && statedOnce(p->uniqueId()) == 1 &&
+                statedIn(book.fileForPerson(p->uniqueId()), p->uniqueId()))
                 set.insert(p->uniqueId(), {p, value});
             break;
         }
@@ -199,6 +209,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         book.recordForUniqueId(it.key()) != it.value().first)
                         continue;
                     const ABPersonPtr p = fresh.recordForUniqueId(it.key());
+                    if (p && p->valueForProperty(Active) != QVariant(it.value().second) &&
+                        qEnvironmentVariableIsSet("QM_FUZZ_TRACE"))
+                        std::fprintf(stderr, "book file %s fresh file %s fresh value %s\n",
+                                     qPrintable(book.fileForPerson(it.key())),
+                                     qPrintable(fresh.fileForPerson(it.key())),
+                                     qPrintable(p->valueForProperty(Active).toString()));
                     if (p && p->valueForProperty(Active) != QVariant(it.value().second))
                         finding("a change saved is not in the file", {it.key()}, {});
                 }
