@@ -142,9 +142,8 @@ void MainController::notifyUserOfFileFormatUpdateForFile(const QString& path)
 
 namespace {
 // The file manager shows the file; without one, the folder is opened.
-void reveal(const QString& path)
+void reveal(DesktopLauncher& desktop, const QString& path)
 {
-    DesktopLauncher& desktop = DesktopLauncher::shared();
     if (!desktop.showItems({QUrl::fromLocalFile(path)}))
         desktop.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
@@ -170,7 +169,7 @@ void MainController::backUpAndConvert(const QString& path)
         copied = m_copyFile(path, copy, &error);
     }
     if (copied) {
-        reveal(copy);
+        reveal(m_application.launcher(), copy);
         m_application.events().saveFilename(path);
         return;
     }
@@ -193,7 +192,7 @@ void MainController::backUpAndConvert(const QString& path)
         {tr("Quit and Show Birthday List File in the File Manager"), Dialogs::ButtonRole::Default},
         {tr("Continue Without Backup"), Dialogs::ButtonRole::Cancel}};
     if (Dialogs::shared().runAlert(alert) == QuitAndShow) {
-        reveal(path);
+        reveal(m_application.launcher(), path);
         quit();
         return;
     }

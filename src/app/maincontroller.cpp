@@ -261,7 +261,7 @@ void MainController::showAcknowledgments()
 {
     for (const QString& path : acknowledgmentsCandidates()) {
         if (QFileInfo(path).isFile()) {
-            DesktopLauncher::shared().openUrl(QUrl::fromLocalFile(path));
+            m_application.launcher().openUrl(QUrl::fromLocalFile(path));
             return;
         }
     }
