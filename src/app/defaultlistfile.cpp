@@ -226,7 +226,7 @@ void MainController::offerLastResortCopy()
         alert.buttons = {{tr("Open"), Dialogs::ButtonRole::Default},
                          {tr("Later"), Dialogs::ButtonRole::Cancel},
                          {tr("Delete"), Dialogs::ButtonRole::Destructive}};
-        const int answer = Dialogs::shared().runAlert(alert);
+        const int answer = m_application.dialogs().runAlert(alert);
         if (answer == Open)
             applicationOpenFile(copy);
         else if (answer == Delete)
