@@ -262,7 +262,7 @@ private Q_SLOTS:
         const QString copy = QMEvents::lastResortPath(BirthdayListLocation::defaultPath());
         QVERIFY(QFileInfo(copy).isFile());
         {
-            QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+            QMEvents check(false, QMEvents::Parts{f.settings(), f.notifications()});
             QVERIFY(check.openFilename(copy, false));
             QCOMPARE(namesOf(check.events()), QStringList{QStringLiteral("Bo")});
         }
