@@ -53,7 +53,7 @@ std::shared_ptr<Birthday> Birthday::emptyBirthday()
 
 QString Birthday::name() const
 {
-    if (!m_nickname.isEmpty() && SettingsStore::standard().boolForKey(Keys::UseNickname))
+    if (!m_nickname.isEmpty() && useNickname())
         return m_nickname;
     return m_name;
 }

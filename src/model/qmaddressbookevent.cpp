@@ -3,8 +3,6 @@
 #include "addressbook/ablabels.h"
 #include "addressbook/addressbook.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 namespace {
 
@@ -13,11 +11,22 @@ thread_local const QMAddressBookEvent::NameSettingsScope* innermostScope = nullp
 
 } // namespace
 
-QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
-    : m_outer(innermostScope),
-      m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname))
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope() : m_outer(innermostScope)
 {
     innermostScope = this;
+}
+
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const EventSettings& settings)
+    : m_outer(innermostScope), m_useNickname(settings.useNickname)
+{
+    innermostScope = this;
+}
+
+bool QMAddressBookEvent::NameSettingsScope::useNickname(const QMEvent& event) const
+{
+    if (!m_useNickname)
+        m_useNickname = event.useNickname();
+    return *m_useNickname;
 }
 
 // The events of a pass share one book; a pass without address-book events (the print's)
@@ -112,12 +121,6 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
 
 namespace {
 
-bool useNickname()
-{
-    return innermostScope ? innermostScope->useNickname()
-                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
-}
-
 ABNameOrdering nameOrdering(const AddressBook* book)
 {
     if (innermostScope)
@@ -140,7 +143,7 @@ QString fullName(const ABPerson* person, const QString& first, const QString& mi
 QString QMAddressBookEvent::name() const
 {
     Read& read = current();
-    if (useNickname()) {
+    if (innermostScope ? innermostScope->useNickname(*this) : useNickname()) {
         if (!read.nickname) {
             const ABPerson* p = person();
             read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();

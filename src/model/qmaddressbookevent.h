@@ -51,23 +51,24 @@ public:
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
     // While one lives, the names of address-book events on this thread are made with the
-    // setting "UseNickname" as it was at its making and with the name ordering of the first
-    // book asked: a pass over many events reads them once rather than once per event. Scopes
-    // nest.
+    // setting "UseNickname" as it was for the first event named (or as the given settings say
+    // at the scope's making) and with the name ordering of the first book asked: a pass over
+    // many events asks for them once rather than once per event. Scopes nest.
     class NameSettingsScope
     {
     public:
         NameSettingsScope();
+        explicit NameSettingsScope(const EventSettings& settings);
         ~NameSettingsScope();
         NameSettingsScope(const NameSettingsScope&) = delete;
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
 
-        bool useNickname() const { return m_useNickname; }
+        bool useNickname(const QMEvent& event) const;
         ABNameOrdering ordering(const AddressBook* book) const;
 
     private:
         const NameSettingsScope* m_outer;
-        bool m_useNickname;
+        mutable std::optional<bool> m_useNickname;
         mutable std::optional<ABNameOrdering> m_ordering;
     };
 

@@ -3,11 +3,8 @@
 #include "platform/clock.h"
 #include "platform/gregorian.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 #include <QCollator>
-
 #include <tuple>
 
 namespace {
@@ -62,7 +59,7 @@ bool QMEvent::noYear() const
 QMEvent::Ymd QMEvent::occurrenceInYear(const Ymd& date, qint64 year) const
 {
     if (date.day == 29 && date.month == 2 && !Gregorian::isLeapYear(year)) {
-        if (SettingsStore::standard().boolForKey(Keys::Februarian))
+        if (februarian())
             return {year, 2, 28};
         return {year, 3, 1};
     }
@@ -85,10 +82,10 @@ qint64 dayOf(qint64 year, qint64 month, qint64 day)
 
 // The occurrence's day number by the same rules as the components below, without making any
 // components: the announcement asks this of every event.
-qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset)
+qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset) const
 {
     if (date.day == 29 && date.month == 2 && !ref.isLeap(offset))
-        return ref.februarian() ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
+        return februarian() ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
     return ref.dayNumberIn(offset, date.month, date.day);
 }
 

@@ -81,7 +81,7 @@ QString QMSnapshotEvent::name() const
 {
     const VCardPersonDates& p = *m_person;
     const QString nickname = p.nickname();
-    QString name = SettingsStore::standard().boolForKey(Keys::UseNickname) && !nickname.isEmpty()
+    QString name = useNickname() && !nickname.isEmpty()
                        ? nickname
                        : completeName(p.firstName, p.middleName(), p.lastName);
     if (m_otherDate == BirthdayDate)

@@ -39,7 +39,8 @@ QMEvents::QMEvents(const Parts& parts)
 }
 
 QMEvents::QMEvents(bool includingSystemAddressBook, const Parts& parts)
-    : m_settings(parts.settings), m_notifications(parts.notifications), m_dialogs(parts.dialogs),
+    : m_settings(parts.settings), m_notifications(parts.notifications),
+      m_eventSettings(EventSettings::of(parts.settings)), m_dialogs(parts.dialogs),
       m_addressBook(parts.addressBook)
 {
     if (!m_addressBook) {
@@ -79,8 +80,21 @@ void QMEvents::postChange()
     m_notifications.post(Notifications::BirthdayChanged, this);
 }
 
+void QMEvents::adopt(const QMEventList& events) const
+{
+    for (const QMEventPtr& e : events)
+        e->setEventSettings(&m_eventSettings);
+}
+
+void QMEvents::setEvents(const QMEventList& events)
+{
+    adopt(events);
+    m_events = events;
+}
+
 void QMEvents::addBirthday(const QMEventPtr& event, bool silent)
 {
+    event->setEventSettings(&m_eventSettings);
     m_events.append(event);
     if (!silent)
         postChange();
@@ -238,7 +252,9 @@ void QMEvents::setDirty(bool dirty)
 
 void QMEvents::addBirthdaysFromAddressBookSilent()
 {
-    m_events.append(m_addressBook->addressBookEvents());
+    const QMEventList events = m_addressBook->addressBookEvents();
+    adopt(events);
+    m_events.append(events);
 }
 
 void QMEvents::removeAddressBookBirthdaysSilent()
@@ -299,6 +315,8 @@ bool QMEvents::takeChangedPeopleIn()
 
 void QMEvents::observeSettingChanged(const QString& key)
 {
+    if (EventSettings::isOneOf(key))
+        m_eventSettings = EventSettings::of(m_settings);
     if (key == Keys::IgnoreAddressBook)
         reloadAddressBookEvents();
 }
