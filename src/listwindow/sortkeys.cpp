@@ -6,6 +6,7 @@
 #include "platform/gregorian.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,15 +37,19 @@ QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, 
     return list;
 }
 
+// Places are small numbers, at most one per event: counted out, each event goes straight to
+// its slot, and the events of one place keep the store's order, as a stable sort gives.
 QMEventList sortedByName(const QMEventList& events, bool descending)
 {
     const std::vector<quint32> places = NameRanking::shared().places(events);
-    std::vector<std::pair<quint32, quint32>> keys;
-    keys.reserve(places.size());
+    const quint32 highest = places.empty() ? 0 : *std::max_element(places.begin(), places.end());
+    std::vector<quint32> starts(size_t(highest) + 2, 0);
+    for (const quint32 place : places)
+        ++starts[size_t(place) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::pair<quint32, quint32>> keys(places.size());
     for (size_t i = 0; i < places.size(); ++i)
-        keys.emplace_back(places[i], quint32(i));
-    // Positions make every pair distinct: the order of equal names is the store's.
-    std::sort(keys.begin(), keys.end());
+        keys[starts[places[i]]++] = {places[i], quint32(i)};
     return inOrder(events, keys, descending);
 }
 

@@ -21,6 +21,28 @@ QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
     innermostScope = this;
 }
 
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const NameSettingsScope& shared,
+                                                         OnAnotherThread)
+    : m_outer(innermostScope), m_useNickname(shared.m_useNickname), m_ordering(shared.m_ordering)
+{
+    innermostScope = this;
+}
+
+// The other dates' names translate their standard labels through a cache that a first use
+// fills: filled here, the threads only find what it holds.
+void QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
+{
+    for (const QString* label :
+         {&kABAnniversaryLabel, &kABOtherLabel, &kABHomeLabel, &kABWorkLabel})
+        ABLocalizedPropertyOrLabel(*label);
+}
+
+bool QMAddressBookEvent::NameSettingsScope::useNicknameHere()
+{
+    return innermostScope ? innermostScope->useNickname()
+                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
+}
+
 // The events of a pass share one book; a pass without address-book events (the print's)
 // never asks.
 ABNameOrdering QMAddressBookEvent::NameSettingsScope::ordering(const AddressBook* book) const
@@ -113,12 +135,6 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
 
 namespace {
 
-bool useNickname()
-{
-    return innermostScope ? innermostScope->useNickname()
-                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
-}
-
 ABNameOrdering nameOrdering(const AddressBook* book)
 {
     if (innermostScope)
@@ -141,7 +157,7 @@ QString fullName(const ABPerson* person, const QString& first, const QString& mi
 QString QMAddressBookEvent::name() const
 {
     Read& read = current();
-    if (useNickname()) {
+    if (NameSettingsScope::useNicknameHere()) {
         if (!read.nickname) {
             const ABPerson* p = person();
             read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();

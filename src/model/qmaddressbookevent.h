@@ -49,20 +49,38 @@ public:
     std::optional<QString> cachedPhoneticName() const { return current().phoneticName; }
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
-    // While one lives, the names of address-book events on this thread are made with the
-    // setting "UseNickname" as it was at its making and with the name ordering of the first
-    // book asked: a pass over many events reads them once rather than once per event. Scopes
+    // While one lives, the names of events on this thread are made with the setting
+    // "UseNickname" as it was at its making and with the name ordering of the first book
+    // asked: a pass over many events reads them once rather than once per event. Scopes
     // nest.
+    //
+    // A pass may read the names of distinct events on several threads: it makes a scope on its
+    // own thread, calls shareWithThreads() there, and each thread makes its scope from that
+    // one. Under such a scope a name reads no setting and writes nothing but its event: the
+    // people and books are only read (const lookups), the labels' translations are remembered
+    // beforehand.
     class NameSettingsScope
     {
     public:
         NameSettingsScope();
+        struct OnAnotherThread
+        {
+            explicit OnAnotherThread() = default;
+        };
+        NameSettingsScope(const NameSettingsScope& shared, OnAnotherThread);
         ~NameSettingsScope();
         NameSettingsScope(const NameSettingsScope&) = delete;
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
 
         bool useNickname() const { return m_useNickname; }
         ABNameOrdering ordering(const AddressBook* book) const;
+        // Prepares, on the scope's thread, what names made on other threads would otherwise
+        // remember in shared places.
+        void shareWithThreads() const;
+
+        // "UseNickname" as a name made now on this thread follows it: the innermost scope's,
+        // else the settings'.
+        static bool useNicknameHere();
 
     private:
         const NameSettingsScope* m_outer;
