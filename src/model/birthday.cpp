@@ -63,6 +63,7 @@ void Birthday::setDateComponents(const DateComponents& components)
     DateComponents d = components;
     keepInGmt(d);
     m_dateComponents = std::move(d);
+    noteChange();
 }
 
 void Birthday::toggleActive()

@@ -34,6 +34,8 @@ public:
     QString phoneticName() const override;
     Picture image() const override;
     quint32 storeLocation() const override { return AddressBookLocation; }
+    // Its date and flags are its person's: they change through the person or the book.
+    bool changesCounted() const override { return true; }
     std::optional<DateComponents> deathDateComponents() const override;
     // The card's UID and entryKey() when the card has a UID of its own.
     QString lastingIdentity() const override;
