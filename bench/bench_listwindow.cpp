@@ -7,6 +7,7 @@
 #include "addressbook/vcardaddressbook.h"
 #include "benchsupport.h"
 #include "listwindow/allbirthdayscontroller.h"
+#include "platform/dialogs.h"
 #include "listwindow/sortkeys.h"
 #include "model/birthday.h"
 #include "platform/settingsstore.h"
@@ -62,7 +63,8 @@ int main(int argc, char** argv)
     // The book the application would read on these settings.
     VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
 
-    AllBirthdaysController controller({store, book});
+    HeadlessDialogs dialogs;
+    AllBirthdaysController controller({store, book, dialogs, {}});
     controller.window()->resize(900, 700);
     controller.window()->show();
     QTableView* table = controller.table();

@@ -20,8 +20,10 @@
 
 class AddressBook;
 class AllBirthdaysModel;
+class NameRanking;
 class QMEvents;
 class AllBirthdaysTable;
+class Dialogs;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -37,12 +39,16 @@ class AllBirthdaysController : public QObject
     Q_OBJECT
 
 public:
-    // What the window works with: the store whose events it lists and changes, and the
-    // address book whose problems show under the table.
+    // What the window works with: the store whose events it lists and changes, the address
+    // book whose problems show under the table, and the dialogs it asks with.
     struct Parts
     {
         QMEvents& store;
         AddressBook& addressBook;
+        // Where the window tells the user why a date cannot be changed here.
+        Dialogs& dialogs;
+        // Shows a person of the address book for editing (a click on the name).
+        std::function<void(const QMEventPtr&)> openInAddressBook;
     };
     explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
@@ -154,6 +160,8 @@ private:
     void validateActions();
     void selectionDidChange();
     bool shouldEditIndex(const QModelIndex& index);
+    // Tells the user, when the event's date cannot be changed here, where it can; true then.
+    bool refuseDateChange(const QMEvent& event);
     bool setObjectValue(int row, int column, const QVariant& value);
     void editorKey(BirthdayDelegate::Key key);
     void continueEditing(bool forward);
@@ -168,6 +176,9 @@ private:
 
     QMEvents& m_store;
     AddressBook& m_addressBook;
+    Dialogs& m_dialogs;
+    // The one ranking the window's sorts share: it keeps the names' keys between sorts.
+    std::unique_ptr<NameRanking> m_nameRanking;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;

@@ -67,6 +67,21 @@ bool AllBirthdaysController::shouldEditIndex(const QModelIndex& index)
             m_personOpener(event);
         return false;
     }
+    if (event && index.column() == ListColumn::Date && refuseDateChange(*event))
+        return false;
+    return true;
+}
+
+bool AllBirthdaysController::refuseDateChange(const QMEvent& event)
+{
+    const auto* person = dynamic_cast<const QMAddressBookEvent*>(&event);
+    if (!person)
+        return false;
+    const QString refusal = m_addressBook.dateChangeRefusal(person->addressBookUID());
+    if (refusal.isEmpty())
+        return false;
+    m_dialogs.runAlert({Dialogs::AlertStyle::Informational,
+                        tr("The date of %1 cannot be changed here").arg(event.name()), refusal, {}});
     return true;
 }
 
@@ -93,6 +108,10 @@ bool AllBirthdaysController::setObjectValue(int row, int column, const QVariant&
     case ListColumn::Date:
         if (value.metaType() != QMetaType::fromType<DateComponents>())
             return false;
+        if (!(event->dateComponents() == value.value<DateComponents>()) && refuseDateChange(*event)) {
+            m_model->refreshRow(row);
+            return false;
+        }
         event->setDateComponents(value.value<DateComponents>());
         break;
     case ListColumn::Active:

@@ -39,9 +39,9 @@ QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, 
 
 // Places are small numbers, at most one per event: counted out, each event goes straight to
 // its slot, and the events of one place keep the store's order, as a stable sort gives.
-QMEventList sortedByName(const QMEventList& events, bool descending)
+QMEventList sortedByName(const QMEventList& events, bool descending, NameRanking& ranking)
 {
-    const std::vector<quint32> places = NameRanking::shared().places(events);
+    const std::vector<quint32> places = ranking.places(events);
     const quint32 highest = places.empty() ? 0 : *std::max_element(places.begin(), places.end());
     std::vector<quint32> starts(size_t(highest) + 2, 0);
     for (const quint32 place : places)
@@ -88,11 +88,12 @@ std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int
     }
 }
 
-QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder)
+QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder,
+                         NameRanking& ranking)
 {
     const bool descending = sortOrder == 1;
     if (sortKey == ListColumn::Name)
-        return sortedByName(events, descending);
+        return sortedByName(events, descending, ranking);
     if (!ListColumn::isSortKey(sortKey))
         return descending ? reversedArray(events) : events;
     // One reference day for the whole sort: across midnight the comparator could otherwise

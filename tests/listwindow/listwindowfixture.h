@@ -54,7 +54,9 @@ class ProblemAddressBook final : public MemoryAddressBook
 public:
     QStringList read;
     QStringList written;
+    QString refusal; // every person's answer to a change of its dates
     QStringList readProblems() const override { return read; }
+    QString dateChangeRefusal(const QString&) const override { return refusal; }
     QStringList writeProblems() const override { return written; }
     void announce() { Q_EMIT problemsChanged(); }
 };
@@ -93,7 +95,7 @@ struct ListWindowWorld
     AllBirthdaysController& make()
     {
         controller = std::make_unique<AllBirthdaysController>(
-            AllBirthdaysController::Parts{*ownStore, *ownBook});
+            AllBirthdaysController::Parts{*ownStore, *ownBook, dialogs, {}});
         return *controller;
     }
     QMEvents& store() { return *ownStore; }

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void modelPassesTheTesterThroughEveryChange();
     void statistics_data();
     void statistics();
+    void aDateKeptElsewhereIsRefusedWithWhereToChangeIt();
     void headerClicksFlipOrKeepTheDirection();
     void sortKeyOutOfRangeShowsTheStoreOrder();
     void tickingABoxMovesTheRowOnlyWhenSortedByIt_data();
@@ -118,6 +119,38 @@ void TestAllBirthdaysController::modelPassesTheTesterThroughEveryChange()
     world.store().addBirthday(listBirthday(QStringLiteral("Emil"), gmtDate(2001, 1, 1)));
     QCOMPARE(c.birthdays().size(), 5);
     QCOMPARE(resets.count(), 0);
+}
+
+void TestAllBirthdaysController::aDateKeptElsewhereIsRefusedWithWhereToChangeIt()
+{
+    ListWindowWorld world;
+    const ABPersonPtr ann = world.book->addPerson(
+        QStringLiteral("ann"), {{kABFirstNameProperty, QStringLiteral("Ann")},
+                                {kABBirthdayComponentsProperty, QVariant::fromValue(gmtDate(1980, 5, 12))}});
+    world.book->refusal = QStringLiteral("Change it in Thunderbird's address book.");
+    world.people->events = {QMBirthday::eventWithABPerson(*ann)};
+    world.store().reloadAddressBookEvents();
+    AllBirthdaysController& c = world.make();
+    QCOMPARE(c.table()->model()->rowCount(), 1);
+    world.dialogs.alertAnswers = {0, 0};
+    const QModelIndex date = c.table()->model()->index(0, ListColumn::Date);
+    // Asked to edit the date: the user learns where to change it, and no editor opens.
+    c.table()->edit(date);
+    QVERIFY(!c.isEditing());
+    QCOMPARE(world.dialogs.alerts.size(), 1);
+    QCOMPARE(world.dialogs.alerts.first().message, world.book->refusal);
+    QVERIFY(world.dialogs.alerts.first().title.contains(QStringLiteral("Ann")));
+    // A value that reaches the table otherwise is refused the same way; the book keeps its date.
+    QVERIFY(!c.table()->model()->setData(date, QVariant::fromValue(gmtDate(1981, 1, 1))));
+    QCOMPARE(world.dialogs.alerts.size(), 2);
+    QCOMPARE(ann->valueForProperty(kABBirthdayComponentsProperty).value<DateComponents>(), gmtDate(1980, 5, 12));
+    QVERIFY(!world.book->hasUnsavedChanges());
+    // Where the book takes changes, the date is edited as ever.
+    world.book->refusal.clear();
+    c.table()->edit(date);
+    QVERIFY(c.isEditing());
+    QCOMPARE(world.dialogs.alerts.size(), 2);
+    QVERIFY(world.dialogs.unexpected.isEmpty());
 }
 
 void TestAllBirthdaysController::statistics_data()
