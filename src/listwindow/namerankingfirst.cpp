@@ -128,8 +128,7 @@ void NameRanking::rankFromNothing(const QMEventList& events,
             break;
         collators.push_back(clones.back().get());
     }
-    if (collators.size() > 1)
-        settings.shareWithThreads();
+    const QMAddressBookEvent::NameSettingsScope::Shared shared = settings.shareWithThreads();
     std::vector<Run> runs(collators.size());
     std::atomic<size_t> next{0};
     onThreads(collators.size(), [&](size_t t) {
@@ -137,8 +136,7 @@ void NameRanking::rankFromNothing(const QMEventList& events,
             readRun(events, next, collators[0], runs[0]);
             return;
         }
-        const QMAddressBookEvent::NameSettingsScope scope(
-            settings, QMAddressBookEvent::NameSettingsScope::OnAnotherThread());
+        const QMAddressBookEvent::NameSettingsScope scope(shared);
         readRun(events, next, collators[t], runs[t]);
     });
     takeRuns(runs);

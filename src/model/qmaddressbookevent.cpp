@@ -20,20 +20,22 @@ QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
     innermostScope = this;
 }
 
-QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const NameSettingsScope& shared,
-                                                         OnAnotherThread)
-    : m_outer(innermostScope), m_useNickname(shared.m_useNickname), m_ordering(shared.m_ordering)
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const Shared& shared)
+    : m_outer(innermostScope), m_useNickname(shared.useNickname), m_ordering(shared.ordering)
 {
     innermostScope = this;
 }
 
 // The other dates' names translate their standard labels through a cache that a first use
-// fills: filled here, the threads only find what it holds.
-void QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
+// fills: filled here, the threads only find what it holds. An ordering not asked for yet is
+// asked on each thread of the book it reads (a const question).
+QMAddressBookEvent::NameSettingsScope::Shared
+QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
 {
     for (const QString* label :
          {&kABAnniversaryLabel, &kABOtherLabel, &kABHomeLabel, &kABWorkLabel})
         ABLocalizedPropertyOrLabel(*label);
+    return {m_useNickname, m_ordering};
 }
 
 bool QMAddressBookEvent::NameSettingsScope::useNicknameHere()

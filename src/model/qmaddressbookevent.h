@@ -58,19 +58,22 @@ public:
     // nest.
     //
     // A pass may read the names of distinct events on several threads: it makes a scope on its
-    // own thread, calls shareWithThreads() there, and each thread makes its scope from that
-    // one. Under such a scope a name reads no setting and writes nothing but its event: the
-    // people and books are only read (const lookups), the labels' translations are remembered
-    // beforehand.
+    // own thread and calls shareWithThreads() there before the threads start, and each thread
+    // makes its scope from what that gave. Under such a scope a name reads no setting and
+    // writes nothing but its event: the people and books are only read (const lookups), the
+    // labels' translations are remembered beforehand.
     class NameSettingsScope
     {
     public:
-        NameSettingsScope();
-        struct OnAnotherThread
+        // The settings as a scope read them, for scopes on other threads.
+        struct Shared
         {
-            explicit OnAnotherThread() = default;
+            bool useNickname;
+            std::optional<ABNameOrdering> ordering;
         };
-        NameSettingsScope(const NameSettingsScope& shared, OnAnotherThread);
+
+        NameSettingsScope();
+        explicit NameSettingsScope(const Shared& shared);
         ~NameSettingsScope();
         NameSettingsScope(const NameSettingsScope&) = delete;
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
@@ -78,8 +81,8 @@ public:
         bool useNickname() const { return m_useNickname; }
         ABNameOrdering ordering(const AddressBook* book) const;
         // Prepares, on the scope's thread, what names made on other threads would otherwise
-        // remember in shared places.
-        void shareWithThreads() const;
+        // remember in shared places, and gives the settings their scopes start from.
+        Shared shareWithThreads() const;
 
         // "UseNickname" as a name made now on this thread follows it: the innermost scope's,
         // else the settings'.
