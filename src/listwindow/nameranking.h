@@ -48,6 +48,7 @@ public:
 
 private:
     struct Run;
+    struct Groups;
 
     static void sortByBytes(KeyRef* refs, size_t count, size_t depth);
     void reset(const QString& locale);
@@ -55,8 +56,10 @@ private:
                          const QMAddressBookEvent::NameSettingsScope& settings);
     void readRun(const QMEventList& events, std::atomic<size_t>& next, UCollator* collator,
                  Run& run);
-    void takeRuns(std::vector<Run>& runs);
-    void rankAll(size_t threads);
+    void takeRuns(std::vector<Run>& runs, Groups& groups);
+    void groupKeys(const std::vector<quint32>& idBase, std::vector<std::vector<quint32>>& counts,
+                   Groups& groups) const;
+    void rankGroups(Groups& groups, size_t threads);
     quint32 idOf(const QString& name);
     quint32 knownId(size_t position, const QString& name, qsizetype& shift) const;
     void rankNewNames();

@@ -1,13 +1,11 @@
 #include "listwindow/nameranking.h"
+#include "listwindow/onthreads.h"
 #include "model/eventprefetch.h"
 
-#include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <iterator>
 #include <numeric>
-#include <thread>
 #include <unicode/ucol.h>
 
 // A first ranking reads every event's name, most of them from its person, and makes a key for
@@ -18,10 +16,6 @@
 
 namespace {
 
-// Below this a first ranking is quick on one thread, and threads would cost more than they
-// save.
-constexpr size_t ThreadsFrom = 20000;
-
 // The events are taken in blocks: those whose names are read from their people cost many
 // times those of the list, and blocks keep the threads busy until the end.
 constexpr size_t BlockSize = 2048;
@@ -29,11 +23,6 @@ constexpr size_t BlockSize = 2048;
 // A group per value of a key's first two bytes, each one more than its value and 0 past the
 // key's end (as the byte sort counts them).
 constexpr size_t GroupCount = 257 * 257;
-
-size_t threadsFor(size_t count)
-{
-    return count < ThreadsFrom ? 1 : size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
-}
 
 void closeClone(UCollator* collator)
 {
@@ -62,25 +51,22 @@ bool hasRepeatedEvent(const QMEventList& events)
     return false;
 }
 
-size_t groupOf(const NameRanking::KeyRef& ref)
+// The group of a key by its first bytes (the top of its prefix) and its length.
+size_t groupOf(quint64 prefix, size_t length)
 {
-    const size_t first = ref.length > 0 ? quint8(ref.bytes[0]) + 1 : 0;
-    const size_t second = ref.length > 1 ? quint8(ref.bytes[1]) + 1 : 0;
+    const size_t first = length > 0 ? size_t(prefix >> 56) + 1 : 0;
+    const size_t second = length > 1 ? size_t((prefix >> 48) & 0xff) + 1 : 0;
     return first * 257 + second;
 }
 
-// Runs `work(thread)` on `threads` threads, this one among them.
-void onThreads(size_t threads, const std::function<void(size_t)>& work)
-{
-    std::vector<std::thread> others;
-    for (size_t t = 1; t < threads; ++t)
-        others.emplace_back(work, t);
-    work(0);
-    for (std::thread& thread : others)
-        thread.join();
-}
-
 } // namespace
+
+// The keys in the groups of their first two bytes.
+struct NameRanking::Groups
+{
+    std::vector<quint32> starts; // of each group in keys, and the end of the last
+    std::vector<KeyRef> keys;
+};
 
 // What one thread made of the events it took: their positions, names and keys (one after
 // another, with where each ends and its first bytes).
@@ -116,7 +102,8 @@ void NameRanking::readRun(const QMEventList& events, std::atomic<size_t>& next, 
 void NameRanking::rankFromNothing(const QMEventList& events,
                                   const QMAddressBookEvent::NameSettingsScope& settings)
 {
-    const size_t threads = hasRepeatedEvent(events) ? 1 : threadsFor(size_t(events.size()));
+    const size_t threads =
+        hasRepeatedEvent(events) ? 1 : threadsFor(size_t(events.size()));
     // One collator per thread; where one cannot be had, fewer threads take more blocks.
     std::vector<std::unique_ptr<UCollator, void (*)(UCollator*)>> clones;
     std::vector<UCollator*> collators{m_collator.get()};
@@ -139,74 +126,90 @@ void NameRanking::rankFromNothing(const QMEventList& events,
         const QMAddressBookEvent::NameSettingsScope scope(shared);
         readRun(events, next, collators[t], runs[t]);
     });
-    takeRuns(runs);
-    rankAll(collators.size());
+    Groups groups;
+    takeRuns(runs, groups);
+    rankGroups(groups, collators.size());
 }
 
-// Each run's names and keys get ids one after another, run by run.
-void NameRanking::takeRuns(std::vector<Run>& runs)
+// Each run's names and keys get ids one after another, run by run, each run moved into place
+// on a thread of its own; the runs' keys are split into the groups of their first two bytes,
+// each thread counting and then placing its own run's keys (the groups in order, the runs in
+// order within each group).
+void NameRanking::takeRuns(std::vector<Run>& runs, Groups& groups)
 {
-    size_t total = 0;
-    size_t count = 0;
-    for (const Run& run : runs) {
-        total += run.bytes.size();
-        count += run.positions.size();
+    std::vector<quint32> idBase(runs.size() + 1, 0);
+    std::vector<size_t> byteBase(runs.size() + 1, 0);
+    for (size_t t = 0; t < runs.size(); ++t) {
+        idBase[t + 1] = idBase[t] + quint32(runs[t].positions.size());
+        byteBase[t + 1] = byteBase[t] + runs[t].bytes.size();
     }
-    m_names.clear();
-    m_names.reserve(count);
-    m_keyBytes.clear();
-    m_keyBytes.reserve(total);
-    m_keyStarts.assign(1, 0);
-    m_keyStarts.reserve(count + 1);
-    m_prefixes.clear();
-    m_prefixes.reserve(count);
+    const quint32 count = idBase.back();
+    m_names.assign(count, QString());
+    m_keyBytes.assign(byteBase.back(), '\0');
+    m_keyStarts.assign(count + 1, 0);
+    m_prefixes.assign(count, 0);
     m_lastSort.assign(count, 0);
-    for (Run& run : runs) {
-        const auto base = quint32(m_names.size());
-        const auto byteBase = quint32(m_keyBytes.size());
-        m_keyBytes += run.bytes;
-        for (const quint32 end : run.ends)
-            m_keyStarts.push_back(byteBase + end);
-        m_prefixes.insert(m_prefixes.end(), run.prefixes.begin(), run.prefixes.end());
-        for (size_t k = 0; k < run.positions.size(); ++k)
-            m_lastSort[run.positions[k]] = base + quint32(k);
-        std::move(run.names.begin(), run.names.end(), std::back_inserter(m_names));
+    std::vector<std::vector<quint32>> counts(runs.size());
+    onThreads(runs.size(), [&](size_t t) {
+        Run& run = runs[t];
+        std::copy(run.bytes.begin(), run.bytes.end(), m_keyBytes.begin() + qsizetype(byteBase[t]));
+        counts[t].assign(GroupCount, 0);
+        for (quint32 k = 0; k < run.positions.size(); ++k) {
+            const quint32 id = idBase[t] + k;
+            m_keyStarts[id + 1] = quint32(byteBase[t]) + run.ends[k];
+            m_prefixes[id] = run.prefixes[k];
+            m_lastSort[run.positions[k]] = id;
+            m_names[id] = std::move(run.names[k]);
+            ++counts[t][groupOf(m_prefixes[id], run.ends[k] - (k ? run.ends[k - 1] : 0))];
+        }
         run = Run();
-    }
+    });
+    groupKeys(idBase, counts, groups);
 }
 
-// Every key split into the groups of its first two bytes (a counting pass, then each to its
-// place), the groups sorted on the threads, and the places numbered along them.
-void NameRanking::rankAll(size_t threads)
+// Where each run's keys of each group go: the groups one after another, within a group the
+// runs in order.
+void NameRanking::groupKeys(const std::vector<quint32>& idBase,
+                            std::vector<std::vector<quint32>>& counts, Groups& groups) const
 {
-    const auto count = quint32(m_names.size());
-    std::vector<KeyRef> refs(count);
-    std::vector<quint32> starts(GroupCount + 1, 0);
-    for (quint32 id = 0; id < count; ++id) {
-        const std::string_view k = key(id);
-        refs[id] = {k.data(), quint32(k.size()), id};
-        ++starts[groupOf(refs[id]) + 1];
+    const size_t runs = counts.size();
+    groups.starts.assign(GroupCount + 1, 0);
+    quint32 at = 0;
+    for (size_t g = 0; g < GroupCount; ++g) {
+        groups.starts[g] = at;
+        for (size_t t = 0; t < runs; ++t)
+            at += std::exchange(counts[t][g], at);
     }
-    std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<KeyRef> grouped(count);
-    {
-        std::vector<quint32> at(starts.begin(), starts.end() - 1);
-        for (const KeyRef& ref : refs)
-            grouped[at[groupOf(ref)]++] = ref;
-    }
+    groups.starts[GroupCount] = at;
+    groups.keys.assign(at, KeyRef{nullptr, 0, 0});
+    onThreads(runs, [&](size_t t) {
+        for (quint32 id = idBase[t]; id < idBase[t + 1]; ++id) {
+            const std::string_view k = key(id);
+            groups.keys[counts[t][groupOf(m_prefixes[id], k.size())]++] = {k.data(),
+                                                                           quint32(k.size()), id};
+        }
+    });
+}
+
+// The groups sorted on the threads, and the places numbered along them.
+void NameRanking::rankGroups(Groups& groups, size_t threads)
+{
     // The keys of a group ending within its two bytes are all the same.
     std::atomic<size_t> nextGroup{0};
     onThreads(threads, [&](size_t) {
-        for (size_t g = nextGroup++; g < GroupCount; g = nextGroup++)
-            if (g % 257 != 0 && starts[g + 1] - starts[g] > 1)
-                sortByBytes(grouped.data() + starts[g], starts[g + 1] - starts[g], 2);
+        for (size_t g = nextGroup++; g < GroupCount; g = nextGroup++) {
+            const quint32 size = groups.starts[g + 1] - groups.starts[g];
+            if (g % 257 != 0 && size > 1)
+                sortByBytes(groups.keys.data() + groups.starts[g], size, 2);
+        }
     });
+    const auto count = quint32(groups.keys.size());
     m_byKey.resize(count);
     m_places.assign(count, 0);
     quint32 place = 0;
     for (quint32 i = 0; i < count; ++i) {
-        const quint32 id = grouped[i].id;
-        if (i > 0 && !equal(grouped[i - 1].id, id))
+        const quint32 id = groups.keys[i].id;
+        if (i > 0 && !equal(groups.keys[i - 1].id, id))
             ++place;
         m_byKey[i] = id;
         m_places[id] = place;

@@ -2,6 +2,7 @@
 
 #include "model/arrayhelpers.h"
 #include "listwindow/nameranking.h"
+#include "listwindow/onthreads.h"
 #include "model/referenceday.h"
 #include "platform/gregorian.h"
 
@@ -21,19 +22,19 @@ namespace {
 using NumberKey = std::pair<qint64, qint64>;
 
 // The events in the order of the sorted (key, position) pairs; backwards for a descending
-// sort, which shows the ascending order reversed.
+// sort, which shows the ascending order reversed. Each copy waits for its event's count of
+// owners, anywhere on the heap: a long list is filled in parts on a few threads.
 template <typename Pair>
 QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, bool reversed)
 {
-    QMEventList list;
-    list.reserve(events.size());
-    if (reversed) {
-        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
-            list.append(events[qsizetype(it->second)]);
-    } else {
-        for (const Pair& p : sorted)
-            list.append(events[qsizetype(p.second)]);
-    }
+    const size_t count = sorted.size();
+    QMEventList list(qsizetype(count), nullptr);
+    QMEventPtr* out = list.data();
+    const size_t parts = threadsFor(count);
+    onThreads(parts, [&](size_t part) {
+        for (size_t k = count * part / parts; k < count * (part + 1) / parts; ++k)
+            out[k] = events[qsizetype(sorted[reversed ? count - 1 - k : k].second)];
+    });
     return list;
 }
 
