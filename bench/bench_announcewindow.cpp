@@ -8,6 +8,7 @@
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announcewindowcontroller.h"
+#include "desktop/desktoplauncher.h"
 #include "benchsupport.h"
 #include "model/birthday.h"
 #include "platform/clock.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
     Screens screens;
     Silent attention;
     NoTray tray;
-    AnnounceWindowController window(announcer, screens, attention, tray);
+    NoDesktopLauncher launcher;
+    AnnounceWindowController window({announcer, screens, attention, tray, launcher, {}});
     window.showWindow();
     QCoreApplication::processEvents();
     const int rows = window.model()->rowCount();

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
 
     HeadlessDialogs dialogs;
-    AllBirthdaysController controller({store, book, dialogs});
+    AllBirthdaysController controller({store, book, dialogs, {}});
     controller.window()->resize(900, 700);
     controller.window()->show();
     QTableView* table = controller.table();

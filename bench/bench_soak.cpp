@@ -21,6 +21,7 @@
 #include "app/commandline.h"
 #include "app/daywatch.h"
 #include "app/desktopwindows.h"
+#include "desktop/desktoplauncher.h"
 #include "app/maincontroller.h"
 #include "app/memoryrelease.h"
 #include "benchsupport.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv)
     Clock::setFixedNow(start);
     QApplication::setQuitOnLastWindowClosed(false);
     Application::Parts parts;
+    // The real windows, and a desktop that starts nothing.
+    parts.launcher = std::make_unique<NoDesktopLauncher>();
     parts.dialogs = std::make_unique<HeadlessDialogs>();
     Application application(std::move(parts));
     MainController controller(application, std::make_unique<DesktopWindows>(application));

@@ -139,9 +139,11 @@ int main(int argc, char** argv)
 
     AllBirthdaysModel model;
     model.setBirthdays(events);
+    // The one ranking of the list window, whose keys the later sorts find made.
+    NameRanking ranking;
     QElapsedTimer first;
     first.start();
-    model.setBirthdays(sortedEvents(events, ListColumn::Name, 0), true);
+    model.setBirthdays(sortedEvents(events, ListColumn::Name, 0, ranking), true);
     const double firstByName = double(first.nsecsElapsed()) / 1e6;
     const double floor = sortFloorMs(events);
     const double firstFloor = firstSortFloorMs(events);
@@ -153,7 +155,9 @@ int main(int argc, char** argv)
         double ms[2];
         for (int order = 0; order < 2; ++order) {
             ms[order] =
-                bestMs(3, [&] { model.setBirthdays(sortedEvents(events, column, order), true); });
+                bestMs(3, [&] {
+                    model.setBirthdays(sortedEvents(events, column, order, ranking), true);
+                });
             worst = std::max(worst, ms[order]);
         }
         std::printf("%-14s %12.1f %12.1f %10.1f %8s\n",
@@ -169,7 +173,7 @@ int main(int argc, char** argv)
         afterRename = bestMs(3, [&] {
             std::static_pointer_cast<Birthday>(*renamed)->setName(
                 QStringLiteral("Renamed %1").arg(++renames));
-            model.setBirthdays(sortedEvents(events, ListColumn::Name, 0), true);
+            model.setBirthdays(sortedEvents(events, ListColumn::Name, 0, ranking), true);
         });
     }
     std::printf("\nfirst sort by name (collation keys made): %.1f ms (goal under 150 ms), floor "

@@ -78,7 +78,8 @@ FileOutcome parse(const QString& path, const FileAccess::FileLocation& where, bo
     if (keepCards)
         outcome.cards.reserve(size_t(parsed.cards().size()));
     for (const VCard& card : parsed.cards()) {
-        VCardPersonDates person = VCardPersonDates::of(VCardContact::read(parsed, card));
+        VCardPersonDates person =
+            VCardPersonDates::of(VCardContact::read(parsed, card, VCardReading::Dates));
         if (keepCards)
             outcome.cards.push_back({card.begin, card.end, person.copy()});
         people->push_back(std::move(person));

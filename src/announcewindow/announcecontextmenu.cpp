@@ -19,8 +19,11 @@ QString literal(QString text)
 }
 } // namespace
 
-AnnounceContextMenu::AnnounceContextMenu(QObject* sender, QObject* parent)
-    : QObject(parent), m_sender(sender)
+AnnounceContextMenu::AnnounceContextMenu(QObject* sender, DesktopLauncher& launcher,
+                                         std::function<void(const QMEventPtr&)> openInAddressBook,
+                                         QObject* parent)
+    : QObject(parent), m_sender(sender), m_launcher(launcher),
+      m_openInAddressBook(std::move(openInAddressBook))
 {
 }
 
@@ -106,14 +109,14 @@ void AnnounceContextMenu::menuShowBirthday(const QMEventPtr& event)
 
 void AnnounceContextMenu::menuShowBirthdayInAddressBook(const QMEventPtr& event)
 {
-    if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))
-        person->openInAddressBookEditable(false);
+    if (event && m_openInAddressBook)
+        m_openInAddressBook(event);
 }
 
 void AnnounceContextMenu::menuSendEmail(const QString& address)
 {
     const QUrl url = mailtoUrl(address);
-    if (!DesktopLauncher::shared().openUrl(url))
+    if (!m_launcher.openUrl(url))
         qCWarning(lcAnnounce).noquote()
             << "AnnounceContextMenu::menuSendEmail: the desktop could not open"
             << url.toString(QUrl::FullyEncoded);

@@ -10,7 +10,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
+class DesktopLauncher;
 class QMenu;
 class QWidget;
 
@@ -19,8 +21,11 @@ class AnnounceContextMenu : public QObject
     Q_OBJECT
 
 public:
-    // `sender` is what the change notifications name as their sender (the table).
-    explicit AnnounceContextMenu(QObject* sender, QObject* parent = nullptr);
+    // `sender` is what the change notifications name as their sender (the table);
+    // openInAddressBook shows a person of the address book, the launcher writes e-mail.
+    AnnounceContextMenu(QObject* sender, DesktopLauncher& launcher,
+                        std::function<void(const QMEventPtr&)> openInAddressBook,
+                        QObject* parent = nullptr);
 
     // A new menu for the event (owned by parent), or nothing for no event.
     QMenu* menuForEvent(const QMEventPtr& event, QWidget* parent) const;
@@ -42,4 +47,6 @@ private:
     void changed();
 
     QPointer<QObject> m_sender;
+    DesktopLauncher& m_launcher;
+    std::function<void(const QMEventPtr&)> m_openInAddressBook;
 };

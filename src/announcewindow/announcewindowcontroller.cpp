@@ -26,11 +26,10 @@
 #include <QWindow>
 #include <cmath>
 
-AnnounceWindowController::AnnounceWindowController(AnnounceController& announcer,
-                                                   ScreenInfo& screens, Attention& attention,
-                                                   Tray& tray, QObject* parent)
-    : QObject(parent), m_announcer(announcer), m_screens(screens), m_attention(attention),
-      m_tray(tray)
+AnnounceWindowController::AnnounceWindowController(const Parts& parts, QObject* parent)
+    : QObject(parent), m_announcer(parts.announcer), m_screens(parts.screens),
+      m_attention(parts.attention), m_tray(parts.tray), m_launcher(parts.launcher),
+      m_openInAddressBook(parts.openInAddressBook)
 {
     setUp();
 }
@@ -56,7 +55,7 @@ void AnnounceWindowController::setUp()
     connect(m_model, &QAbstractItemModel::modelReset, m_cell,
             &CenteredTextFieldCell::clearPictures);
 
-    m_contextMenu = new AnnounceContextMenu(table, this);
+    m_contextMenu = new AnnounceContextMenu(table, m_launcher, m_openInAddressBook, this);
     table->setMenuProvider([this](const QMEventPtr& event, QWidget* parent) {
         return m_contextMenu->menuForEvent(event, parent);
     });

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 class AnnounceController;
@@ -22,6 +23,7 @@ class AnnounceWindow;
 class Attention;
 class CenteredTextFieldCell;
 class DockIcon;
+class DesktopLauncher;
 class QMenu;
 class QVariantAnimation;
 class QWindow;
@@ -37,10 +39,20 @@ class AnnounceWindowController : public QObject
 public:
     static constexpr int AnimationMs = 250;
 
+    // What the window works with: the announcer whose selection it shows, the desktop's seams,
+    // and how a person of the address book is shown (Show in Address Book).
+    struct Parts
+    {
+        AnnounceController& announcer;
+        ScreenInfo& screens;
+        Attention& attention;
+        Tray& tray;
+        DesktopLauncher& launcher;
+        std::function<void(const QMEventPtr&)> openInAddressBook;
+    };
     // Shows the window at once unless nothing is to be announced and "AnnounceDontShowIfEmpty"
     // is set; start-up itself draws no attention.
-    AnnounceWindowController(AnnounceController& announcer, ScreenInfo& screens,
-                             Attention& attention, Tray& tray, QObject* parent = nullptr);
+    explicit AnnounceWindowController(const Parts& parts, QObject* parent = nullptr);
     ~AnnounceWindowController() override;
 
     QWidget* window() const;
@@ -108,6 +120,8 @@ private:
     ScreenInfo& m_screens;
     Attention& m_attention;
     Tray& m_tray;
+    DesktopLauncher& m_launcher;
+    std::function<void(const QMEventPtr&)> m_openInAddressBook;
     AnnounceTableModel* m_model;
     std::unique_ptr<AnnounceWindow> m_window;
     CenteredTextFieldCell* m_cell = nullptr;

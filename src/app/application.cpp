@@ -3,9 +3,10 @@
 #include "addressbook/contactdiscovery.h"
 #include "addressbook/locationkind.h"
 #include "addressbook/vcardaddressbook.h"
-#include "platform/logging.h"
+#include "eds/edsaddressbook.h"
 #include "formats/vcard/vcarddate.h"
 #include "importexport/exporters.h"
+#include "platform/logging.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookpeoplesource.h"
@@ -20,7 +21,7 @@ Application::Application(Parts parts)
       m_notificationCenter(&NotificationCenter::installDefault,
                            std::move(parts.notificationCenter)),
       m_dialogs(&Dialogs::installShared, std::move(parts.dialogs)),
-      m_launcher(&DesktopLauncher::installShared, std::move(parts.launcher)),
+      m_launcher(std::move(parts.launcher)),
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
       m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)),
@@ -46,8 +47,7 @@ AddressBookSources Application::standardAddressBookSources(std::shared_ptr<Sourc
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
     sources.add(ThunderbirdAddressBook::source(flags));
-    // GNOME's books register here too when that module is built in ("eds:"), with a finder
-    // (Source::discover) that offers them on a first run.
+    sources.add(EdsAddressBook::source(flags));
     return sources;
 }
 
@@ -57,14 +57,30 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
         VCardDates::setPlaceholderYears(*years);
 }
 
+DiscoveryResult Application::discoverAddressBooks(const AddressBookSources& sources,
+                                                  const DiscoveryContext& context)
+{
+    DiscoveryContext c = context;
+    c.moreFinders.append(sources.finders());
+    return ContactDiscovery::discover(c);
+}
+
+DesktopLauncher& Application::launcher()
+{
+    if (!m_launcher) {
+        Q_ASSERT_X(false, "Application::launcher", "no desktop launcher was given");
+        qCCritical(lcApp) << "Application: no desktop launcher was given; nothing is started";
+        m_launcher = std::make_unique<NoDesktopLauncher>();
+    }
+    return *m_launcher;
+}
+
 void Application::useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                             const DiscoveryContext& context)
 {
     if (settings.hasStoredValue(Keys::AddressBookLocations))
         return;
-    DiscoveryContext c = context;
-    c.moreFinders.append(sources.finders());
-    const DiscoveryResult found = ContactDiscovery::discover(c);
+    const DiscoveryResult found = discoverAddressBooks(sources, context);
     for (const QString& problem : found.problems)
         qCWarning(lcApp).noquote() << "Application: an address book's configuration was skipped:" << problem;
     // The registered default: the contacts folder the setting always had.

@@ -7,9 +7,8 @@
 // because making them reads files and moves "LastLaunch" forward. Destroying the application
 // tears everything down in reverse order.
 //
-// For now the settings store, the notification hub, the dialogs and the desktop launcher are
-// still installed into their classes' shared slots, so that their accessors hand out this
-// application's instances.
+// For now the settings store, the notification hub and the dialogs are still installed into
+// their classes' shared slots, so that their accessors hand out this application's instances.
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
@@ -61,9 +60,16 @@ public:
     // default (the contacts folder it always had): registered as its default, found anew at each
     // start, so that every reader of the setting (the book, the print, the preferences) sees
     // the same list and a list the user edits keeps them. The finders' problems are logged.
+    // Every address book of this machine: ContactDiscovery with the finders of the kinds.
+    static DiscoveryResult discoverAddressBooks(const AddressBookSources& sources,
+                                                const DiscoveryContext& context = DiscoveryContext::ofThisUser());
     static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                           const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 
+    // What the application asks of the desktop. Given by the desktop program (and tests);
+    // without one, a missing part: an assertion in debug builds, and every request refused
+    // with a log line otherwise.
+    DesktopLauncher& launcher();
     // The dialogs given, else the ones installed as the shared dialogs.
     Dialogs& dialogs() const { return m_dialogs.get() ? *m_dialogs : Dialogs::shared(); }
 
@@ -85,7 +91,7 @@ private:
     ScopedShared<std::unique_ptr<SettingsStore>> m_settings;
     ScopedShared<std::unique_ptr<NotificationCenter>> m_notificationCenter;
     ScopedShared<std::unique_ptr<Dialogs>> m_dialogs;
-    ScopedShared<std::unique_ptr<DesktopLauncher>> m_launcher;
+    std::unique_ptr<DesktopLauncher> m_launcher;
     // Read when the application starts: the books need it from their first reading.
     const std::shared_ptr<SourceFlagStore> m_flags;
     const AddressBookSources m_sources;

@@ -142,9 +142,8 @@ void MainController::notifyUserOfFileFormatUpdateForFile(const QString& path)
 
 namespace {
 // The file manager shows the file; without one, the folder is opened.
-void reveal(const QString& path)
+void reveal(DesktopLauncher& desktop, const QString& path)
 {
-    DesktopLauncher& desktop = DesktopLauncher::shared();
     if (!desktop.showItems({QUrl::fromLocalFile(path)}))
         desktop.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
@@ -170,7 +169,7 @@ void MainController::backUpAndConvert(const QString& path)
         copied = m_copyFile(path, copy, &error);
     }
     if (copied) {
-        reveal(copy);
+        reveal(m_application.launcher(), copy);
         m_application.events().saveFilename(path);
         return;
     }
@@ -193,9 +192,45 @@ void MainController::backUpAndConvert(const QString& path)
         {tr("Quit and Show Birthday List File in the File Manager"), Dialogs::ButtonRole::Default},
         {tr("Continue Without Backup"), Dialogs::ButtonRole::Cancel}};
     if (Dialogs::shared().runAlert(alert) == QuitAndShow) {
-        reveal(path);
+        reveal(m_application.launcher(), path);
         quit();
         return;
     }
     m_application.events().saveFilename(path);
+}
+
+void MainController::offerLastResortCopy()
+{
+    QStringList candidates;
+    if (const std::optional<QString> list = birthdayFilePathFromBookmarkDataInDefaults())
+        candidates << QMEvents::lastResortPath(*list);
+    const QString beside = QMEvents::lastResortPath(BirthdayListLocation::defaultPath());
+    if (!candidates.contains(beside))
+        candidates << beside;
+    for (const QString& copy : std::as_const(candidates)) {
+        if (!QFileInfo(copy).isFile())
+            continue;
+        enum
+        {
+            Open,
+            Later,
+            Delete
+        };
+        Dialogs::Alert alert;
+        alert.style = Dialogs::AlertStyle::Warning;
+        alert.title = tr("Birthdays kept from the last time");
+        alert.message = tr("When Quillmere last ended, the list of birthdays could not be saved; "
+                           "its birthdays were kept in “%1”. Open that list to save them where "
+                           "you want them.")
+                            .arg(QFileInfo(copy).fileName());
+        alert.buttons = {{tr("Open"), Dialogs::ButtonRole::Default},
+                         {tr("Later"), Dialogs::ButtonRole::Cancel},
+                         {tr("Delete"), Dialogs::ButtonRole::Destructive}};
+        const int answer = Dialogs::shared().runAlert(alert);
+        if (answer == Open)
+            applicationOpenFile(copy);
+        else if (answer == Delete)
+            QFile::remove(copy);
+        return;
+    }
 }

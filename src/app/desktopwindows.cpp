@@ -4,6 +4,10 @@
 #include "addressbook/locationkind.h"
 #include "announce/announcecontroller.h"
 #include "app/application.h"
+#include "desktop/addressbookopener.h"
+#include "model/qmaddressbookevent.h"
+#include "platform/settingsstore.h"
+#include "settings/settingskeys.h"
 #include "announcewindow/announceicons.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
@@ -56,7 +60,8 @@ AllBirthdaysController& DesktopWindows::listWindow()
 {
     if (!m_list) {
         m_list = std::make_unique<AllBirthdaysController>(AllBirthdaysController::Parts{
-            m_application.events(), m_application.addressBook(), m_application.dialogs()});
+            m_application.events(), m_application.addressBook(), m_application.dialogs(),
+            [this](const QMEventPtr& event) { openInAddressBookEditable(event, true); }});
         if (m_hasActions)
             fillMenuBar(m_list->window()->menuBar(), *m_list);
         connect(m_list.get(), &AllBirthdaysController::addressBookPreferencesRequested, this,
@@ -160,6 +165,21 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
         addShortcuts(m_announcement->window());
 }
 
+// Through the command of the setting "AddressBookEditor" when it holds one, else in the
+// program of the person's book (GNOME Contacts), else in the file manager; `edit` makes no
+// difference on this platform.
+void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edit)
+{
+    Q_UNUSED(edit);
+    const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get());
+    if (!person)
+        return;
+    AddressBookOpener::open(
+        m_application.launcher(),
+        SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed(),
+        person->addressBookUID(), person->cardFile(), person->showCommand());
+}
+
 void DesktopWindows::showAllBirthdays()
 {
     listWindow().showWindow();
@@ -189,8 +209,9 @@ void DesktopWindows::createAnnouncement()
     m_screens = std::make_unique<SystemScreenInfo>();
     m_attention = std::make_unique<SystemAttention>();
     m_tray = std::make_unique<SystemTray>();
-    m_announcement = std::make_unique<AnnounceWindowController>(m_application.announcer(),
-                                                                *m_screens, *m_attention, *m_tray);
+    m_announcement = std::make_unique<AnnounceWindowController>(AnnounceWindowController::Parts{
+        m_application.announcer(), *m_screens, *m_attention, *m_tray, m_application.launcher(),
+        [this](const QMEventPtr& event) { openInAddressBookEditable(event, false); }});
     AnnounceWindowController* a = m_announcement.get();
     connect(a, &AnnounceWindowController::showAllBirthdaysRequested, this,
             &AppWindows::showAllBirthdaysRequested);
@@ -236,6 +257,9 @@ void DesktopWindows::showPreferences(Updater& updater)
     if (!made) {
         m_preferences =
             std::make_unique<PreferencesController>(updater, m_application.addressBook());
+        m_preferences->setAddressBookDiscovery([this] {
+            return Application::discoverAddressBooks(m_application.addressBookSources());
+        });
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

@@ -49,6 +49,8 @@ private:
     void fillMenuBar(QMenuBar* bar, AllBirthdaysController& list);
     // Puts the application's shortcuts onto a window that has no menu of its own.
     void addShortcuts(QWidget* window);
+    // Show in Address Book.
+    void openInAddressBookEditable(const QMEventPtr& event, bool edit);
 
     Application& m_application;
     MainActions m_actions;

@@ -1,32 +1,10 @@
 #include "desktop/desktoplauncher.h"
 
+#include "platform/logging.h"
+
 #include <QProcess>
 
-namespace {
-std::unique_ptr<DesktopLauncher>& sharedSlot()
-{
-    static std::unique_ptr<DesktopLauncher> launcher;
-    return launcher;
-}
-} // namespace
-
 DesktopLauncher::~DesktopLauncher() = default;
-
-DesktopLauncher& DesktopLauncher::shared()
-{
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<ProcessLauncher>();
-    return *slot;
-}
-
-std::unique_ptr<DesktopLauncher>
-DesktopLauncher::installShared(std::unique_ptr<DesktopLauncher> launcher)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(launcher);
-    return previous;
-}
 
 bool ProcessLauncher::startDetached(const QString& program, const QStringList& arguments)
 {
@@ -40,5 +18,23 @@ bool ProcessLauncher::showItems(const QList<QUrl>&)
 
 bool ProcessLauncher::openUrl(const QUrl&)
 {
+    return false;
+}
+
+bool NoDesktopLauncher::startDetached(const QString& program, const QStringList&)
+{
+    qCCritical(lcPlatform).noquote() << "No desktop launcher: not started" << program;
+    return false;
+}
+
+bool NoDesktopLauncher::showItems(const QList<QUrl>& files)
+{
+    qCCritical(lcPlatform).noquote() << "No desktop launcher: not shown" << files;
+    return false;
+}
+
+bool NoDesktopLauncher::openUrl(const QUrl& url)
+{
+    qCCritical(lcPlatform).noquote() << "No desktop launcher: not opened" << url.toString();
     return false;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 // What the application asks of the desktop: starting a program, showing files in the file
-// manager, opening a link. One shared instance; the desktop program installs the real desktop
-// (SystemDesktopLauncher, desktop/ui/systemdesktoplauncher.h), tests one that only
-// records the calls, so that argument vectors can be checked without starting anything.
-// Without one installed, programs are started and nothing else is asked of the desktop.
+// manager, opening a link. The desktop program hands the real desktop to the composition root
+// (SystemDesktopLauncher, desktop/ui/systemdesktoplauncher.h), tests one that only records the
+// calls, so that argument vectors can be checked without starting anything.
 
 #include <QList>
 #include <QString>
@@ -17,11 +16,6 @@ class DesktopLauncher
 public:
     virtual ~DesktopLauncher();
 
-    static DesktopLauncher& shared();
-    // Replaces the shared instance; returns the previous one.
-    static std::unique_ptr<DesktopLauncher>
-    installShared(std::unique_ptr<DesktopLauncher> launcher);
-
     // Starts the program with exactly these arguments, detached and never through a shell.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
     // Asks the file manager to show the files (org.freedesktop.FileManager1 ShowItems).
@@ -32,6 +26,16 @@ public:
 // Starting programs only: what a program without the desktop's services can do. Showing
 // files and opening links fail.
 class ProcessLauncher : public DesktopLauncher
+{
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override;
+    bool showItems(const QList<QUrl>& files) override;
+    bool openUrl(const QUrl& url) override;
+};
+
+// What an application that was given no launcher has: every request is refused and logged, so
+// that a missing part is said rather than answered behind the user's back.
+class NoDesktopLauncher final : public DesktopLauncher
 {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override;

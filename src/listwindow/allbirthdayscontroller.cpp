@@ -2,6 +2,7 @@
 
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindow/allbirthdaystable.h"
+#include "listwindow/nameranking.h"
 #include "listwindow/responderchangewindow.h"
 #include "listwindow/tableprinter.h"
 #include "listwindow/undocommands.h"
@@ -42,12 +43,10 @@ AllBirthdaysController& AllBirthdaysController::sharedAllBirthdaysController()
 }
 
 AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* parent)
-    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook), m_dialogs(parts.dialogs)
+    : QObject(parent), m_store(parts.store), m_addressBook(parts.addressBook),
+      m_dialogs(parts.dialogs), m_nameRanking(std::make_unique<NameRanking>()),
+      m_personOpener(parts.openInAddressBook)
 {
-    m_personOpener = [](const QMEventPtr& event) {
-        if (const auto* person = dynamic_cast<const QMAddressBookEvent*>(event.get()))
-            person->openInAddressBookEditable(true);
-    };
     m_undoStack = new QUndoStack(this);
     buildWindow();
     buildActions();
@@ -275,13 +274,11 @@ int AllBirthdaysController::rowOfBirthday(const QMEventPtr& event) const
 
 QMEventList AllBirthdaysController::selectedBirthdays() const
 {
-    QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QList<int> rows = m_table->selectedRowNumbers();
     QMEventList events;
     events.reserve(rows.size());
-    for (const QModelIndex& index : rows) {
-        if (QMEventPtr event = m_model->birthdayAtRow(index.row()))
+    for (const int row : rows) {
+        if (QMEventPtr event = m_model->birthdayAtRow(row))
             events.append(event);
     }
     return events;
@@ -296,21 +293,27 @@ void AllBirthdaysController::selectBirthdays(const QMEventList& events, bool byE
         if (row >= 0)
             rows.append(row);
     }
-    QItemSelection selection;
-    QList<int> sorted = rows;
+    QList<int> sorted = byExtendingSelection ? m_table->selectedRowNumbers() + rows : rows;
     std::sort(sorted.begin(), sorted.end());
+    QItemSelection selection;
     for (qsizetype i = 0; i < sorted.size();) {
         qsizetype j = i;
         while (j + 1 < sorted.size() && sorted[j + 1] <= sorted[j] + 1)
             ++j;
-        selection.select(m_model->index(sorted[i], 0),
-                         m_model->index(sorted[j], ListColumn::Count - 1));
+        selection.append(QItemSelectionRange(m_model->index(sorted[i], 0),
+                                             m_model->index(sorted[j], ListColumn::Count - 1)));
         i = j + 1;
     }
     QItemSelectionModel* model = m_table->selectionModel();
-    const auto flags =
-        byExtendingSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
-    model->select(selection, flags | QItemSelectionModel::Rows);
+    // The selection model compares the old selection with the new one range by range, which
+    // for thousands of scattered rows on both sides (a second import) takes minutes; against an
+    // empty selection it compares nothing.
+    if (model->selection() != selection) {
+        if (model->hasSelection())
+            model->clearSelection();
+        if (!selection.isEmpty())
+            model->select(selection, QItemSelectionModel::Select);
+    }
     if (!rows.isEmpty())
         model->setCurrentIndex(m_model->index(rows.last(), 0), QItemSelectionModel::NoUpdate);
 }
@@ -322,8 +325,9 @@ void AllBirthdaysController::scrollToSelection()
         return;
     QModelIndex current = model->currentIndex();
     if (!current.isValid() || !model->isRowSelected(current.row(), {}))
-        current = model->selectedRows().value(0);
-    m_table->scrollTo(current);
+        current = m_model->index(m_table->selectedRowNumbers().value(0, -1), 0);
+    if (current.isValid())
+        m_table->scrollTo(current);
 }
 
 void AllBirthdaysController::selectionDidChange()

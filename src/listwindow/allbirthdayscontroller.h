@@ -20,6 +20,7 @@
 
 class AddressBook;
 class AllBirthdaysModel;
+class NameRanking;
 class QMEvents;
 class AllBirthdaysTable;
 class Dialogs;
@@ -46,6 +47,8 @@ public:
         AddressBook& addressBook;
         // Where the window tells the user why a date cannot be changed here.
         Dialogs& dialogs;
+        // Shows a person of the address book for editing (a click on the name).
+        std::function<void(const QMEventPtr&)> openInAddressBook;
     };
     explicit AllBirthdaysController(const Parts& parts, QObject* parent = nullptr);
     ~AllBirthdaysController() override;
@@ -174,6 +177,8 @@ private:
     QMEvents& m_store;
     AddressBook& m_addressBook;
     Dialogs& m_dialogs;
+    // The one ranking the window's sorts share: it keeps the names' keys between sorts.
+    std::unique_ptr<NameRanking> m_nameRanking;
     ResponderChangeWindow* m_window = nullptr;
     AllBirthdaysTable* m_table = nullptr;
     AllBirthdaysModel* m_model = nullptr;

@@ -261,6 +261,8 @@ void AllBirthdaysModel::applyOrder(const QMEventList& birthdays)
         return;
     }
 
+    replaceEqualEvents(birthdays, wanted, shown);
+
     // Rows whose events left the list go first, in runs from the bottom.
     for (int row = int(m_birthdays.size()) - 1; row >= 0;) {
         if (wanted.contains(m_birthdays[row].get())) {
@@ -277,21 +279,102 @@ void AllBirthdaysModel::applyOrder(const QMEventList& birthdays)
         row = first - 1;
     }
 
-    // New events come in at the end, then everything moves to its place at once.
-    QMEventList added;
-    for (const QMEventPtr& e : birthdays) {
-        if (!shown.contains(e.get()))
-            added.append(e);
-    }
-    if (!added.isEmpty()) {
-        const int first = int(m_birthdays.size());
-        beginInsertRows({}, first, first + int(added.size()) - 1);
-        m_birthdays.append(added);
-        m_rowIndexValid = false;
-        endInsertRows();
+    if (!insertInPlace(birthdays, shown)) {
+        // New events come in at the end, then everything moves to its place at once.
+        QMEventList added;
+        for (const QMEventPtr& e : birthdays) {
+            if (!shown.contains(e.get()))
+                added.append(e);
+        }
+        if (!added.isEmpty()) {
+            const int first = int(m_birthdays.size());
+            beginInsertRows({}, first, first + int(added.size()) - 1);
+            m_birthdays.append(added);
+            m_rowIndexValid = false;
+            endInsertRows();
+        }
     }
 
     applyPermutation(birthdays);
+}
+
+void AllBirthdaysModel::replaceEqualEvents(const QMEventList& birthdays,
+                                           const QSet<const QMEvent*>& wanted,
+                                           QSet<const QMEvent*>& shown)
+{
+    QMultiHash<size_t, int> leaving;
+    for (int row = 0; row < m_birthdays.size(); ++row) {
+        if (!wanted.contains(m_birthdays[row].get()))
+            leaving.insert(m_birthdays[row]->hash(), row);
+    }
+    if (leaving.isEmpty())
+        return;
+    QList<int> replaced;
+    for (const QMEventPtr& event : birthdays) {
+        if (shown.contains(event.get()))
+            continue;
+        for (auto it = leaving.find(event->hash()); it != leaving.end() && it.key() == event->hash();
+             ++it) {
+            const QMEventPtr& old = m_birthdays[it.value()];
+            if (!old->isEqual(*event))
+                continue;
+            shown.remove(old.get());
+            shown.insert(event.get());
+            m_birthdays[it.value()] = event;
+            replaced.append(it.value());
+            leaving.erase(it);
+            break;
+        }
+    }
+    if (replaced.isEmpty())
+        return;
+    m_rowIndexValid = false;
+    std::sort(replaced.begin(), replaced.end());
+    for (qsizetype i = 0; i < replaced.size();) {
+        qsizetype j = i;
+        while (j + 1 < replaced.size() && replaced[j + 1] == replaced[j] + 1)
+            ++j;
+        Q_EMIT dataChanged(index(replaced[i], 0), index(replaced[j], ListColumn::Count - 1));
+        i = j + 1;
+    }
+}
+
+bool AllBirthdaysModel::insertInPlace(const QMEventList& birthdays,
+                                      const QSet<const QMEvent*>& shown)
+{
+    // Only where the rows shown keep their order; then each run of new events goes in at its
+    // place. Past a few runs one insert at the end and one move of all rows costs the views
+    // less than a run each (every insert walks the rows below it, and a screen reader's cache).
+    constexpr int MaxRuns = 32;
+    int runs = 0;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < birthdays.size(); ++i) {
+        if (shown.contains(birthdays[i].get())) {
+            if (kept >= m_birthdays.size() || m_birthdays[kept] != birthdays[i])
+                return false;
+            ++kept;
+        } else if (i == 0 || shown.contains(birthdays[i - 1].get())) {
+            ++runs;
+        }
+    }
+    if (kept != m_birthdays.size() || runs > MaxRuns)
+        return false;
+    for (qsizetype i = 0; i < birthdays.size();) {
+        if (shown.contains(birthdays[i].get())) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j + 1 < birthdays.size() && !shown.contains(birthdays[j + 1].get()))
+            ++j;
+        beginInsertRows({}, int(i), int(j));
+        m_birthdays.insert(i, j - i + 1, nullptr);
+        std::copy(birthdays.cbegin() + i, birthdays.cbegin() + j + 1, m_birthdays.begin() + i);
+        m_rowIndexValid = false;
+        endInsertRows();
+        i = j + 1;
+    }
+    return true;
 }
 
 void AllBirthdaysModel::applyPermutation(const QMEventList& birthdays)

@@ -2,7 +2,8 @@
 
 // The rows of the all-birthdays list: one event per row in display order, seven columns. A new
 // order or list is applied in place (rows removed, inserted, moved, values changed), never by a
-// reset, so selections and the scroll position of views survive every refresh. Edited values go
+// reset, so selections and the scroll position of views survive every refresh: a new object for
+// an event shown keeps its row, and rows come and go in one insert or remove per contiguous run. Edited values go
 // to the committer (the list's controller), which writes them into the event.
 
 #include "listwindow/birthdateformatter.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QIcon>
 #include <functional>
 #include <memory>
@@ -59,6 +61,12 @@ private:
     QVariant displayValue(const QMEvent& event, int column) const;
     QVariant storeLocationValue(const QMEvent& event, int role) const;
     void applyOrder(const QMEventList& birthdays);
+    // A new object for an event shown (the same person's date, read again) takes over its row.
+    void replaceEqualEvents(const QMEventList& birthdays, const QSet<const QMEvent*>& wanted,
+                            QSet<const QMEvent*>& shown);
+    // Inserts the events not shown at their places, a run at a time; false (nothing done) when
+    // the rows shown would have to move as well, or there are too many runs.
+    bool insertInPlace(const QMEventList& birthdays, const QSet<const QMEvent*>& shown);
     void applyPermutation(const QMEventList& birthdays);
     const QHash<const QMEvent*, int>& rowIndex() const;
 

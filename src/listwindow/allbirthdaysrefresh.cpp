@@ -35,7 +35,7 @@
 void AllBirthdaysController::updateBirthdays()
 {
     const QMEventList events = m_store.events();
-    const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder());
+    const QMEventList sorted = sortedEvents(events, sortKey(), sortOrder(), *m_nameRanking);
     abortEditing();
     // The store replaces its list on every change of its members, so the same list is the
     // same events.

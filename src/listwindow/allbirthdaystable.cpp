@@ -1,6 +1,7 @@
 #include "listwindow/allbirthdaystable.h"
 
 #include <QHeaderView>
+#include <vector>
 
 AllBirthdaysTable::AllBirthdaysTable(QWidget* parent) : QTableView(parent)
 {
@@ -45,6 +46,15 @@ void AllBirthdaysTable::selectCurrentIfNothingSelected()
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+QModelIndex AllBirthdaysTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A list of whole rows: Home and End go to the first and the last row, as in a list, not
+    // to the first and the last column.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void AllBirthdaysTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
@@ -56,4 +66,37 @@ void AllBirthdaysTable::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     selectCurrentIfNothingSelected();
+}
+
+QList<int> AllBirthdaysTable::selectedRowNumbers() const
+{
+    QList<int> rows;
+    const QItemSelectionModel* selection = selectionModel();
+    if (!selection || !model())
+        return rows;
+    const int rowCount = model()->rowCount();
+    const int columnCount = model()->columnCount();
+    if (columnCount <= 0 || columnCount > 32) {
+        for (const QModelIndex& index : selection->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    const quint32 all = columnCount == 32 ? ~0u : (1u << columnCount) - 1;
+    std::vector<quint32> covered(size_t(rowCount), 0);
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (!range.isValid() || range.parent().isValid())
+            continue;
+        const int right = std::min(range.right(), columnCount - 1);
+        quint32 bits = 0;
+        for (int column = std::max(range.left(), 0); column <= right; ++column)
+            bits |= 1u << column;
+        for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), rowCount - 1);
+             ++row)
+            covered[size_t(row)] |= bits;
+    }
+    for (int row = 0; row < rowCount; ++row)
+        if (covered[size_t(row)] == all)
+            rows.append(row);
+    return rows;
 }

@@ -22,10 +22,14 @@ public:
     // A focus frame on a row that is not selected invites a Delete on another row: with
     // nothing selected the current row (else the first) becomes the selection.
     void selectCurrentIfNothingSelected();
+    // The rows whose every column is selected, ascending: what selectedRows() answers, read off
+    // the selection's ranges once instead of walking them again for every row.
+    QList<int> selectedRowNumbers() const;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:

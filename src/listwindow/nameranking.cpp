@@ -28,12 +28,6 @@ NameRanking::NameRanking() : m_collator(nullptr, closeCollator) {}
 
 NameRanking::~NameRanking() = default;
 
-NameRanking& NameRanking::shared()
-{
-    static NameRanking ranking;
-    return ranking;
-}
-
 std::unique_ptr<UCollator, void (*)(UCollator*)> NameRanking::collatorFor(const QLocale& locale)
 {
     std::unique_ptr<UCollator, void (*)(UCollator*)> collator(nullptr, closeCollator);

@@ -25,9 +25,6 @@ public:
     NameRanking(const NameRanking&) = delete;
     NameRanking& operator=(const NameRanking&) = delete;
 
-    // The one ranking the list window's sorts share.
-    static NameRanking& shared();
-
     // Each event's place, by position: equal names (as the comparator sees them) share a place,
     // and places order as the comparator orders the names.
     std::vector<quint32> places(const QMEventList& events);

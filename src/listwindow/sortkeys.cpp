@@ -36,9 +36,9 @@ QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, 
     return list;
 }
 
-QMEventList sortedByName(const QMEventList& events, bool descending)
+QMEventList sortedByName(const QMEventList& events, bool descending, NameRanking& ranking)
 {
-    const std::vector<quint32> places = NameRanking::shared().places(events);
+    const std::vector<quint32> places = ranking.places(events);
     std::vector<std::pair<quint32, quint32>> keys;
     keys.reserve(places.size());
     for (size_t i = 0; i < places.size(); ++i)
@@ -83,11 +83,12 @@ std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int
     }
 }
 
-QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder)
+QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder,
+                         NameRanking& ranking)
 {
     const bool descending = sortOrder == 1;
     if (sortKey == ListColumn::Name)
-        return sortedByName(events, descending);
+        return sortedByName(events, descending, ranking);
     if (!ListColumn::isSortKey(sortKey))
         return descending ? reversedArray(events) : events;
     // One reference day for the whole sort: across midnight the comparator could otherwise

@@ -47,6 +47,7 @@ inline bool isSortKey(qint64 key)
 
 } // namespace ListColumn
 
+class NameRanking;
 class ReferenceDay;
 
 // What the comparator of a column other than the name compares, taken once from one event:
@@ -56,5 +57,6 @@ std::optional<std::pair<qint64, qint64>> numberSortKey(const QMEvent& event, int
 
 // The displayed order: the store's events sorted by the key's comparator (the store's own order
 // for any other key), reversed for a sort order of 1. Stable, so equal events keep the store's
-// order.
-QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder);
+// order. Names are placed by the ranking, which keeps their keys for the next sort.
+QMEventList sortedEvents(const QMEventList& events, qint64 sortKey, qint64 sortOrder,
+                         NameRanking& ranking);

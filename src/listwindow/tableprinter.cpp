@@ -14,14 +14,9 @@
 
 namespace {
 
-constexpr qreal InchInPoints = 72.0;
+using TablePrinter::Layout;
 
-struct Layout
-{
-    QList<qreal> widths;
-    qreal rowHeight = 0;
-    qreal padding = 0;
-};
+constexpr qreal InchInPoints = 72.0;
 
 bool isCheckColumn(const QAbstractItemModel& model, int column)
 {
@@ -31,27 +26,6 @@ bool isCheckColumn(const QAbstractItemModel& model, int column)
 bool isIconColumn(const QAbstractItemModel& model, int column)
 {
     return model.rowCount() > 0 && model.index(0, column).data(Qt::DecorationRole).isValid();
-}
-
-// Column widths from the widest text of each column, in the printer's units.
-Layout measure(const QAbstractItemModel& model, const QFontMetricsF& metrics)
-{
-    Layout layout;
-    layout.rowHeight = metrics.height() * 1.3;
-    layout.padding = metrics.averageCharWidth();
-    for (int column = 0; column < model.columnCount(); ++column) {
-        qreal width = metrics.horizontalAdvance(
-            model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        if (isCheckColumn(model, column) || isIconColumn(model, column)) {
-            width = std::max(width, metrics.height());
-        } else {
-            for (int row = 0; row < model.rowCount(); ++row)
-                width = std::max(
-                    width, metrics.horizontalAdvance(model.index(row, column).data().toString()));
-        }
-        layout.widths.append(width + 2 * layout.padding);
-    }
-    return layout;
 }
 
 void drawCheck(QPainter& painter, const QRectF& cell, bool checked, qreal size)
@@ -112,6 +86,32 @@ void drawHeader(QPainter& painter, const QAbstractItemModel& model, const Layout
 
 namespace TablePrinter {
 
+Layout layOut(const QAbstractItemModel& model, const QFontMetricsF& metrics,
+              const QFontMetricsF& titleMetrics, qreal pageWidth)
+{
+    Layout layout;
+    layout.rowHeight = std::max(metrics.height(), titleMetrics.height()) * 1.3;
+    layout.padding = metrics.averageCharWidth();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        qreal width = titleMetrics.horizontalAdvance(
+            model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (isCheckColumn(model, column) || isIconColumn(model, column)) {
+            width = std::max(width, metrics.height());
+        } else {
+            for (int row = 0; row < model.rowCount(); ++row)
+                width = std::max(
+                    width, metrics.horizontalAdvance(model.index(row, column).data().toString()));
+        }
+        layout.widths.append(width + 2 * layout.padding);
+    }
+    const qreal tableWidth = std::accumulate(layout.widths.cbegin(), layout.widths.cend(), 0.0);
+    if (tableWidth > pageWidth)
+        layout.scale = pageWidth / tableWidth;
+    else if (!layout.widths.isEmpty())
+        layout.widths[0] += pageWidth - tableWidth;
+    return layout;
+}
+
 void setUpPage(QPrinter& printer)
 {
     printer.setFullPage(false);
@@ -128,18 +128,15 @@ bool print(QPrinter& printer, const QAbstractItemModel& model, const QFont& font
     }
     QFont printFont = font;
     printFont.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 10);
+    QFont bold = printFont;
+    bold.setBold(true);
     const QFontMetricsF metrics(printFont, &printer);
-    const Layout layout = measure(model, metrics);
-    const qreal tableWidth = std::accumulate(layout.widths.cbegin(), layout.widths.cend(), 0.0);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    // Fit to the width: a table wider than the page is scaled down, never up, and starts at the
-    // left margin.
-    const qreal scale = tableWidth > page.width() ? page.width() / tableWidth : 1.0;
+    const Layout layout = layOut(model, metrics, QFontMetricsF(bold, &printer), page.width());
+    const qreal scale = layout.scale;
     const int rowsPerPage =
         std::max(1, int((page.height() / scale - layout.rowHeight) / layout.rowHeight));
 
-    QFont bold = printFont;
-    bold.setBold(true);
     painter.setFont(printFont);
     QPen pen(Qt::black);
     pen.setWidthF(metrics.height() / 14);

@@ -1,6 +1,5 @@
 #include "model/qmaddressbookevent.h"
 
-#include "model/addressbookopener.h"
 #include "addressbook/ablabels.h"
 #include "addressbook/addressbook.h"
 #include "platform/logging.h"
@@ -217,10 +216,14 @@ QList<std::pair<QString, QString>> QMAddressBookEvent::emailAddressesAndLabels()
     return result;
 }
 
-void QMAddressBookEvent::openInAddressBookEditable(bool edit) const
+QString QMAddressBookEvent::cardFile() const
 {
-    AddressBookOpener::open(m_addressBookUID,
-                            m_book ? m_book->fileForPerson(m_addressBookUID) : QString(), edit);
+    return m_book ? m_book->fileForPerson(m_addressBookUID) : QString();
+}
+
+std::optional<QStringList> QMAddressBookEvent::showCommand() const
+{
+    return m_book ? m_book->showCommand(m_addressBookUID) : std::nullopt;
 }
 
 bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const

@@ -39,9 +39,10 @@ public:
     QString lastingIdentity() const override;
     // (address, localised label) pairs, the primary address first.
     QList<std::pair<QString, QString>> emailAddressesAndLabels() const;
-    // Shows the person's card: through the command of the setting "AddressBookEditor" when it
-    // holds one, else in the file manager. EDIT makes no difference on this platform.
-    void openInAddressBookEditable(bool edit) const;
+    // The file that holds the person's card, for showing it on the desktop; empty if none.
+    QString cardFile() const;
+    // The program of the person's book that shows it (GNOME Contacts for GNOME's books).
+    std::optional<QStringList> showCommand() const;
 
     // What the event holds of its person's names (empty before the first read and after a
     // change of the person): for tests.

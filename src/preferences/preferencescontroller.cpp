@@ -1,5 +1,7 @@
 #include "preferences/preferencescontroller.h"
 
+#include "addressbook/contactdiscovery.h"
+
 #include "desktop/autostart.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -129,6 +132,13 @@ void PreferencesController::showWindow()
     m_window->activateWindow();
 }
 
+void PreferencesController::setAddressBookDiscovery(std::function<DiscoveryResult()> discover)
+{
+    m_discover = std::move(discover);
+    if (m_ui.addressBookLocations)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
+}
+
 void PreferencesController::showAddressBookSection()
 {
     showWindow();
@@ -145,22 +155,37 @@ void PreferencesController::showAddressBookSection()
 
 void PreferencesController::awakeFromNib()
 {
-    m_window = std::make_unique<QWidget>();
+    // A dialog, as desktops' preferences are, also for a screen reader; Escape closes it.
+    auto* dialog = new QDialog;
+    m_window.reset(dialog);
+    connect(dialog, &QDialog::finished, this, &PreferencesController::windowWillClose);
     m_window->setWindowTitle(tr("Preferences"));
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
     m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
+    // Nothing here is the dialog's answer: Return in a field must not press a button.
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    if (m_discover)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
     const QByteArray frame = settings().dataForKey(FrameKey);
+    const QScreen* screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
     if (frame.isEmpty() || !m_window->restoreGeometry(frame))
-        m_window->resize(m_window->sizeHint());
+        m_window->resize(preferencesWindowSize(m_window.get(), available));
+    else
+        // A frame kept from a larger screen (or the older, taller window) fits this one.
+        m_window->resize(fittedWindowSize(m_window.get(), m_window->size(), available));
 
     m_ui.columns->setNumberOfColumns();
     fillInDefaults();
     m_ui.columns->updateAnnounceColumnWidths();
     connectControls();
+    // The first control has the keyboard, not the row of section tabs.
+    m_ui.announceDays->setFocus();
 }
 
 void PreferencesController::fillInDefaults()

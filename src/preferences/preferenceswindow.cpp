@@ -3,6 +3,7 @@
 #include "preferences/addressbooklocations.h"
 #include "preferences/announcepreview.h"
 #include "preferences/columneditor.h"
+#include "preferences/namedcombobox.h"
 #include "preferences/qmcolorwell.h"
 #include "settings/settingskeys.h"
 #include "settings/updater.h"
@@ -19,8 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,9 +63,9 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* layout, const QList<const 
     return group;
 }
 
-QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
+QWidget* announcementPage(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(Texts::tr("Announcement"), window);
+    auto* box = new QWidget(window);
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
@@ -88,7 +91,7 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
     }
     form->addRow(Texts::tr("Corner"), corners);
 
-    ui.announceScreen = named(new QComboBox(box), Texts::tr("Screen"), Keys::AnnounceScreen);
+    ui.announceScreen = named(new NamedComboBox(box), Texts::tr("Screen"), Keys::AnnounceScreen);
     form->addRow(Texts::tr("Screen"), ui.announceScreen);
 
     ui.announceMissed =
@@ -110,9 +113,9 @@ QGroupBox* announcementGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
+QWidget* windowPage(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(Texts::tr("Window"), window);
+    auto* box = new QWidget(window);
     auto* layout = new QVBoxLayout(box);
     ui.announceInitialShow =
         checkBox(box,
@@ -166,9 +169,9 @@ QGroupBox* windowGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
+QWidget* stylePage(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(Texts::tr("Style"), window);
+    auto* box = new QWidget(window);
     auto* grid = new QGridLayout(box);
     struct Row
     {
@@ -197,7 +200,7 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
     for (const Row& row : rows) {
         const QString label = Texts::tr(row.label);
         grid->addWidget(new QLabel(label, box), r, 0);
-        *row.well = named(new QMColorWell(box), Texts::tr("%1 colour").arg(label), *row.colorKey);
+        *row.well = named(new QMColorWell(*ui.colorPanel, box), Texts::tr("%1 colour").arg(label), *row.colorKey);
         *row.font = named(new QLineEdit(box), Texts::tr("%1 font").arg(label), *row.fontKey);
         (*row.font)->setReadOnly(true);
         (*row.font)->setMinimumWidth(180);
@@ -210,7 +213,7 @@ QGroupBox* styleGroup(QWidget* window, PreferencesUi& ui)
     }
     grid->addWidget(new QLabel(Texts::tr("Background"), box), r, 0);
     ui.styleBackgroundColor =
-        named(new QMColorWell(box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
+        named(new QMColorWell(*ui.colorPanel, box), Texts::tr("Background colour"), Keys::StyleBackgroundColor);
     // Its opacity is the announcement window's.
     ui.styleBackgroundColor->setAllowsAlpha(true);
     grid->addWidget(ui.styleBackgroundColor, r, 1);
@@ -247,9 +250,9 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
+QWidget* addressBookPage(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
 {
-    auto* box = new QGroupBox(Texts::tr("Address book"), window);
+    auto* box = new QWidget(window);
     auto* layout = new QVBoxLayout(box);
     ui.ignoreAddressBook =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Leave out the address book"),
@@ -258,8 +261,7 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& add
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
     ui.addressBookLocations = new AddressBookLocations(addressBook, box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
-    ui.addressBookLocations->setMaximumHeight(150);
-    layout->addWidget(ui.addressBookLocations);
+    layout->addWidget(ui.addressBookLocations, 1);
     layout->addWidget(new QLabel(Texts::tr("Command to edit a person:"), box));
     ui.addressBookEditor =
         named(new QLineEdit(box), Texts::tr("Command to edit a person"), Keys::AddressBookEditor);
@@ -274,9 +276,9 @@ QGroupBox* addressBookGroup(QWidget* window, PreferencesUi& ui, AddressBook& add
     return box;
 }
 
-QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
+QWidget* generalPage(QWidget* window, PreferencesUi& ui)
 {
-    auto* box = new QGroupBox(Texts::tr("General"), window);
+    auto* box = new QWidget(window);
     auto* layout = new QVBoxLayout(box);
     ui.startAtLogin =
         checkBox(box, QT_TRANSLATE_NOOP("PreferencesController", "Start at login"), QString());
@@ -286,30 +288,75 @@ QGroupBox* generalGroup(QWidget* window, PreferencesUi& ui)
                  Updater::AutomaticallyCheckKey);
     layout->addWidget(ui.startAtLogin);
     layout->addWidget(ui.automaticallyCheckForUpdate);
-    ui.problem = new QLabel(box);
-    ui.problem->setWordWrap(true);
-    ui.problem->setAccessibleName(Texts::tr("Problem"));
-    ui.problem->hide();
-    layout->addWidget(ui.problem);
+    layout->addWidget(datesGroup(box, ui));
+    layout->addStretch(1);
     return box;
 }
+
+// A section of the window: its controls at their natural size, scrolled only where the screen
+// is smaller than that (a large scale on a small screen); Tab scrolls to the control it reaches.
+class Section : public QScrollArea
+{
+public:
+    explicit Section(QWidget* content, QWidget* parent) : QScrollArea(parent)
+    {
+        setWidget(content);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        // Tab goes to the controls inside, not to the area.
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        content->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+    // Unlike a scroll area's, not capped at a few dozen lines: the window opens as big as its
+    // largest section wants, as far as the screen allows.
+    QSize sizeHint() const override
+    {
+        const int f = 2 * frameWidth();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
+    }
+};
 
 } // namespace
 
 PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
 {
     PreferencesUi ui;
-    auto* grid = new QGridLayout(window);
-    grid->addWidget(announcementGroup(window, ui), 0, 0, 1, 2);
-    grid->addWidget(windowGroup(window, ui), 1, 0);
-    grid->addWidget(styleGroup(window, ui), 1, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(datesGroup(window, ui));
-    left->addWidget(generalGroup(window, ui));
-    left->addStretch(1);
-    grid->addLayout(left, 2, 0);
-    grid->addWidget(addressBookGroup(window, ui, addressBook), 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    ui.colorPanel = new QMColorPanel(window);
+    auto* layout = new QVBoxLayout(window);
+    auto* sections = new QTabWidget(window);
+    sections->setObjectName(QStringLiteral("sections"));
+    sections->setAccessibleName(Texts::tr("Sections"));
+    sections->setDocumentMode(true);
+    const std::pair<QWidget*, QString> pages[] = {
+        {announcementPage(window, ui), Texts::tr("Announcement")},
+        {windowPage(window, ui), Texts::tr("Window")},
+        {stylePage(window, ui), Texts::tr("Style")},
+        {addressBookPage(window, ui, addressBook), Texts::tr("Address Book")},
+        {generalPage(window, ui), Texts::tr("General")},
+    };
+    for (const auto& [page, title] : pages)
+        sections->addTab(new Section(page, sections), title);
+    layout->addWidget(sections, 1);
+
+    ui.problem = new QLabel(window);
+    ui.problem->setObjectName(QStringLiteral("problem"));
+    ui.problem->setWordWrap(true);
+    ui.problem->setAccessibleDescription(Texts::tr("Problem"));
+    ui.problem->hide();
+    layout->addWidget(ui.problem);
     return ui;
+}
+
+QSize fittedWindowSize(const QWidget* window, const QSize& wanted, const QRect& available)
+{
+    // The window's frame stays on the screen too.
+    const QSize room = available.size() - QSize(16, 48);
+    return wanted.boundedTo(room).expandedTo(window->minimumSizeHint());
+}
+
+QSize preferencesWindowSize(const QWidget* window, const QRect& available)
+{
+    return fittedWindowSize(window, window->sizeHint(), available);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// The controls of the preferences window and their layout, in the groups Announcement,
-// Window, Style, Dates, Address book and General. Building wires nothing: the controller
-// fills the controls and connects them.
+// The controls of the preferences window and their layout, in the sections (tabs)
+// Announcement, Window, Style, Address Book and General, each scrolled only where the screen is
+// too small for it. Building wires nothing: the controller fills the controls and connects them.
 
 #include <QList>
+#include <QRect>
+#include <QSize>
 
 class AddressBook;
 class AddressBookLocations;
@@ -15,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMColorPanel;
 class QMColorWell;
 class QPushButton;
 class QSlider;
@@ -40,6 +43,8 @@ struct PreferencesUi
     QButtonGroup* layering = nullptr; // ids 0, 1, 2
     QSlider* announceAddToRowHeight = nullptr;
 
+    // The colour panel the wells share.
+    QMColorPanel* colorPanel = nullptr;
     QMColorWell* styleStandardColor = nullptr;
     QMColorWell* styleTodayColor = nullptr;
     QMColorWell* styleLockedColor = nullptr;
@@ -72,3 +77,8 @@ struct PreferencesUi
 // Builds the controls into the window. Every control carries an accessible name and, where it
 // stands for a setting, the setting's key as its object name.
 PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook);
+// The size the window opens at: what its largest section wants, within the screen's available
+// area (and no smaller than the window can be).
+QSize preferencesWindowSize(const QWidget* window, const QRect& available);
+// A size for the window within the screen's available area, its frame included.
+QSize fittedWindowSize(const QWidget* window, const QSize& wanted, const QRect& available);

@@ -5,6 +5,7 @@
 
 #include "announce/announcecontroller.h"
 #include "announcewindow/announcewindowcontroller.h"
+#include "desktop/desktoplauncher.h"
 #include "desktopdoubles.h"
 #include "model/birthday.h"
 #include "platform/notificationcenter.h"
@@ -23,6 +24,20 @@ inline std::shared_ptr<Birthday> birthdayIn(const QString& name, int days, bool 
     return Birthday::birthdayWithName(name, DateComponents(1990, d.month(), d.day()), true, locked);
 }
 
+// Opens nothing; remembers the links it was asked to open.
+class RecordingLauncher : public DesktopLauncher
+{
+public:
+    QList<QUrl> opened;
+    bool startDetached(const QString&, const QStringList&) override { return true; }
+    bool showItems(const QList<QUrl>&) override { return true; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
 struct AnnounceWindowFixture
 {
     ScopedSettings settings;
@@ -31,6 +46,9 @@ struct AnnounceWindowFixture
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;
+    RecordingLauncher launcher;
+    // The people shown in the address book.
+    QMEventList openedInAddressBook;
     std::unique_ptr<AnnounceController> announcer;
     std::unique_ptr<AnnounceWindowController> controller;
 
@@ -44,8 +62,9 @@ struct AnnounceWindowFixture
     AnnounceWindowController& start()
     {
         announcer = std::make_unique<AnnounceController>(store);
-        controller =
-            std::make_unique<AnnounceWindowController>(*announcer, screens, attention, tray);
+        controller = std::make_unique<AnnounceWindowController>(AnnounceWindowController::Parts{
+            *announcer, screens, attention, tray, launcher,
+            [this](const QMEventPtr& event) { openedInAddressBook.append(event); }});
         return *controller;
     }
 

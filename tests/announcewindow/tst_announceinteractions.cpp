@@ -25,19 +25,6 @@ using Emails = QList<std::pair<QString, QString>>;
 
 namespace {
 
-class RecordingLauncher : public DesktopLauncher
-{
-public:
-    QList<QUrl> opened;
-    bool startDetached(const QString&, const QStringList&) override { return true; }
-    bool showItems(const QList<QUrl>&) override { return true; }
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-};
-
 QStringList texts(const QMenu* menu)
 {
     QStringList result;
@@ -69,8 +56,6 @@ class TestAnnounceInteractions : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DesktopLauncher> m_previousLauncher;
-    RecordingLauncher* m_launcher = nullptr;
     std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
 
@@ -97,16 +82,12 @@ private Q_SLOTS:
 
     void init()
     {
-        auto launcher = std::make_unique<RecordingLauncher>();
-        m_launcher = launcher.get();
-        m_previousLauncher = DesktopLauncher::installShared(std::move(launcher));
         m_ownBook = std::make_unique<MemoryAddressBook>();
         m_book = m_ownBook.get();
     }
 
     void cleanup()
     {
-        DesktopLauncher::installShared(std::move(m_previousLauncher));
         m_ownBook.reset();
     }
 
@@ -174,16 +155,19 @@ private Q_SLOTS:
         QCOMPARE(items.mid(0, 5), (QStringList{"(off) Saturday, March 16, 2024", "---", "Lock",
                                                "Deactivate", "Show in list of all birthdays"}));
         QCOMPARE(items.mid(5), tail);
+        // The person is shown in the address book the way the application says.
+        actionNamed(menu.get(), "Show in Address Book")->trigger();
+        QCOMPARE(f.openedInAddressBook, QMEventList{event});
         if (emails.isEmpty())
             return;
         // The e-mail items carry their address and open a link that keeps it one address.
         QAction* last = menu->actions().last();
         QCOMPARE(last->data().toString(), emails[0].first); // the primary came first
         last->trigger();
-        QCOMPARE(m_launcher->opened.size(), 1);
-        QCOMPARE(m_launcher->opened[0].scheme(), QStringLiteral("mailto"));
-        QCOMPARE(m_launcher->opened[0].path(QUrl::FullyDecoded), last->data().toString());
-        QVERIFY(!m_launcher->opened[0].hasQuery());
+        QCOMPARE(f.launcher.opened.size(), 1);
+        QCOMPARE(f.launcher.opened[0].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(f.launcher.opened[0].path(QUrl::FullyDecoded), last->data().toString());
+        QVERIFY(!f.launcher.opened[0].hasQuery());
     }
 
     void lockUnlockAndDeactivate()

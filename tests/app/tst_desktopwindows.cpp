@@ -4,6 +4,7 @@
 #include "../store/storetestsupport.h"
 #include "announcewindow/announcewindowcontroller.h"
 #include "app/desktopwindows.h"
+#include "desktop/desktoplauncher.h"
 #include "app/maincontroller.h"
 #include "listwindow/allbirthdayscontroller.h"
 #include "platform/settingsstore.h"
@@ -45,6 +46,8 @@ class TestDesktopWindows : public QObject
         Desktop() : clock(QDate(2026, 12, 18))
         {
             Application::Parts parts;
+            // The real windows, and a desktop that starts nothing.
+            parts.launcher = std::make_unique<NoDesktopLauncher>();
             parts.settings =
                 std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
             parts.addressBookEvents = std::make_shared<FakeAddressBook>();

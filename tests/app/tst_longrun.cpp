@@ -4,6 +4,7 @@
 
 #include "app/daywatch.h"
 #include "app/desktopwindows.h"
+#include "desktop/desktoplauncher.h"
 #include "app/memoryrelease.h"
 #include "appfixture.h"
 #include "listwindow/allbirthdayscontroller.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScopedClock clock(QDate(2026, 12, 18));
         Application::Parts parts;
+        // The real windows, and a desktop that starts nothing.
+        parts.launcher = std::make_unique<NoDesktopLauncher>();
         parts.settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
         auto book = std::make_shared<FakeAddressBook>();
         addPeople(*book, 60);

@@ -95,7 +95,7 @@ struct ListWindowWorld
     AllBirthdaysController& make()
     {
         controller = std::make_unique<AllBirthdaysController>(
-            AllBirthdaysController::Parts{*ownStore, *ownBook, dialogs});
+            AllBirthdaysController::Parts{*ownStore, *ownBook, dialogs, {}});
         return *controller;
     }
     QMEvents& store() { return *ownStore; }

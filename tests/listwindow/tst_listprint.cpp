@@ -1,7 +1,10 @@
 // Printing the list to a PDF file: every name is on the paper, nothing lies in the one-inch
 // margins, and the column titles head every page.
 
+#include "listwindow/tableprinter.h"
 #include "listwindowfixture.h"
+
+#include <QFontMetricsF>
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -56,6 +59,8 @@ class TestListPrint : public QObject
 private Q_SLOTS:
     void printsEveryRowInsideTheMargins_data();
     void printsEveryRowInsideTheMargins();
+    void titlesFitInBoldAndTheTableSpansThePage_data();
+    void titlesFitInBoldAndTheTableSpansThePage();
 };
 
 void TestListPrint::printsEveryRowInsideTheMargins_data()
@@ -126,6 +131,18 @@ void TestListPrint::printsEveryRowInsideTheMargins()
         QVERIFY(
             texts.contains(QStringLiteral("Maximiliana-Theodora-Wilhelmina-Konstanze-Friederike")));
     QCOMPARE(pagesWithTitles.size(), pages);
+    // Whole titles, each on every page; the last one ends at the right margin: the table is as
+    // wide as the page.
+    for (const char* title : {"Date", "When", "Age", "Active", "Locked", "Source"}) {
+        const qsizetype found = std::count_if(words.cbegin(), words.cend(), [&](const Word& w) {
+            return w.text == QLatin1String(title);
+        });
+        QVERIFY2(found == pages, title);
+    }
+    for (const Word& w : words) {
+        if (w.text == QLatin1String("Source"))
+            QVERIFY2(w.xMax > width - 72 - 24, qPrintable(QString::number(w.xMax)));
+    }
     QCOMPARE(pages > 1, count > 100);
     // The table starts at the left margin, not centred.
     const double left =
@@ -133,6 +150,46 @@ void TestListPrint::printsEveryRowInsideTheMargins()
             return a.xMin < b.xMin;
         })->xMin;
     QVERIFY(left < 80);
+}
+
+void TestListPrint::titlesFitInBoldAndTheTableSpansThePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("pageWidth");
+    QTest::newRow("narrower than the page") << QStringLiteral("Ada") << qreal(470);
+    QTest::newRow("wider than the page")
+        << QStringLiteral("Maximiliana-Theodora-Wilhelmina-Konstanze-Friederike von "
+                          "Hohenzollern-Sigmaringen-Württemberg-Hohenlohe-Langenburg")
+        << qreal(300);
+}
+
+// The titles are printed bold: each column has room for its title in bold ("Active", not
+// "Activ"), and the columns together are as wide as the page.
+void TestListPrint::titlesFitInBoldAndTheTableSpansThePage()
+{
+    QFETCH(QString, name);
+    QFETCH(qreal, pageWidth);
+    ListWindowWorld world({listBirthday(name, gmtDate(1999, 9, 9))});
+    AllBirthdaysController& c = world.make();
+    const QAbstractItemModel& model = *c.table()->model();
+    QFont font(QStringLiteral("DejaVu Sans"), 10);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF metrics(font);
+    const QFontMetricsF titles(bold);
+    const TablePrinter::Layout layout = TablePrinter::layOut(model, metrics, titles, pageWidth);
+    QCOMPARE(layout.widths.size(), model.columnCount());
+    qreal total = 0;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QString title = model.headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(layout.widths[column] - 2 * layout.padding >= titles.horizontalAdvance(title),
+                 qPrintable(title));
+        total += layout.widths[column];
+    }
+    QVERIFY(titles.horizontalAdvance(QStringLiteral("Locked")) >
+            metrics.horizontalAdvance(QStringLiteral("Locked")));
+    QVERIFY(qAbs(total * layout.scale - pageWidth) < 0.01);
+    QCOMPARE(layout.scale < 1, pageWidth < 400);
 }
 
 QTEST_MAIN(TestListPrint)

@@ -155,6 +155,12 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentIndex().row(), 1);
         QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(1)});
+        // Home and End go to the first and the last row, as in a list.
+        QTest::keyClick(table, Qt::Key_Home);
+        QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(0)});
+        QTest::keyClick(table, Qt::Key_End);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(c.selectedBirthdays(), QMEventList{c.birthdayAtRow(1)});
 
         // Forward round the window and back again, the Remove button on the way.
         QWidgetList forward{table};
@@ -268,6 +274,32 @@ private Q_SLOTS:
         c.addBirthday();
         QVERIFY(c.window()->isWindowModified());
         QCOMPARE(c.window()->windowTitle(), QStringLiteral("3 events[*]"));
+    }
+
+    // The selection as events, whatever its ranges: scattered rows, an extension, and a single
+    // cell, which is no row.
+    void selectedBirthdaysFollowTheRanges()
+    {
+        QMEventList many;
+        for (int i = 0; i < 10; ++i)
+            many.append(listBirthday(QStringLiteral("P%1").arg(i), gmtDate(1980, 3, 2)));
+        ListWindowWorld world(many);
+        AllBirthdaysController& c = world.make();
+        const QMEventList rows = c.birthdays();
+        c.selectBirthdays({rows[7], rows[1], rows[2], rows[5]});
+        QCOMPARE(c.selectedBirthdays(), (QMEventList{rows[1], rows[2], rows[5], rows[7]}));
+        QCOMPARE(c.table()->currentIndex().row(), 5);
+        c.selectBirthdays({rows[3], rows[9]}, true);
+        QCOMPARE(c.selectedBirthdays(),
+                 (QMEventList{rows[1], rows[2], rows[3], rows[5], rows[7], rows[9]}));
+        c.selectBirthdays({rows[0]});
+        QCOMPARE(c.selectedBirthdays(), QMEventList{rows[0]});
+        QItemSelectionModel* selection = c.table()->selectionModel();
+        selection->select(c.table()->model()->index(4, ListColumn::Age),
+                          QItemSelectionModel::Select);
+        QCOMPARE(c.selectedBirthdays(), QMEventList{rows[0]});
+        c.selectBirthdays({});
+        QVERIFY(c.selectedBirthdays().isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 // comparator's answer for every pair of a varied set of events, and the sorted list is the one a
 // stable sort by the comparator itself gives, in both directions.
 
+#include "listwindow/nameranking.h"
 #include "listwindow/sortkeys.h"
 #include "listwindowfixture.h"
 #include "model/referenceday.h"
@@ -94,6 +95,9 @@ class TestSortKeys : public QObject
 {
     Q_OBJECT
 
+    // Shared by every sort of the run, as the list window's sorts share its ranking.
+    NameRanking m_ranking;
+
 private Q_SLOTS:
     void keysAnswerAsTheComparators_data();
     void keysAnswerAsTheComparators();
@@ -161,15 +165,15 @@ void TestSortKeys::sortedAsByTheComparator()
                 std::reverse(list.begin(), list.end());
             return list;
         };
-        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        QVERIFY2(sortedEvents(events, column, order, m_ranking) == expected(), locale);
         // Again: a sort by name reuses the places of the one before.
-        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        QVERIFY2(sortedEvents(events, column, order, m_ranking) == expected(), locale);
         // A name that was not there, then fewer events in another order.
         std::static_pointer_cast<Birthday>(events[1])->setName(QStringLiteral("Bertram"));
-        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        QVERIFY2(sortedEvents(events, column, order, m_ranking) == expected(), locale);
         events.removeAt(4);
         std::reverse(events.begin(), events.end());
-        QVERIFY2(sortedEvents(events, column, order) == expected(), locale);
+        QVERIFY2(sortedEvents(events, column, order, m_ranking) == expected(), locale);
     }
 }
 
@@ -188,20 +192,20 @@ void TestSortKeys::namesChangedAsRankedAnew()
     ScopedSettings settings;
     DefaultLocale restore(locale.constData());
     QMEventList events = variedEvents() + foldingEvents();
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
     const qsizetype folding = variedEvents().size();
     // A name equal to a ranked one but for case, a new one, one that folds like a ranked one.
     rename(events[1], QStringLiteral("ANNA"));
     rename(events[2], QStringLiteral("Zzz"));
     rename(events[folding], QStringLiteral("strasse"));
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
     // Every event one place on, then two fewer: the names are found shifted.
     events.prepend(listBirthday(QStringLiteral("Mittel"), gmtDate(1990, 1, 1), true));
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
     events.removeAt(10);
     events.removeAt(40);
     rename(events[52], QStringLiteral("Ärger"));
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 1), [&] {
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 1, m_ranking), [&] {
         QMEventList list = stableByName(events);
         std::reverse(list.begin(), list.end());
         return list;
@@ -209,9 +213,9 @@ void TestSortKeys::namesChangedAsRankedAnew()
     // Ranked from nothing in another locale and back: the same order.
     {
         DefaultLocale other(locale == "C" ? "de_DE" : "C");
-        QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+        QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
     }
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
 }
 
 // Enough names that their keys are made on several threads.
@@ -227,7 +231,7 @@ void TestSortKeys::manyNamesAsTheComparator()
                              QString::number(random.bounded(3000)) + QStringLiteral(" Lé");
         events.append(listBirthday(name, gmtDate(1980, 1, 1 + i % 28), true));
     }
-    QCOMPARE(sortedEvents(events, ListColumn::Name, 0), stableByName(events));
+    QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
 }
 
 QTEST_GUILESS_MAIN(TestSortKeys)

@@ -8,6 +8,11 @@
 #include "settings/settingskeys.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -87,6 +92,75 @@ private Q_SLOTS:
         // Showing it again keeps the one window.
         f.controller.showWindow();
         QCOMPARE(f.controller.window(), window);
+    }
+
+    // As a screen reader reads it: a dialog, the screen list called "Screen" with its current
+    // item as the value, and colour wells as buttons that say their colour.
+    void aScreenReaderHearsWhatEachControlIs()
+    {
+        PreferencesFixture f([](SettingsStore& s) {
+            Archiving::archiveObject(fromQColor(QColor(0x1e, 0x90, 0xff)), Keys::StyleTodayColor, s);
+            Archiving::archiveObject(fromQColor(QColor(0, 0, 0, 204)), Keys::StyleBackgroundColor,
+                                     s);
+        });
+        const PreferencesUi& ui = f.controller.ui();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.controller.window());
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Preferences"));
+
+        QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(ui.announceScreen);
+        QCOMPARE(screen->role(), QAccessible::ComboBox);
+        QCOMPARE(screen->text(QAccessible::Name), QStringLiteral("Screen"));
+        QCOMPARE(screen->text(QAccessible::Value), ui.announceScreen->currentText());
+        QVERIFY(!screen->text(QAccessible::Value).isEmpty());
+        QCOMPARE(screen->childCount(), 1);
+        QVERIFY(screen->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+
+        QAccessibleInterface* today = QAccessible::queryAccessibleInterface(ui.styleTodayColor);
+        QCOMPARE(today->role(), QAccessible::Button);
+        QCOMPARE(today->text(QAccessible::Name), QStringLiteral("Today colour"));
+        QCOMPARE(today->text(QAccessible::Description), QStringLiteral("#1E90FF"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(ui.styleBackgroundColor)
+                     ->text(QAccessible::Description),
+                 QStringLiteral("#000000, opacity 80%"));
+        // The well the panel's picks go to is told apart without a checked state.
+        ui.styleTodayColor->click();
+        QVERIFY(ui.styleTodayColor->isActive());
+        QVERIFY(!today->state().checkable);
+    }
+
+    // The window opens no larger than the screen, whatever frame was kept, with its sections as
+    // tabs that scroll where the screen is too small.
+    void theWindowFitsTheScreen()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        PreferencesFixture f([](SettingsStore& s) {
+            QWidget tall;
+            tall.resize(914, 2995);
+            s.setObject(tall.saveGeometry(), PreferencesController::FrameKey);
+        });
+        QWidget* window = f.controller.window();
+        QVERIFY2(window->height() <= available.height() && window->width() <= available.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+        auto* sections = window->findChild<QTabWidget*>(QStringLiteral("sections"));
+        QVERIFY(sections);
+        QStringList titles;
+        for (int i = 0; i < sections->count(); ++i)
+            titles.append(sections->tabText(i));
+        QCOMPARE(titles, (QStringList{"Announcement", "Window", "Style", "Address Book", "General"}));
+        // Every setting's control is on one of them.
+        for (QWidget* control : {static_cast<QWidget*>(f.controller.ui().startAtLogin),
+                                 static_cast<QWidget*>(f.controller.ui().addressBookEditor),
+                                 static_cast<QWidget*>(f.controller.ui().styleMissedFontButton)}) {
+            QWidget* page = nullptr;
+            for (int i = 0; i < sections->count(); ++i)
+                if (sections->widget(i)->isAncestorOf(control))
+                    page = sections->widget(i);
+            QVERIFY(page);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), f.controller.ui().announceDays);
     }
 
     void speaksGerman()
@@ -312,7 +386,7 @@ private Q_SLOTS:
         auto* well = f.control<QMColorWell>(key);
         well->click();
         QVERIFY(well->isActive());
-        QColorDialog* panel = QMColorWell::colorPanel();
+        QColorDialog* panel = f.controller.ui().colorPanel->dialog();
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->testOption(QColorDialog::ShowAlphaChannel), well->allowsAlpha());
         PostedNotifications notifications;
@@ -326,7 +400,8 @@ private Q_SLOTS:
 
         // A well that is not one of ours is ignored.
         notifications.clear();
-        QMColorWell stranger;
+        QMColorPanel elsewhere;
+        QMColorWell stranger(elsewhere);
         f.controller.styleColorChangedAction(&stranger);
         QVERIFY(notifications.names().isEmpty());
     }
@@ -338,7 +413,7 @@ private Q_SLOTS:
         ui.styleTodayColor->click();
         ui.styleLockedColor->click();
         QVERIFY(!ui.styleTodayColor->isActive());
-        QMColorWell::colorPanel()->setCurrentColor(QColor(Qt::magenta));
+        f.controller.ui().colorPanel->dialog()->setCurrentColor(QColor(Qt::magenta));
         QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor), fromQColor(QColor(Qt::magenta)));
         QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor), fromQColor(QColor(Qt::black)));
     }
@@ -516,14 +591,14 @@ private Q_SLOTS:
     {
         PreferencesFixture f;
         f.controller.ui().februarian->click();
-        f.controller.window()->resize(1100, 1050);
+        f.controller.window()->resize(720, 640);
         QVERIFY(f.controller.window()->close());
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
         PreferencesController again(f.updater, f.book);
         again.showWindow();
-        QCOMPARE(again.window()->size(), QSize(1100, 1050));
+        QCOMPARE(again.window()->size(), QSize(720, 640));
         QVERIFY(again.ui().februarian->isChecked());
     }
 

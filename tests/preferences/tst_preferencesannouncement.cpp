@@ -4,6 +4,7 @@
 #include "announce/announcecontroller.h"
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announcewindowcontroller.h"
+#include "desktop/desktoplauncher.h"
 #include "desktopdoubles.h"
 #include "model/birthday.h"
 #include "platform/localization.h"
@@ -52,6 +53,7 @@ struct Both
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;
+    NoDesktopLauncher launcher;
     std::unique_ptr<AnnounceController> announcer;
     std::unique_ptr<AnnounceWindowController> announcement;
     Updater updater;
@@ -63,8 +65,8 @@ struct Both
                                  Keys::LastLaunch);
         store.addBirthdays({birthdayIn("Ann", 2), birthdayIn("Bob", 6)});
         announcer = std::make_unique<AnnounceController>(store);
-        announcement =
-            std::make_unique<AnnounceWindowController>(*announcer, screens, attention, tray);
+        announcement = std::make_unique<AnnounceWindowController>(AnnounceWindowController::Parts{
+            *announcer, screens, attention, tray, launcher, {}});
         preferences = std::make_unique<PreferencesController>(updater, book);
         preferences->setAutostart(
             std::make_unique<Autostart>(autostartDir.path(), QStringLiteral("quillmere")));
@@ -148,7 +150,7 @@ private Q_SLOTS:
     {
         Both b;
         b.ui().styleBackgroundColor->click();
-        QMColorWell::colorPanel()->setCurrentColor(QColor(10, 20, 30, 128));
+        b.ui().colorPanel->dialog()->setCurrentColor(QColor(10, 20, 30, 128));
         QImage image(b.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         b.window().render(&image);

@@ -111,6 +111,17 @@ QByteArray valuePrefix(const VCardFile& file, const VCardLine& line, qsizetype n
     return out;
 }
 
+// Whether the line's parameters may name a PROP-ID, without parsing them.
+bool mayHavePropId(const VCardLine& line)
+{
+    static constexpr QByteArrayView Name("PROP-ID");
+    const QByteArrayView p = line.params;
+    for (qsizetype i = 0; i + Name.size() <= p.size(); ++i)
+        if (p.sliced(i, Name.size()).compare(Name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 namespace VCardIds {
@@ -185,8 +196,9 @@ QString VCardContact::uidOf(const VCardFile& file, const VCard& card)
     return {};
 }
 
-VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
+VCardContact VCardContact::read(const VCardFile& file, const VCard& card, VCardReading what)
 {
+    const bool everything = what == VCardReading::Everything;
     VCardContact c;
     const VCardVersion v = card.version;
     auto text = [&](const VCardLine& line) {
@@ -247,9 +259,10 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
             if (!c.deathDate && !value.isEmpty())
                 c.deathDate = VCardDates::parseAsFarAsGiven(value, line.parameters(v));
         } else if (line.isNamed("EMAIL")) {
-            emailLines.append(i);
+            if (everything || mayHavePropId(line))
+                emailLines.append(i);
         } else if (line.isNamed("PHOTO")) {
-            if (c.photoLine < 0) {
+            if (everything && c.photoLine < 0) {
                 const QList<VCardParameter> params = line.parameters(v);
                 const QByteArray start = valuePrefix(file, line, 5);
                 if (isBase64Encoded(params) ? !start.isEmpty()
@@ -388,6 +401,8 @@ VCardContact VCardContact::read(const VCardFile& file, const VCard& card)
         c.otherDates.append(e);
     }
 
+    if (!everything)
+        return c;
     int bestPreference = 0;
     for (const int i : std::as_const(emailLines)) {
         const VCardLine& line = card.lines.at(i);

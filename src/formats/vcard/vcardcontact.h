@@ -61,6 +61,16 @@ struct VCardExtension
     int line = -1;
 };
 
+// How much of a card to read: everything, or only what a list of dates shows (the UID, the
+// names, the dates with their labels and identifiers, the X-QUILLMERE- values): then no
+// e-mail address is read and no picture looked for, and their lines' parameters are not even
+// parsed but where they may hold a PROP-ID, which a date's identifier must not take.
+enum class VCardReading
+{
+    Everything,
+    Dates
+};
+
 struct VCardContact
 {
     QString uid;
@@ -82,7 +92,8 @@ struct VCardContact
     QList<VCardExtension> extensions;
     const VCardExtension* extension(QByteArrayView upperName) const;
 
-    static VCardContact read(const VCardFile& file, const VCard& card);
+    static VCardContact read(const VCardFile& file, const VCard& card,
+                             VCardReading what = VCardReading::Everything);
     // The uid read() finds, without reading the rest of the card.
     static QString uidOf(const VCardFile& file, const VCard& card);
     // The decoded picture of an embedded PHOTO line; empty for a link or undecodable data.

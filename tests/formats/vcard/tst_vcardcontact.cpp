@@ -281,6 +281,31 @@ private Q_SLOTS:
             QVERIFY2(VCardIds::isValidPropId(id.toLatin1()), qPrintable(id));
     }
 
+    // An e-mail address's PROP-ID is claimed before any date gets a derived identifier, so a
+    // date whose derived one an address already names gets the next; read for its dates
+    // alone, the card gives every date the same identifier as read whole.
+    void datesAloneKeepTheIdentifiersOfTheWholeCard()
+    {
+        const QByteArray date = "X-ABDATE:2020-04-04";
+        const QString derived =
+            VCardContact::read(cardOf("3.0", {date}), cardOf("3.0", {date}).cards().first())
+                .otherDates.first()
+                .identifier;
+        const VCardFile file =
+            cardOf("3.0", {"EMAIL;TYPE=HOME:a@example.org", date,
+                           "EMAIL;PROP-ID=" + derived.toLatin1() + ":b@example.org",
+                           "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgo="});
+        const VCardContact whole = VCardContact::read(file, file.cards().first());
+        const VCardContact dates =
+            VCardContact::read(file, file.cards().first(), VCardReading::Dates);
+        QCOMPARE(whole.otherDates.first().identifier, derived + QStringLiteral("-2"));
+        QCOMPARE(dates.otherDates.first().identifier, whole.otherDates.first().identifier);
+        QCOMPARE(whole.emails.size(), 2);
+        QVERIFY(dates.emails.isEmpty());
+        QVERIFY(whole.photoLine >= 0);
+        QCOMPARE(dates.photoLine, -1);
+    }
+
     void primaryEmail_data()
     {
         QTest::addColumn<QByteArray>("version");

@@ -29,6 +29,27 @@ QString meaning(const VCardContact& c)
     return parts.join(u'|');
 }
 
+// What a list of dates shows of a card: everything but the e-mail addresses and the picture.
+QString datesMeaning(const VCardContact& c)
+{
+    QStringList parts{c.uid,
+                      c.formattedName,
+                      c.firstName,
+                      c.middleName,
+                      c.lastName,
+                      c.nickname,
+                      c.firstNamePhonetic,
+                      c.middleNamePhonetic,
+                      c.lastNamePhonetic,
+                      c.birthday ? c.birthday->date.toString() : QString()};
+    for (const VCardOtherDate& d : c.otherDates)
+        parts << d.identifier << d.label << d.date.date.toString()
+              << QString::number(d.readOnly);
+    for (const VCardExtension& e : c.extensions)
+        parts << QString::fromLatin1(e.name) << e.value;
+    return parts.join(u'|');
+}
+
 } // namespace
 
 class TestVCardCorpus : public QObject
@@ -65,6 +86,9 @@ private Q_SLOTS:
         for (int i = 0; i < file.cards().size(); ++i) {
             const VCard& card = file.cards().at(i);
             const VCardContact contact = VCardContact::read(file, card);
+            // Read for its dates alone, a card says the same of them.
+            QCOMPARE(datesMeaning(VCardContact::read(file, card, VCardReading::Dates)),
+                     datesMeaning(contact));
             if (!card.isWritable())
                 continue;
             {

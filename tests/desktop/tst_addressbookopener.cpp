@@ -1,10 +1,8 @@
-#include "memoryaddressbook.h"
-#include "model/addressbookopener.h"
-#include "model/qmbirthday.h"
+#include "desktop/addressbookopener.h"
 #include "desktop/desktoplauncher.h"
-#include "settings/settingskeys.h"
 #include "testenvironment.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -113,6 +111,13 @@ private Q_SLOTS:
             << "khard edit {uid}" << true << true << "-rf"
             << QStringList{"show file:///home/u/contacts/minus.vcf"};
         QTest::newRow("nobody") << "" << true << true << "nobody" << QStringList();
+        // A book with a program of its own (GNOME Contacts) shows the person there.
+        QTest::newRow("the book's program") << "" << true << true << "gnome"
+                                            << QStringList{"start gnome-contacts|--email=g@x"};
+        QTest::newRow("the editor before the book's program")
+            << "khard edit {uid}" << true << true << "gnome" << QStringList{"start khard|edit|gnome"};
+        QTest::newRow("the book's program fails")
+            << "" << false << true << "gnome" << QStringList{"start gnome-contacts|--email=g@x"};
     }
 
     void opening()
@@ -122,25 +127,23 @@ private Q_SLOTS:
         QFETCH(bool, shows);
         QFETCH(QString, uid);
         QFETCH(QStringList, calls);
-        ScopedSettings settings;
-        settings.store().setObject(command, Keys::AddressBookEditor);
-        auto book = std::make_unique<MemoryAddressBook>();
-        book->setFileForPerson(QStringLiteral("ann"), QStringLiteral("/home/u/contacts/ann.vcf"));
-        book->setFileForPerson(QStringLiteral("-rf"), QStringLiteral("/home/u/contacts/minus.vcf"));
-        const ABPersonPtr person = book->addPerson(uid, {});
-        auto launcher = std::make_unique<RecordingLauncher>();
-        RecordingLauncher* recorder = launcher.get();
-        recorder->starts = starts;
-        recorder->shows = shows;
-        auto previousLauncher = DesktopLauncher::installShared(std::move(launcher));
+        // The card files the address book knows.
+        const QHash<QString, QString> files{{"ann", "/home/u/contacts/ann.vcf"},
+                                            {"-rf", "/home/u/contacts/minus.vcf"}};
+        RecordingLauncher recorder;
+        recorder.starts = starts;
+        recorder.shows = shows;
+        // The program of a book that has one of its own.
+        const QHash<QString, QStringList> programs{{"gnome", {"gnome-contacts", "--email=g@x"}}};
 
         LogCapture log;
-        QMBirthday::eventWithABPerson(*person)->openInAddressBookEditable(true);
-        QCOMPARE(recorder->calls, calls);
+        const auto program = programs.constFind(uid);
+        AddressBookOpener::open(recorder, command, uid, files.value(uid),
+                                program == programs.constEnd() ? std::nullopt
+                                                               : std::optional<QStringList>(*program));
+        QCOMPARE(recorder.calls, calls);
         QCOMPARE(log.lines().isEmpty(),
-                 starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
-
-        DesktopLauncher::installShared(std::move(previousLauncher));
+                 starts && (command.isEmpty() || uid != u"-rf") && uid != u"nobody");
     }
 };
 

@@ -1,9 +1,7 @@
-#include "model/addressbookopener.h"
+#include "desktop/addressbookopener.h"
 
 #include "desktop/desktoplauncher.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -17,9 +15,7 @@ const QString FilePlaceholder = QStringLiteral("{file}");
 
 void logWarning(const QString& text)
 {
-    qCWarning(lcModel).noquote() << QStringLiteral(
-                                        "QMAddressBookEvent::openInAddressBookEditable: ") +
-                                        text;
+    qCWarning(lcPlatform).noquote() << QStringLiteral("AddressBookOpener::open: ") + text;
 }
 
 // One pass over the argument, so that a value holding a placeholder's text stays as it is.
@@ -113,12 +109,9 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
     return argv;
 }
 
-void open(const QString& uid, const QString& file, bool edit)
+void open(DesktopLauncher& desktop, const QString& command, const QString& uid,
+          const QString& file, const std::optional<QStringList>& bookCommand)
 {
-    Q_UNUSED(edit);
-    DesktopLauncher& desktop = DesktopLauncher::shared();
-    const QString command =
-        SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed();
     if (!command.isEmpty()) {
         QString why;
         if (std::optional<QStringList> argv = editorCommand(command, uid, file, &why)) {
@@ -129,6 +122,13 @@ void open(const QString& uid, const QString& file, bool edit)
         } else {
             logWarning(why);
         }
+    }
+    if (bookCommand && !bookCommand->isEmpty()) {
+        QStringList argv = *bookCommand;
+        const QString program = argv.takeFirst();
+        if (desktop.startDetached(program, argv))
+            return;
+        logWarning(QStringLiteral("could not start '%1'").arg(program));
     }
     if (file.isEmpty()) {
         logWarning(QStringLiteral("no card file for UID '%1'").arg(uid));

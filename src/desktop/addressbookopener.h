@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <optional>
 
+class DesktopLauncher;
+
 namespace AddressBookOpener {
 
 QStringList splitCommand(const QString& command);
@@ -23,7 +25,11 @@ QStringList splitCommand(const QString& command);
 std::optional<QStringList> editorCommand(const QString& command, const QString& uid,
                                          const QString& file, QString* why);
 
-// file: the person's card file, empty when the book knows none.
-void open(const QString& uid, const QString& file, bool edit);
+// Shows the person whose card is `file` (empty when the book knows none) through the launcher;
+// command: the setting "AddressBookEditor", empty for none; bookCommand: the program of the
+// person's book that shows it (AddressBook::showCommand), tried when there is no command or it
+// cannot run, before the card file.
+void open(DesktopLauncher& launcher, const QString& command, const QString& uid,
+          const QString& file, const std::optional<QStringList>& bookCommand = std::nullopt);
 
 } // namespace AddressBookOpener
