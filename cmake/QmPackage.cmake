@@ -29,4 +29,27 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "vdirsyncer, khard")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# One package for each part: quillmere itself, and quillmere-eds with the module for GNOME's
+# address books, so that quillmere never depends on EDS (some 180 packages).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL quillmere)
+set(CPACK_DEBIAN_QUILLMERE_PACKAGE_NAME quillmere)
+set(CPACK_COMPONENT_QUILLMERE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_QUILLMERE_PACKAGE_SUGGESTS "vdirsyncer, khard, quillmere-eds")
+if(TARGET quillmere-eds)
+    list(APPEND CPACK_COMPONENTS_ALL eds)
+    set(CPACK_DEBIAN_EDS_PACKAGE_NAME quillmere-eds)
+    set(CPACK_DEBIAN_EDS_PACKAGE_SECTION gnome)
+    # The daemons answer on the session bus; dpkg-shlibdeps finds libebook and GLib.
+    set(CPACK_DEBIAN_EDS_PACKAGE_DEPENDS
+        "quillmere (= ${PROJECT_VERSION}), evolution-data-server")
+    set(CPACK_DEBIAN_EDS_PACKAGE_RECOMMENDS "gnome-contacts")
+    set(CPACK_DEBIAN_EDS_PACKAGE_SUGGESTS "")
+    # (CPack gives every part the one summary line above.)
+    set(CPACK_COMPONENT_EDS_DESCRIPTION
+        "The module for GNOME's address books: with it Quillmere reads the
+birthdays and other dates of the contacts kept in Evolution Data Server
+(GNOME Contacts, Evolution and the online accounts of GNOME), follows their
+changes as they happen and keeps its flags in their cards.")
+endif()
 include(CPack)

@@ -3,6 +3,7 @@
 #include "addressbook/contactdiscovery.h"
 #include "addressbook/locationkind.h"
 #include "addressbook/vcardaddressbook.h"
+#include "eds/edsaddressbook.h"
 #include "formats/vcard/vcarddate.h"
 #include "importexport/exporters.h"
 #include "platform/logging.h"
@@ -46,8 +47,7 @@ AddressBookSources Application::standardAddressBookSources(std::shared_ptr<Sourc
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
     sources.add(ThunderbirdAddressBook::source(flags));
-    // GNOME's books register here too when that module is built in ("eds:"), with a finder
-    // (Source::discover) that offers them on a first run.
+    sources.add(EdsAddressBook::source(flags));
     return sources;
 }
 
@@ -55,6 +55,14 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
 {
     if (const std::optional<QList<qint64>> years = Defaults::placeholderYears(settings))
         VCardDates::setPlaceholderYears(*years);
+}
+
+DiscoveryResult Application::discoverAddressBooks(const AddressBookSources& sources,
+                                                  const DiscoveryContext& context)
+{
+    DiscoveryContext c = context;
+    c.moreFinders.append(sources.finders());
+    return ContactDiscovery::discover(c);
 }
 
 DesktopLauncher& Application::launcher()
@@ -72,9 +80,7 @@ void Application::useDiscoveredAddressBooks(SettingsStore& settings, const Addre
 {
     if (settings.hasStoredValue(Keys::AddressBookLocations))
         return;
-    DiscoveryContext c = context;
-    c.moreFinders.append(sources.finders());
-    const DiscoveryResult found = ContactDiscovery::discover(c);
+    const DiscoveryResult found = discoverAddressBooks(sources, context);
     for (const QString& problem : found.problems)
         qCWarning(lcApp).noquote() << "Application: an address book's configuration was skipped:" << problem;
     // The registered default: the contacts folder the setting always had.

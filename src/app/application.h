@@ -60,6 +60,9 @@ public:
     // default (the contacts folder it always had): registered as its default, found anew at each
     // start, so that every reader of the setting (the book, the print, the preferences) sees
     // the same list and a list the user edits keeps them. The finders' problems are logged.
+    // Every address book of this machine: ContactDiscovery with the finders of the kinds.
+    static DiscoveryResult discoverAddressBooks(const AddressBookSources& sources,
+                                                const DiscoveryContext& context = DiscoveryContext::ofThisUser());
     static void useDiscoveredAddressBooks(SettingsStore& settings, const AddressBookSources& sources,
                                           const DiscoveryContext& context = DiscoveryContext::ofThisUser());
 

@@ -165,8 +165,9 @@ void DesktopWindows::installMainMenu(const MainActions& actions)
         addShortcuts(m_announcement->window());
 }
 
-// Through the command of the setting "AddressBookEditor" when it holds one, else in the file
-// manager; `edit` makes no difference on this platform.
+// Through the command of the setting "AddressBookEditor" when it holds one, else in the
+// program of the person's book (GNOME Contacts), else in the file manager; `edit` makes no
+// difference on this platform.
 void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edit)
 {
     Q_UNUSED(edit);
@@ -176,7 +177,7 @@ void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edi
     AddressBookOpener::open(
         m_application.launcher(),
         SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed(),
-        person->addressBookUID(), person->cardFile());
+        person->addressBookUID(), person->cardFile(), person->showCommand());
 }
 
 void DesktopWindows::showAllBirthdays()
@@ -256,6 +257,9 @@ void DesktopWindows::showPreferences(Updater& updater)
     if (!made) {
         m_preferences =
             std::make_unique<PreferencesController>(updater, m_application.addressBook());
+        m_preferences->setAddressBookDiscovery([this] {
+            return Application::discoverAddressBooks(m_application.addressBookSources());
+        });
         // What only the announcement can do.
         connect(m_preferences.get(), &PreferencesController::cornerChanged, this, [this] {
             if (m_announcement)

@@ -110,7 +110,7 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
 }
 
 void open(DesktopLauncher& desktop, const QString& command, const QString& uid,
-          const QString& file)
+          const QString& file, const std::optional<QStringList>& bookCommand)
 {
     if (!command.isEmpty()) {
         QString why;
@@ -122,6 +122,13 @@ void open(DesktopLauncher& desktop, const QString& command, const QString& uid,
         } else {
             logWarning(why);
         }
+    }
+    if (bookCommand && !bookCommand->isEmpty()) {
+        QStringList argv = *bookCommand;
+        const QString program = argv.takeFirst();
+        if (desktop.startDetached(program, argv))
+            return;
+        logWarning(QStringLiteral("could not start '%1'").arg(program));
     }
     if (file.isEmpty()) {
         logWarning(QStringLiteral("no card file for UID '%1'").arg(uid));

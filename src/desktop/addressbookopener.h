@@ -26,8 +26,10 @@ std::optional<QStringList> editorCommand(const QString& command, const QString& 
                                          const QString& file, QString* why);
 
 // Shows the person whose card is `file` (empty when the book knows none) through the launcher;
-// command: the setting "AddressBookEditor", empty for none.
+// command: the setting "AddressBookEditor", empty for none; bookCommand: the program of the
+// person's book that shows it (AddressBook::showCommand), tried when there is no command or it
+// cannot run, before the card file.
 void open(DesktopLauncher& launcher, const QString& command, const QString& uid,
-          const QString& file);
+          const QString& file, const std::optional<QStringList>& bookCommand = std::nullopt);
 
 } // namespace AddressBookOpener

@@ -44,17 +44,29 @@ AllBirthdaysEmptyState::AllBirthdaysEmptyState(QWidget* parent)
     connect(m_import, &QPushButton::clicked, this, &AllBirthdaysEmptyState::importRequested);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     for (QPushButton* b : {m_addBirthday, m_addressBooks, m_import})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    // A column of a readable width in the middle; its lines wrap within it.
+    auto* column = new QWidget(this);
+    column->setMaximumWidth(m_sources->fontMetrics().averageCharWidth() * 80);
+    auto* inner = new QVBoxLayout(column);
+    inner->addWidget(m_title);
+    inner->addSpacing(m_title->fontMetrics().height() / 2);
+    inner->addWidget(m_sources);
+    inner->addSpacing(m_title->fontMetrics().height());
+    inner->addLayout(buttons);
+    for (QWidget* w : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_sources),
+                       static_cast<QWidget*>(m_addBirthday), static_cast<QWidget*>(m_addressBooks),
+                       static_cast<QWidget*>(m_import)})
+        w->setParent(column);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 4);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addSpacing(m_title->fontMetrics().height() / 2);
-    layout->addWidget(m_sources, 0, Qt::AlignHCenter);
-    layout->addSpacing(m_title->fontMetrics().height());
-    layout->addLayout(buttons);
+    layout->addLayout(row);
     layout->addStretch(2);
     setTabOrder(m_addBirthday, m_addressBooks);
     setTabOrder(m_addressBooks, m_import);

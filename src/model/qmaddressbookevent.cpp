@@ -221,6 +221,11 @@ QString QMAddressBookEvent::cardFile() const
     return m_book ? m_book->fileForPerson(m_addressBookUID) : QString();
 }
 
+std::optional<QStringList> QMAddressBookEvent::showCommand() const
+{
+    return m_book ? m_book->showCommand(m_addressBookUID) : std::nullopt;
+}
+
 bool QMAddressBookEvent::integerFlag(const QString& property, bool active) const
 {
     if (!m_book || m_book->typeOfProperty(property) != kABIntegerProperty)

@@ -41,6 +41,8 @@ public:
     QList<std::pair<QString, QString>> emailAddressesAndLabels() const;
     // The file that holds the person's card, for showing it on the desktop; empty if none.
     QString cardFile() const;
+    // The program of the person's book that shows it (GNOME Contacts for GNOME's books).
+    std::optional<QStringList> showCommand() const;
 
     // What the event holds of its person's names (empty before the first read and after a
     // change of the person): for tests.

@@ -1,5 +1,8 @@
 #include "preferences/addressbooklocations.h"
 
+#include "addressbook/locationkind.h"
+#include "preferences/discoveredaddressbooks.h"
+
 #include "addressbook/addressbook.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
@@ -75,10 +78,13 @@ AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* pa
     buttons->addWidget(m_addFile);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);
+    m_found = new DiscoveredAddressBooks(this);
+    connect(m_found, &DiscoveredAddressBooks::addRequested, this, &AddressBookLocations::addLocation);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
+    layout->addWidget(m_found);
     fill();
 }
 
@@ -108,17 +114,28 @@ void AddressBookLocations::fill()
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, location);
         const QStringList mine = problemsForLocation(location, problems);
+        // Which kind of book it is, as the location's form tells.
+        const QString shown =
+            tr("%1: %2").arg(Locations::kindLabel(Locations::kindOf(location)), location);
         if (mine.isEmpty()) {
-            item->setText(location);
+            item->setText(shown);
             item->setToolTip(location);
         } else {
             item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-            item->setText(location + u'\n' + tr("Could not be read: %1").arg(mine.join(u'\n')));
+            item->setText(shown + u'\n' + tr("Could not be read: %1").arg(mine.join(u'\n')));
             item->setToolTip(mine.join(u'\n'));
         }
         item->setSelected(selected.contains(location));
     }
+    if (m_discover)
+        m_found->show(m_discover().sources, locations);
     updateButtons();
+}
+
+void AddressBookLocations::setDiscovery(std::function<DiscoveryResult()> discover)
+{
+    m_discover = std::move(discover);
+    fill();
 }
 
 void AddressBookLocations::store(const QStringList& locations)
@@ -131,7 +148,10 @@ void AddressBookLocations::addLocation(const QString& path)
 {
     if (path.isEmpty())
         return;
-    const QString clean = QDir::cleanPath(path);
+    // A path is cleaned; a location of another kind ("thunderbird:…") is taken as it is.
+    const LocationKind kind = Locations::kindOf(path);
+    const bool isPath = kind == LocationKind::VCardFolder || kind == LocationKind::VCardFile;
+    const QString clean = isPath ? QDir::cleanPath(path) : path;
     QStringList locations = SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
     if (locations.contains(clean))
         return;

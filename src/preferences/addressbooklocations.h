@@ -1,15 +1,19 @@
 #pragma once
 
-// The list of address-book locations ("AddressBookLocations": folders of vCard files and
-// single .vcf files) with Add Folder…, Add File… and Remove. Every change is stored at once,
-// which makes the address book read its locations again; a location that could not be read is
-// marked in the list with the address book's reason.
+// The list of address-book locations ("AddressBookLocations": folders of vCard files, single
+// .vcf files, Thunderbird's books, GNOME's books), each marked with its kind, with Add Folder…,
+// Add File… and Remove, and below it the address books found on this computer that the list
+// does not hold yet, each with an Add button. Every change is stored at once, which makes the
+// address book read its locations again; a location that could not be read is marked in the
+// list with the address book's reason.
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class AddressBook;
+class DiscoveredAddressBooks;
+struct DiscoveryResult;
 class QListWidget;
 class QPushButton;
 
@@ -33,6 +37,11 @@ public:
     void setFolderChooser(Chooser chooser) { m_chooseFolder = std::move(chooser); }
     void setFileChooser(Chooser chooser) { m_chooseFile = std::move(chooser); }
 
+    // Where the address books of this computer are found (ContactDiscovery); without it none
+    // are offered.
+    void setDiscovery(std::function<DiscoveryResult()> discover);
+    DiscoveredAddressBooks* found() const { return m_found; }
+
     // Shows the stored locations with the address book's problems.
     void fill();
     void addLocation(const QString& path);
@@ -53,4 +62,6 @@ private:
     QPushButton* m_remove;
     Chooser m_chooseFolder;
     Chooser m_chooseFile;
+    DiscoveredAddressBooks* m_found = nullptr;
+    std::function<DiscoveryResult()> m_discover;
 };

@@ -1,5 +1,7 @@
 #include "preferences/preferencescontroller.h"
 
+#include "addressbook/contactdiscovery.h"
+
 #include "desktop/autostart.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
@@ -130,6 +132,13 @@ void PreferencesController::showWindow()
     m_window->activateWindow();
 }
 
+void PreferencesController::setAddressBookDiscovery(std::function<DiscoveryResult()> discover)
+{
+    m_discover = std::move(discover);
+    if (m_ui.addressBookLocations)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
+}
+
 void PreferencesController::showAddressBookSection()
 {
     showWindow();
@@ -157,6 +166,8 @@ void PreferencesController::awakeFromNib()
     // Nothing here is the dialog's answer: Return in a field must not press a button.
     for (QPushButton* button : m_window->findChildren<QPushButton*>())
         button->setAutoDefault(false);
+    if (m_discover)
+        m_ui.addressBookLocations->setDiscovery(m_discover);
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);

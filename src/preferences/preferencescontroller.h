@@ -12,11 +12,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AddressBook;
 class Autostart;
+struct DiscoveryResult;
 #include <QFontDialog>
 class QWidget;
 
@@ -39,6 +41,8 @@ public:
 
     // Builds the window on first use, then shows it and brings it to the front.
     void showWindow();
+    // Where the window finds the address books of this computer that it offers to add.
+    void setAddressBookDiscovery(std::function<DiscoveryResult()> discover);
     // Shows the window with the address-book locations in view and the keyboard on them.
     void showAddressBookSection();
     // None before the first showWindow().
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Autostart> m_autostart;
     std::unique_ptr<QWidget> m_window;
     PreferencesUi m_ui;
+    std::function<DiscoveryResult()> m_discover;
     QPointer<QFontDialog> m_fontPanel;
     std::optional<QString> m_fontKey;
     // Set while the controls are being filled, when their changes are not the user's.

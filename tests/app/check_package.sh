@@ -121,5 +121,26 @@ type="$(XDG_DATA_DIRS="$work" XDG_DATA_HOME="$home/data" XDG_CURRENT_DESKTOP= \
 # The packed program prints the announcement where there is no display.
 "$bin/quillmere" --print --date 2025-12-24 >"$work/print.txt" || fail "quillmere --print"
 
+# GNOME's address books are a package of their own: quillmere never depends on EDS, and the
+# module, where it was built, lands where the packed program looks for it.
+[[ "$depends" != *libebook* && "$depends" != *evolution* ]] || fail "quillmere depends on EDS: $depends"
+eds="$(dirname "$deb")/quillmere-eds_${version}_$(field Architecture).deb"
+if [ -f "$eds" ]; then
+    eds_depends="$(dpkg-deb -f "$eds" Depends)"
+    for dep in "quillmere (= $version)" evolution-data-server libebook-1.2; do
+        [[ "$eds_depends" == *"$dep"* ]] || fail "quillmere-eds's Depends lacks $dep: $eds_depends"
+    done
+    dpkg-deb -x "$eds" "$root"
+    [ -e "$root/usr/share/doc/quillmere-eds/copyright" ] || fail "quillmere-eds has no copyright"
+    module="$(find "$root/usr/lib" -name quillmere-eds.so)"
+    [ -n "$module" ] || fail "quillmere-eds holds no module"
+    # The packed program finds it: without a session bus it names the bus, not the module.
+    printf '[General]\nAddressBookLocations=eds:\n' >"$work/eds.conf"
+    mkdir -p "$XDG_CONFIG_HOME/Quillmere" && cp "$work/eds.conf" "$XDG_CONFIG_HOME/Quillmere/Quillmere.conf"
+    err="$(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work" "$bin/quillmere" --print 2>&1 >/dev/null)" || true
+    [[ "$err" == *"'eds:': "*"session bus"* ]] || fail "the packed program does not reach its module: $err"
+    rm "$XDG_CONFIG_HOME/Quillmere/Quillmere.conf"
+fi
+
 [ "$failed" -eq 0 ] || exit 1
 echo "the package $(basename "$deb") is fine"

@@ -111,6 +111,13 @@ private Q_SLOTS:
             << "khard edit {uid}" << true << true << "-rf"
             << QStringList{"show file:///home/u/contacts/minus.vcf"};
         QTest::newRow("nobody") << "" << true << true << "nobody" << QStringList();
+        // A book with a program of its own (GNOME Contacts) shows the person there.
+        QTest::newRow("the book's program") << "" << true << true << "gnome"
+                                            << QStringList{"start gnome-contacts|--email=g@x"};
+        QTest::newRow("the editor before the book's program")
+            << "khard edit {uid}" << true << true << "gnome" << QStringList{"start khard|edit|gnome"};
+        QTest::newRow("the book's program fails")
+            << "" << false << true << "gnome" << QStringList{"start gnome-contacts|--email=g@x"};
     }
 
     void opening()
@@ -126,12 +133,17 @@ private Q_SLOTS:
         RecordingLauncher recorder;
         recorder.starts = starts;
         recorder.shows = shows;
+        // The program of a book that has one of its own.
+        const QHash<QString, QStringList> programs{{"gnome", {"gnome-contacts", "--email=g@x"}}};
 
         LogCapture log;
-        AddressBookOpener::open(recorder, command, uid, files.value(uid));
+        const auto program = programs.constFind(uid);
+        AddressBookOpener::open(recorder, command, uid, files.value(uid),
+                                program == programs.constEnd() ? std::nullopt
+                                                               : std::optional<QStringList>(*program));
         QCOMPARE(recorder.calls, calls);
         QCOMPARE(log.lines().isEmpty(),
-                 starts && (command.isEmpty() || uid == u"ann") && uid != u"nobody");
+                 starts && (command.isEmpty() || uid != u"-rf") && uid != u"nobody");
     }
 };
 

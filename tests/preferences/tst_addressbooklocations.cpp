@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "platform/localization.h"
 #include "preferences/addressbooklocations.h"
+#include "preferences/discoveredaddressbooks.h"
 #include "preferences/preferencescontroller.h"
 #include "scripteddialogs.h"
 #include "settings/defaults.h"
@@ -61,7 +62,8 @@ private Q_SLOTS:
                                    dir.filePath(QStringLiteral("bad.vcf"))};
             QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations), both);
             QCOMPARE(locations.list()->count(), 2);
-            QCOMPARE(locations.list()->item(0)->text(), both.at(0));
+            QCOMPARE(locations.list()->item(0)->text(), QStringLiteral("vCard folder: ") + both.at(0));
+            QVERIFY(locations.list()->item(1)->text().startsWith(QStringLiteral("vCard file: ") + both.at(1)));
             QVERIFY2(locations.list()->item(1)->text().contains(QLatin1String("holds no vCard")),
                      qPrintable(locations.list()->item(1)->text()));
             QVERIFY(!locations.list()->item(1)->icon().isNull());
@@ -94,6 +96,55 @@ private Q_SLOTS:
             AddressBookLocations::problemsForLocation(QStringLiteral("/home/a/contacts"), {problem})
                 .size(),
             mine ? 1 : 0);
+    }
+
+    // What is found on this computer and not in the list yet is offered with an Add button,
+    // whatever its kind; once added it is in the list, marked with its kind, and no longer
+    // offered.
+    void offersTheAddressBooksFound()
+    {
+        ScopedSettings settings;
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("family")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work")));
+        Application::Parts parts;
+        parts.settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
+        Application application(std::move(parts));
+        Defaults::registerDefaults();
+        settings.store().setObject(QStringList{dir.filePath(QStringLiteral("family"))},
+                                   Keys::AddressBookLocations);
+        const QString bird = QStringLiteral("thunderbird:") + dir.filePath(QStringLiteral("abook.sqlite"));
+        DiscoveryResult found;
+        found.sources = {{dir.filePath(QStringLiteral("family/")), LocationKind::VCardFolder,
+                          QStringLiteral("family"), QStringLiteral("khard"), {}},
+                         {dir.filePath(QStringLiteral("work")), LocationKind::VCardFolder,
+                          QStringLiteral("work"), QStringLiteral("vdirsyncer"), {}},
+                         {bird, LocationKind::Thunderbird, QStringLiteral("Personal Address Book"),
+                          QStringLiteral("Thunderbird"), QStringLiteral("default")}};
+        Updater updater;
+        PreferencesController controller(updater, application.addressBook());
+        controller.setAddressBookDiscovery([&] { return found; });
+        controller.showWindow();
+        AddressBookLocations& locations = *controller.ui().addressBookLocations;
+        DiscoveredAddressBooks* offered = locations.found();
+        // The folder in use is not offered again, however the finder spells it.
+        QCOMPARE(offered->offered().size(), 2);
+        QVERIFY(!offered->isHidden());
+        QCOMPARE(DiscoveredAddressBooks::textFor(offered->offered().at(1)),
+                 QStringLiteral("Thunderbird (default): Personal Address Book — Thunderbird"));
+        QPushButton* addBird = offered->addButtons().at(1);
+        QCOMPARE(addBird->accessibleName(), QStringLiteral("Add Thunderbird (default): Personal Address Book"));
+        QVERIFY(addBird->focusPolicy() & Qt::TabFocus);
+        addBird->click();
+        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
+                 (QStringList{dir.filePath(QStringLiteral("family")), bird}));
+        QCOMPARE(locations.list()->item(1)->text().section(u'\n', 0, 0), QStringLiteral("Thunderbird: ") + bird);
+        QCOMPARE(offered->offered().size(), 1);
+        offered->addButtons().first()->click();
+        QVERIFY(offered->offered().isEmpty());
+        QVERIFY(offered->isHidden());
+        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations).size(), 3);
     }
 };
 
