@@ -3,13 +3,16 @@
 // that reads it), and a list of 80,000 records spelled "NS.object.0", "NS.object.1", … (read:
 // time). Each run is a child process of its own, so that its peak memory is its own.
 //   bench_listbounds [ROUNDS]
+//   bench_listbounds --write FILE     writes the crafted 36 MB list, for a whole process
 
 #include "craftedlists.h"
 #include "store/listfilecoding.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +75,11 @@ void report(const char* what, const QByteArray& data, int rounds)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        const QByteArray data = crowdedList(2000000, 250);
+        return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() ? 0 : 1;
+    }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     report("2,000,000 numbers for one record, 250 chars", crowdedList(2000000, 250), rounds);
     for (const int n : {10000, 20000, 40000, 80000})

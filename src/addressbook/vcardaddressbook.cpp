@@ -4,8 +4,9 @@
 #include "addressbook/sourceflagstore.h"
 #include "addressbook/vcarddatesreader.h"
 #include "addressbook/vcardpersons.h"
-#include "platform/logging.h"
 #include "formats/vcard/vcardcontact.h"
+#include "platform/atomicfile.h"
+#include "platform/logging.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -37,6 +38,8 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
                 reload(paths, everything, replaced);
             });
     rescanAll();
+    // What saves interrupted before this start left beside the card files.
+    AtomicFile::removeLeftoverFiles(m_layout.leftovers);
     rebuildPeople();
     m_reportedProblems = readProblems() + writeProblems();
 }
@@ -284,16 +287,16 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
     else
         m_readProblems.insert(path, outcome.problem);
     std::optional<FileRecord>& fresh = outcome.file;
+    FileRecord* other = fresh ? recordOfInode(*fresh) : nullptr;
+    // The same file reached twice (a link, overlapping locations) counts once.
+    const bool secondPath = other && reachesTheSameFile(*other, *fresh);
     // Only the identity of the old record is forgotten below: the problem is the fresh one.
-    if (known && fresh && fresh->hash == known->hash) {
+    if (known && fresh && !secondPath && fresh->hash == known->hash) {
         forgetIdentity(*known);
         known->stamp = fresh->stamp;
         remember(*known);
         return false;
     }
-    FileRecord* other = fresh ? recordOfInode(*fresh) : nullptr;
-    // The same file reached twice (a link, overlapping locations) counts once.
-    const bool secondPath = other && reachesTheSameFile(*other, *fresh);
     // A file moved here brings its people and their unsaved changes.
     std::optional<FileRecord> moved;
     if (other && !secondPath && other->hash == fresh->hash)
@@ -308,6 +311,10 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
         m_files.erase(*oldKey);
         m_keyOfPath.remove(path);
     }
+    if (secondPath)
+        m_firstPathOf.insert(path, other->path);
+    else
+        m_firstPathOf.remove(path);
     if (!fresh || secondPath)
         return oldKey.has_value();
     if (moved)
@@ -494,7 +501,16 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
     if (everything) {
         changed = rescanAll();
     } else {
-        for (const QString& path : paths) {
+        // A file written through a second name of it is the file the book reads under the
+        // first; and when the first name goes or changes, the second may be all that is left.
+        QSet<QString> named = paths;
+        for (auto it = m_firstPathOf.cbegin(); it != m_firstPathOf.cend(); ++it) {
+            if (paths.contains(it.key()))
+                named.insert(it.value());
+            if (paths.contains(it.value()))
+                named.insert(it.key());
+        }
+        for (const QString& path : std::as_const(named)) {
             const QFileInfo info(path);
             const QString folder = info.absolutePath();
             if (m_keyOfPath.contains(path) || m_layout.singleFiles.contains(path) ||

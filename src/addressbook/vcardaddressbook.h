@@ -257,6 +257,9 @@ private:
     // Files gone in a round of reading, until its end: a file found at another path in the
     // same round takes their people over (a moved file or folder).
     QHash<QString, FileRecord> m_aside;
+    // Paths found to be second names of a file the book reads under another path (a hard
+    // link): an event names only the path a program wrote through, so the other is read too.
+    QHash<QString, QString> m_firstPathOf;
     QList<ABPersonPtr> m_people;
     // The people of the files the last outside change kept in place; nullopt after any other.
     std::optional<QStringList> m_lastExternalChange;

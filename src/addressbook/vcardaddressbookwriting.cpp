@@ -187,12 +187,24 @@ bool VCardAddressBook::save()
     bool ok = true;
     bool outside = false;
     bool rebuild = false;
+    QSet<QString> written;
     for (auto& [key, file] : m_files) {
         const bool pending = std::any_of(file.cards.begin(), file.cards.end(),
                                          [](const CardRecord& c) { return !c.pending.isEmpty(); });
-        if (pending)
+        if (pending) {
             ok = saveFile(file, &outside, &rebuild) && ok;
+            written.insert(file.path);
+        }
     }
+    // A file replaced by our save leaves its second names (hard links) with the old one: a
+    // file of its own from now on.
+    QStringList secondNames;
+    for (auto it = m_firstPathOf.cbegin(); it != m_firstPathOf.cend(); ++it)
+        if (written.contains(it.value()))
+            secondNames.append(it.key());
+    for (const QString& path : std::as_const(secondNames))
+        if (refreshFile(path, false, nullptr, true))
+            rebuild = outside = true;
     if (m_flagStore && m_flagStore->hasUnsavedChanges()) {
         QString error;
         if (!m_flagStore->save(&error)) {

@@ -1,5 +1,7 @@
 #include "addressbook/vcardsources.h"
 
+#include "platform/atomicfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@ struct Entries
     QStringList files;
     QSet<QString> notListedRegular; // files whose type the listing did not give as regular
     QStringList folders;
+    QStringList hidden; // hidden regular files whose names may be leftovers of saves
     int error = 0; // errno when the folder could not be listed
 };
 
@@ -50,8 +53,12 @@ Entries entriesOf(const QString& folder)
             break;
         }
         const QString name = QFile::decodeName(entry->d_name);
-        if (name.startsWith(u'.'))
+        if (name.startsWith(u'.')) {
+            // Perhaps what an interrupted save left (".NAME.XXXXXX").
+            if (name.size() > 8 && name.at(name.size() - 7) == u'.' && entry->d_type == DT_REG)
+                e.hidden.append(name);
             continue;
+        }
         bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st;
@@ -191,9 +198,17 @@ VCardLayout scan(const QStringList& locations)
             layout.cardFolders.append(folder);
         if (!layout.locationOf.contains(folder))
             layout.locationOf.insert(folder, index);
+        QSet<QString> cardNames;
         for (const QString& name : entries.files)
-            if (isCardFileName(name))
+            if (isCardFileName(name)) {
                 addFile(folder + u'/' + name, !entries.notListedRegular.contains(name));
+                cardNames.insert(name);
+            }
+        // ".NAME.XXXXXX" beside a card file NAME: the names alone tell them, without a look.
+        for (const QString& name : entries.hidden)
+            if (cardNames.contains(name.sliced(1, name.size() - 8)) &&
+                AtomicFile::isLeftoverName(name, QStringView(name).sliced(1, name.size() - 8)))
+                layout.leftovers.append(folder + u'/' + name);
         if (depth >= MaximumDepth)
             return;
         if (!layout.rootFolders.contains(folder))

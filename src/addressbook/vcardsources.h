@@ -30,6 +30,7 @@ struct VCardLayout
     QStringList cardFolders;        // folders whose card files belong to the book
     QStringList rootFolders;        // folders whose subfolders are collections
     QStringList singleFiles;        // locations that are one file
+    QStringList leftovers;          // hidden files that interrupted saves of card files left
     QStringList missingLocations;   // locations that do not exist (yet)
     QStringList awaitedFolders;     // the nearest existing parent of each missing location
     // Locations and folders that could not be used, with the reason.

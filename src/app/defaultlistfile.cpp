@@ -198,3 +198,39 @@ void MainController::backUpAndConvert(const QString& path)
     }
     m_application.events().saveFilename(path);
 }
+
+void MainController::offerLastResortCopy()
+{
+    QStringList candidates;
+    if (const std::optional<QString> list = birthdayFilePathFromBookmarkDataInDefaults())
+        candidates << QMEvents::lastResortPath(*list);
+    const QString beside = QMEvents::lastResortPath(BirthdayListLocation::defaultPath());
+    if (!candidates.contains(beside))
+        candidates << beside;
+    for (const QString& copy : std::as_const(candidates)) {
+        if (!QFileInfo(copy).isFile())
+            continue;
+        enum
+        {
+            Open,
+            Later,
+            Delete
+        };
+        Dialogs::Alert alert;
+        alert.style = Dialogs::AlertStyle::Warning;
+        alert.title = tr("Birthdays kept from the last time");
+        alert.message = tr("When Quillmere last ended, the list of birthdays could not be saved; "
+                           "its birthdays were kept in “%1”. Open that list to save them where "
+                           "you want them.")
+                            .arg(QFileInfo(copy).fileName());
+        alert.buttons = {{tr("Open"), Dialogs::ButtonRole::Default},
+                         {tr("Later"), Dialogs::ButtonRole::Cancel},
+                         {tr("Delete"), Dialogs::ButtonRole::Destructive}};
+        const int answer = Dialogs::shared().runAlert(alert);
+        if (answer == Open)
+            applicationOpenFile(copy);
+        else if (answer == Delete)
+            QFile::remove(copy);
+        return;
+    }
+}

@@ -14,6 +14,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -48,6 +49,28 @@ void refuseToStart(const QString& why)
          {}});
 }
 
+// While it lives, an exit() from anywhere (Qt's, when the display connection breaks) ends the
+// controller without touching a window.
+class EndWithoutDisplay
+{
+public:
+    explicit EndWithoutDisplay(MainController& controller)
+    {
+        s_controller = &controller;
+        static const bool registered = std::atexit([] {
+                                           if (s_controller && !s_controller->isTerminated())
+                                               s_controller->terminateWithoutDisplay();
+                                       }) == 0;
+        Q_UNUSED(registered);
+    }
+    ~EndWithoutDisplay() { s_controller = nullptr; }
+    EndWithoutDisplay(const EndWithoutDisplay&) = delete;
+    EndWithoutDisplay& operator=(const EndWithoutDisplay&) = delete;
+
+private:
+    static inline MainController* s_controller = nullptr;
+};
+
 } // namespace
 
 int DesktopApplication::run(const QStringList& files)
@@ -78,9 +101,16 @@ int DesktopApplication::run(const QStringList& files)
     QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
+    // A signal asks nobody: the session is ending, or someone means the program to end.
     TerminationSignals signalWatch;
     QObject::connect(&signalWatch, &TerminationSignals::terminationRequested, &controller,
-                     [&controller] { controller.quit(); });
+                     [&controller] {
+                         controller.terminateWithoutAsking();
+                         QCoreApplication::quit();
+                     });
+    // Qt ends the process with exit() when the display connection breaks (the X server or
+    // XWayland went): the list is saved then, without a window.
+    const EndWithoutDisplay endWithoutDisplay(controller);
 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &controller,
                      [&controller](QSessionManager& manager) {

@@ -5,14 +5,15 @@
 #include "app/daywatch.h"
 #include "app/memoryrelease.h"
 #include "desktop/desktoplauncher.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/notificationcenter.h"
-#include "textblocks/textblockmanager.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/updater.h"
 #include "store/qmevents.h"
+#include "textblocks/textblockmanager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,6 +166,10 @@ void MainController::applicationDidFinishLaunching()
     m_windows->installMainMenu(m_actions);
     m_listFileSync = std::make_unique<ListFileSync>(m_application.events(), Dialogs::shared());
     openDefaultListFile();
+    // What saves interrupted before this start left beside the list.
+    if (const std::optional<QString> list = birthdayFilePathFromBookmarkDataInDefaults())
+        AtomicFile::removeLeftovers(*list);
+    offerLastResortCopy();
     followCurrentListFile();
     m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(

@@ -58,7 +58,13 @@ public:
     // When nobody may be asked (the session ends without interaction): saves what can be saved
     // without a question, logs what could not, and prepares the end.
     void terminateWithoutAsking();
+    // The display is gone (the process is ending on its own): what terminateWithoutAsking
+    // does without touching a window.
+    void terminateWithoutDisplay();
     bool isTerminated() const { return m_terminated; }
+    // At start: a last resort copy that an earlier end left (the list could not be saved then)
+    // is offered: opened, kept for later, or deleted.
+    void offerLastResortCopy();
 
     // The current list file.
     std::optional<QString> birthdayFilePathFromBookmarkDataInDefaults();
@@ -109,6 +115,8 @@ private:
     bool leaveDirtyList();
     void reportSaveFailure();
     void terminate();
+    // The list's birthdays kept beside it when it cannot be saved as the program ends.
+    void keepLastResortCopy();
     bool saveToNewLocationLoop();
     void backUpAndConvert(const QString& path);
     QString listFolder();

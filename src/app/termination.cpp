@@ -58,6 +58,8 @@ bool MainController::applicationShouldTerminate()
                     return false;
             } else if (answer != QuitAnyway) {
                 return false;
+            } else {
+                keepLastResortCopy();
             }
         }
     } else if (!store.eventsInStoreLocation(ListFileLocation).isEmpty()) {
@@ -112,9 +114,36 @@ void MainController::terminateWithoutAsking()
     m_windows->endEditing();
     QMEvents& store = m_application.events();
     if (store.saveToDefaultLocation(this, true) != 1)
-        qCWarning(lcApp) << "MainController::terminateWithoutAsking: The list of birthdays could "
-                            "not be saved without asking; its changes are lost";
+        keepLastResortCopy();
     terminate();
+}
+
+void MainController::terminateWithoutDisplay()
+{
+    if (m_terminated)
+        return;
+    qCWarning(lcApp) << "MainController::terminateWithoutDisplay: The program ends without its "
+                        "display; the list is saved as it is";
+    if (m_application.events().saveToDefaultLocation(this, true) != 1)
+        keepLastResortCopy();
+    m_dayWatch->stop();
+    SettingsStore& settings = SettingsStore::standard();
+    settings.setDate(Clock::now(), Keys::LastLaunch);
+    settings.synchronize();
+    m_terminated = true;
+}
+
+void MainController::keepLastResortCopy()
+{
+    QMEvents& store = m_application.events();
+    const std::optional<QString> list = birthdayFilePathFromBookmarkDataInDefaults();
+    // Without a file the birthdays are nowhere else, changed or not.
+    if ((list && !store.dirty()) || store.eventsInStoreLocation(ListFileLocation).isEmpty())
+        return;
+    const QString copy = store.saveLastResortCopy(list.value_or(QString()));
+    if (copy.isEmpty())
+        qCWarning(lcApp) << "MainController: The list of birthdays could not be saved, nor a "
+                            "copy of it kept; its changes are lost";
 }
 
 void MainController::terminate()

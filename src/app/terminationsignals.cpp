@@ -10,7 +10,7 @@
 
 namespace {
 int pipeEnds[2] = {-1, -1};
-constexpr int Signals[] = {SIGTERM, SIGINT};
+constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void onSignal(int number)
 {
@@ -45,6 +45,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int number : Signals)
         ::sigaction(number, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -53,6 +54,7 @@ TerminationSignals::~TerminationSignals()
         return;
     for (int number : Signals)
         ::signal(number, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(pipeEnds[0]);

@@ -1,8 +1,10 @@
 #pragma once
 
-// Turns SIGTERM and SIGINT into a Qt signal on the main thread: the handler only writes a byte
-// into a pipe, a socket notifier reads it in the event loop. So a signal asks to quit through
-// the same path as the Quit command instead of ending the process on the spot.
+// Turns SIGTERM, SIGHUP (the terminal closed) and SIGINT into a Qt signal on the main thread:
+// the handler only writes a byte into a pipe, a socket notifier reads it in the event loop. So
+// a signal ends the program through its own end, which saves, instead of on the spot. SIGXFSZ
+// is ignored: past the file size limit a write then fails (EFBIG) and is reported, where the
+// signal would end the program in the middle of a save.
 
 #include <QObject>
 

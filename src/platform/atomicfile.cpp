@@ -1,11 +1,17 @@
 #include "platform/atomicfile.h"
 
+#include "platform/logging.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +48,69 @@ int currentUmask()
     return int(mask);
 }
 
+constexpr qint64 LeftoverAgeSeconds = 60;
+
+// Whether a leftover may go: a regular file of ours that nobody wrote to for a while.
+bool isStale(const QByteArray& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return ::time(nullptr) - st.st_mtim.tv_sec >= LeftoverAgeSeconds;
+}
+
 } // namespace
+
+bool AtomicFile::isLeftoverName(QStringView name, QStringView targetName)
+{
+    // "." + the target's name + "." + the six characters mkostemp puts in.
+    if (name.size() != targetName.size() + 8 || !name.startsWith(u'.') ||
+        name.sliced(1, targetName.size()) != targetName || name.at(targetName.size() + 1) != u'.')
+        return false;
+    for (const QChar c : name.last(6))
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
+int AtomicFile::removeLeftoverFiles(const QStringList& paths)
+{
+    int removed = 0;
+    for (const QString& path : paths) {
+        const QByteArray native = QFile::encodeName(path);
+        if (!isStale(native) || ::unlink(native.constData()) != 0)
+            continue;
+        ++removed;
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("AtomicFile: Removed '%1', left by a save that was interrupted")
+                   .arg(path);
+    }
+    return removed;
+}
+
+int AtomicFile::removeLeftovers(const QString& target)
+{
+    static QMutex mutex;
+    static QSet<QString> done;
+    const QFileInfo info(target);
+    const QString path = info.absoluteFilePath();
+    {
+        const QMutexLocker lock(&mutex);
+        if (done.contains(path))
+            return 0;
+        done.insert(path);
+    }
+    const QString name = info.fileName();
+    QStringList found;
+    for (const QString& entry : QDir(info.absolutePath())
+                                    .entryList({u'.' + name + QStringLiteral(".??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System))
+        if (isLeftoverName(entry, name))
+            found.append(info.absolutePath() + u'/' + entry);
+    return removeLeftoverFiles(found);
+}
 
 AtomicFile::AtomicFile(const QString& path) : m_target(resolved(path)) {}
 
@@ -112,6 +180,7 @@ bool AtomicFile::write(QByteArrayView bytes)
     if (hasNoWriteBit(dir.st_mode) || ::access(folder.constData(), W_OK) != 0)
         return fail(EACCES, QStringLiteral("its folder is read-only"));
 
+    removeLeftovers(m_target);
     QByteArray pattern = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     if (const int e = injected(Step::Create))
         return fail(e);

@@ -13,6 +13,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class AtomicFile
@@ -46,6 +47,16 @@ public:
 
     int error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+
+    // What an interrupted save (a kill, a crash) of a file left beside it: hidden files named
+    // as this class names its new files (".NAME.XXXXXX"). isLeftoverName tells one by its name;
+    // removeLeftovers removes those of the target that are regular files of this user not
+    // changed for a minute (a save going on in another process is younger), once per target in
+    // a process, and logs each; write() does it for its target. Returns how many it removed.
+    static bool isLeftoverName(QStringView name, QStringView targetName);
+    static int removeLeftovers(const QString& target);
+    // The same for leftovers already found (by a listing of their folder): only those.
+    static int removeLeftoverFiles(const QStringList& paths);
 
     // Writes and commits in one go.
     static bool writeFile(const QString& path, QByteArrayView bytes, QString* errorString,

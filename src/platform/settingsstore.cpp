@@ -19,8 +19,10 @@
 namespace {
 std::unique_ptr<SettingsStore>& standardSlot()
 {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
+    // Never destroyed: destroyed by exit(), the store would write its file while the rest of
+    // the program is torn down around it (and from whatever called exit()).
+    static auto* store = new std::unique_ptr<SettingsStore>();
+    return *store;
 }
 
 QString tr(const char* text)

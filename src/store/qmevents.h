@@ -95,6 +95,11 @@ public:
     // Writes the list-file birthdays beside the file as "NAME (conflict YYYY-MM-DD HH.MM)",
     // taking no name that exists; the path written, or empty (with the error) on failure.
     QString saveConflictCopy(const QString& path, QMError* error = nullptr);
+    // Where the last resort copy of a list at that path goes: "NAME unsaved.birthdays" beside it.
+    static QString lastResortPath(const QString& listPath);
+    // When the list cannot be saved as the program ends: the list's birthdays written to
+    // lastResortPath (else beside the default list); the path written, or empty.
+    QString saveLastResortCopy(const QString& listPath);
 
     // 1 saved or nothing to save, 0 failed (or silent without a current file), -1 cancelled.
     int saveToDefaultLocation(QObject* sender, bool silent);

@@ -84,7 +84,8 @@ bool copyWhole(const QString& from, const QString& to)
 
 QMError writeError(int errorNumber, const QString& why)
 {
-    if (errorNumber == ENOSPC || errorNumber == EDQUOT)
+    // A file larger than the limit set for the process fails as a full disk would.
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG)
         return QMError(ErrorDomain::Cocoa, CocoaError::FileWriteOutOfSpace,
                        QMEvents::tr("The birthday list could not be saved because the disk is "
                                     "full."),
@@ -278,6 +279,41 @@ QString QMEvents::saveConflictCopy(const QString& path, QMError* error)
         return {};
     }
     return copy;
+}
+
+QString QMEvents::lastResortPath(const QString& listPath)
+{
+    const QFileInfo info(listPath);
+    QString base = info.fileName();
+    if (base.endsWith(QLatin1String(".birthdays")))
+        base.chop(int(qstrlen(".birthdays")));
+    return info.absolutePath() + u'/' + base + QStringLiteral(" unsaved.birthdays");
+}
+
+QString QMEvents::saveLastResortCopy(const QString& listPath)
+{
+    const std::optional<QByteArray> data = encodedListFile();
+    if (!data)
+        return {};
+    QStringList candidates;
+    if (!listPath.isEmpty())
+        candidates << lastResortPath(listPath);
+    candidates << lastResortPath(BirthdayListLocation::defaultPath());
+    for (const QString& copy : std::as_const(candidates)) {
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QString why;
+        if (AtomicFile::writeFile(copy, *data, &why)) {
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("QMEvents::saveLastResortCopy: The list could not be saved; "
+                                  "its birthdays are kept in '%1'")
+                       .arg(copy);
+            return copy;
+        }
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("QMEvents::saveLastResortCopy: Failed to save '%1': %2")
+                   .arg(copy, why);
+    }
+    return {};
 }
 
 bool QMEvents::saveFilename(const QString& path, QMError* error)

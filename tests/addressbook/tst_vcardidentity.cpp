@@ -236,6 +236,26 @@ private Q_SLOTS:
         QVERIFY(saved.readAll().contains("X-QUILLMERE-ACTIVE:0"));
     }
 
+    // A card file with a second name (a hard link) is read once; a program that rewrites it
+    // through the second name is seen too, though its events name only that one.
+    void aChangeThroughASecondNameIsSeen()
+    {
+        VdirFixture dir;
+        const QString first = dir.write("a.vcf", VdirFixture::card("a", "Before;;;;"));
+        QVERIFY(::link(QFile::encodeName(first).constData(),
+                       QFile::encodeName(dir.path("b.vcf")).constData()) == 0);
+        VCardAddressBook book({dir.path()});
+        book.setQuietPeriod(50);
+        QCOMPARE(book.people().size(), 1);
+        QSignalSpy changed(&book, &AddressBook::changedExternally);
+        QVERIFY(book.reload({dir.path("b.vcf")}, false, {dir.path("b.vcf")}) == false);
+        QVERIFY(writeInPlace(dir.path("b.vcf"), VdirFixture::card("a", "After;;;;")));
+        QVERIFY(changed.wait(3000));
+        QCOMPARE(book.people().size(), 1);
+        QCOMPARE(book.recordForUniqueId("a")->valueForProperty(kABLastNameProperty).toString(),
+                 QStringLiteral("After"));
+    }
+
     // A file put in place by a rename is read again even when it has the very stamp of the
     // file read before (the same inode number, size and times: times in whole seconds, the
     // modification time set back); its events say it was replaced.

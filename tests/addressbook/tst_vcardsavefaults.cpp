@@ -3,19 +3,21 @@
 // that keeps saving beside us, a full disk, a folder in place of the file, mode and owner, a
 // kill in the middle of a large save, and a location that is a pipe.
 
-#include "faults.h"
 #include "addressbook/vcardaddressbook.h"
+#include "faults.h"
 #include "formats/vcard/vcardcontact.h"
 #include "testenvironment.h"
 #include "vdirfixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -88,6 +90,31 @@ class TestVCardSaveFaults : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What saves killed before this start left beside the card files goes when the book is
+    // made: files named as ours for a card file there, older than a minute; nothing else.
+    void leftoversOfInterruptedSavesGoAtTheNextStart()
+    {
+        VdirFixture dir;
+        dir.write("a.vcf", VdirFixture::card("a", "A;;;;"));
+        const auto aged = [&](const char* name, int secondsAgo) {
+            const QString path = dir.write(name, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ha");
+            const timespec when{::time(nullptr) - secondsAgo, 0};
+            const timespec times[2] = {when, when};
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+            return path;
+        };
+        const QString old = aged(".a.vcf.Ab12Cd", 120);
+        const QString young = aged(".a.vcf.Cd34Ef", 5);
+        const QString noCard = aged(".b.vcf.Ef56Gh", 120);
+        LogCapture log;
+        VCardAddressBook book({dir.path()});
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(young));
+        QVERIFY(QFileInfo::exists(noCard));
+        QVERIFY(log.contains(old));
+        QCOMPARE(book.people().size(), 1);
+    }
+
     // The line goes before a last value that ends in a soft break, not into it; the value
     // reads back the same, and the next save finds the flag where it is.
     void aSoftBreakDoesNotSwallowTheFlag()

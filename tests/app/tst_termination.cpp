@@ -242,6 +242,46 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->alerts.size(), 1);
     }
 
+    // A list that cannot be saved as the program ends without asking (the file's folder is a
+    // plain file here) is kept beside the default list, and offered back at the next start.
+    void aListThatCannotBeSavedIsKeptAndOfferedBack_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Open") << 0;
+        QTest::newRow("Later") << 1;
+        QTest::newRow("Delete") << 2;
+    }
+    void aListThatCannotBeSavedIsKeptAndOfferedBack()
+    {
+        QFETCH(int, answer);
+        AppFixture f;
+        startWithUnwritableFile(f);
+        f.main().terminateWithoutAsking();
+        QVERIFY(f.main().isTerminated());
+        const QString copy = QMEvents::lastResortPath(BirthdayListLocation::defaultPath());
+        QVERIFY(QFileInfo(copy).isFile());
+        {
+            QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+            QVERIFY(check.openFilename(copy, false));
+            QCOMPARE(namesOf(check.events()), QStringList{QStringLiteral("Bo")});
+        }
+        // As at the next start: nothing changed yet.
+        f.store().setDirty(false);
+        f.dialogs->alertAnswers = {answer};
+        f.main().offerLastResortCopy();
+        QCOMPARE(titles(*f.dialogs),
+                 QStringList{QStringLiteral("Birthdays kept from the last time")});
+        QVERIFY(f.dialogs->alerts.first().message.contains(QFileInfo(copy).fileName()));
+        QCOMPARE(QFileInfo(copy).isFile(), answer != 2);
+        if (answer == 0)
+            QCOMPARE(f.alias(), copy);
+        // Nothing kept: nothing offered.
+        if (answer == 2) {
+            f.main().offerLastResortCopy();
+            QCOMPARE(f.dialogs->alerts.size(), 1);
+        }
+    }
+
     void withoutInteractionWhatCanBeSavedIsSaved()
     {
         AppFixture f;
