@@ -170,6 +170,8 @@ private Q_SLOTS:
         QCOMPARE(f.controller.window()->windowTitle(), QStringLiteral("Einstellungen"));
         QCOMPARE(f.controller.ui().announceScreen->itemText(0), QStringLiteral("Hauptbildschirm"));
         QCOMPARE(f.controller.ui().startAtLogin->text(), QStringLiteral("Beim Anmelden starten"));
+        QCOMPARE(f.controller.window()->findChild<QTabWidget*>(QStringLiteral("sections"))->tabText(3),
+                 QStringLiteral("Adressbuch"));
         Localization::install(QLocale(QStringLiteral("en_US")));
     }
 
@@ -556,7 +558,9 @@ private Q_SLOTS:
         Updater updater;
         updater.setAutomaticallyChecksForUpdates(true);
         MemoryAddressBook book;
-        PreferencesController controller(updater, book);
+        ScriptedDialogs dialogs;
+        PreferencesController controller(
+            PreferencesParts{updater, book, settings.store(), testHub(), dialogs});
         controller.showWindow();
         QVERIFY(controller.ui().automaticallyCheckForUpdate->isChecked());
         controller.ui().automaticallyCheckForUpdate->click();
@@ -596,7 +600,8 @@ private Q_SLOTS:
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
-        PreferencesController again(f.updater, f.book);
+        PreferencesController again(
+            PreferencesParts{f.updater, f.book, f.settings.store(), testHub(), f.dialogs});
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(720, 640));
         QVERIFY(again.ui().februarian->isChecked());
