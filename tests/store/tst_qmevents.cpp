@@ -445,7 +445,7 @@ private Q_SLOTS:
             QStringLiteral("ann"),
             {{kABFirstNameProperty, QStringLiteral("Ann")},
              {kABBirthdayComponentsProperty, QVariant::fromValue(outOfReach(1980))}});
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         QMEventList events;
         for (int i = 0; i < 200; ++i)
             events.append(Birthday::birthdayWithName(
