@@ -22,11 +22,34 @@ QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const EventSettings& se
     innermostScope = this;
 }
 
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const Shared& shared)
+    : m_outer(innermostScope), m_useNickname(shared.useNickname), m_ordering(shared.ordering)
+{
+    innermostScope = this;
+}
+
 bool QMAddressBookEvent::NameSettingsScope::useNickname(const QMEvent& event) const
 {
     if (!m_useNickname)
         m_useNickname = event.useNickname();
     return *m_useNickname;
+}
+
+// The other dates' names translate their standard labels through a cache that a first use
+// fills: filled here, the threads only find what it holds. An ordering not asked for yet is
+// asked on each thread of the book it reads (a const question).
+QMAddressBookEvent::NameSettingsScope::Shared
+QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
+{
+    for (const QString* label :
+         {&kABAnniversaryLabel, &kABOtherLabel, &kABHomeLabel, &kABWorkLabel})
+        ABLocalizedPropertyOrLabel(*label);
+    return {m_useNickname, m_ordering};
+}
+
+bool QMAddressBookEvent::NameSettingsScope::useNicknameFor(const QMEvent& event)
+{
+    return innermostScope ? innermostScope->useNickname(event) : event.useNickname();
 }
 
 // The events of a pass share one book; a pass without address-book events (the print's)
@@ -143,7 +166,7 @@ QString fullName(const ABPerson* person, const QString& first, const QString& mi
 QString QMAddressBookEvent::name() const
 {
     Read& read = current();
-    if (innermostScope ? innermostScope->useNickname(*this) : useNickname()) {
+    if (NameSettingsScope::useNicknameFor(*this)) {
         if (!read.nickname) {
             const ABPerson* p = person();
             read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();

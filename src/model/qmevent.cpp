@@ -5,9 +5,13 @@
 #include "platform/logging.h"
 
 #include <QCollator>
+
+#include <atomic>
 #include <tuple>
 
 namespace {
+
+std::atomic<quint64> changes{0};
 
 int threeWay(auto a, auto b)
 {
@@ -32,6 +36,16 @@ int compareCaseInsensitive(const QString& a, const QString& b)
 } // namespace
 
 QMEvent::~QMEvent() = default;
+
+quint64 QMEvent::changeCount()
+{
+    return changes.load(std::memory_order_relaxed);
+}
+
+void QMEvent::noteChange()
+{
+    changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 DateComponents QMEvent::currentDateComponents()
 {
@@ -82,10 +96,11 @@ qint64 dayOf(qint64 year, qint64 month, qint64 day)
 
 // The occurrence's day number by the same rules as the components below, without making any
 // components: the announcement asks this of every event.
-qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset) const
+qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset,
+                              bool februarian)
 {
     if (date.day == 29 && date.month == 2 && !ref.isLeap(offset))
-        return februarian() ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
+        return februarian ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
     return ref.dayNumberIn(offset, date.month, date.day);
 }
 
@@ -134,11 +149,15 @@ qint64 QMEvent::daysUntilFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysUntilFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
-    const qint64 day = occurrenceDay(date, ref, 0);
+    return daysUntilOf(dateNumbers(), ref, februarian());
+}
+
+qint64 QMEvent::daysUntilOf(const Ymd& date, const ReferenceDay& ref, bool februarian)
+{
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     if (day >= ref.dayNumber())
         return day - ref.dayNumber();
-    return occurrenceDay(date, ref, 1) - ref.dayNumber();
+    return occurrenceDay(date, ref, 1, februarian) - ref.dayNumber();
 }
 
 qint64 QMEvent::daysSince() const
@@ -153,21 +172,30 @@ qint64 QMEvent::daysSinceFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysSinceFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
-    const qint64 day = occurrenceDay(date, ref, 0);
+    return daysSinceOf(dateNumbers(), ref, februarian());
+}
+
+qint64 QMEvent::daysSinceOf(const Ymd& date, const ReferenceDay& ref, bool februarian)
+{
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     if (day < ref.dayNumber())
         return ref.dayNumber() - day;
-    return ref.dayNumber() - occurrenceDay(date, ref, -1);
+    return ref.dayNumber() - occurrenceDay(date, ref, -1, februarian);
 }
 
 QMEvent::DayDistances QMEvent::distancesFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
-    const qint64 day = occurrenceDay(date, ref, 0);
+    return distancesOf(dateNumbers(), ref, februarian());
+}
+
+QMEvent::DayDistances QMEvent::distancesOf(const Ymd& date, const ReferenceDay& ref,
+                                           bool februarian)
+{
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     const qint64 r = ref.dayNumber();
     if (day >= r)
-        return {r - occurrenceDay(date, ref, -1), day - r};
-    return {r - day, occurrenceDay(date, ref, 1) - r};
+        return {r - occurrenceDay(date, ref, -1, februarian), day - r};
+    return {r - day, occurrenceDay(date, ref, 1, februarian) - r};
 }
 
 qint64 QMEvent::age() const

@@ -118,9 +118,25 @@ public:
         qint64 day = DateComponents::Undefined;
     };
     Ymd dateYmd() const { return dateNumbers(); }
+    // The day counts above for a date given as numbers: what an event of that date answers
+    // under the setting "Februarian" (see EventSettings).
+    static qint64 daysUntilOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
+    static qint64 daysSinceOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
+    static DayDistances distancesOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
+
+    // Grows with every change of the date or the flags of an event that keeps them itself; with
+    // ABPerson::changeCount() and AddressBook::generation(), which the events of the address
+    // book read theirs from, it says whether any event's date or flags may have changed since.
+    static quint64 changeCount();
+    // Whether every change of the event's date and flags moves one of those counts. Kinds that
+    // cannot promise it are asked afresh by whoever keeps their dates.
+    virtual bool changesCounted() const { return false; }
 
 protected:
     QMEvent() = default;
+
+    // For kinds that keep their date and flags themselves: after each change of them.
+    static void noteChange();
 
     // The base asks dateComponents(); kinds that hold their date answer without copying it.
     virtual Ymd dateNumbers() const;
@@ -131,7 +147,8 @@ private:
     // The occurrence in a year (29 February moved in common years) and its day number.
     Ymd occurrenceInYear(const Ymd& date, qint64 year) const;
     // The day number of the occurrence in the reference year plus offset (-1, 0, +1).
-    qint64 occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset) const;
+    static qint64 occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset,
+                                bool februarian);
 
     const EventSettings* m_eventSettings = nullptr;
     bool m_missed = false;
