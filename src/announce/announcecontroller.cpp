@@ -20,7 +20,7 @@ AnnounceController::AnnounceController(QMEvents& store, QObject* parent)
     : QObject(parent), m_store(store)
 {
     moveLastLaunchForward();
-    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = m_store.notifications();
     connect(&center, &NotificationCenter::birthdayChangedNotification, this,
             &AnnounceController::storeChanged);
     connect(&store, &QMEvents::addressBookEventsChanged, this,
@@ -40,7 +40,7 @@ DateComponents AnnounceController::announceDateComponents()
 
 void AnnounceController::moveLastLaunchForward()
 {
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = m_store.settings();
     const QDateTime last = settings.dateForKey(Keys::LastLaunch);
     m_missedCompareDate = last.isValid() ? std::optional<QDateTime>(last) : std::nullopt;
     settings.setDate(Clock::now(), Keys::LastLaunch);
