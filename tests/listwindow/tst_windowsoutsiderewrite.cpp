@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, alice);
         QFETCH(bool, inPlace);
         QFETCH(int, moves);
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         ScriptedDialogs dialogs;
         AllBirthdaysController c({store, *m_book, dialogs, {}});
         QVERIFY(c.sortBy(column, order));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, card);
         QFETCH(bool, told);
         QFETCH(QStringList, announced);
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         AnnounceController announcer(store);
         QCOMPARE(names(announcer.birthdaysToAnnounce()), QStringList{"Bob Marley"});
         QSignalSpy updated(&announcer, &AnnounceController::updated);
