@@ -23,6 +23,18 @@
         <source>Main menu</source>
         <translation>Hauptmenü</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Sort By</source>
+        <translation>&amp;Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Sortieren nach</translation>
+    </message>
 </context>
 <context>
     <name>MainController</name>
@@ -169,6 +181,14 @@ Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt
     <message>
         <source>Import progress</source>
         <translation>Fortschritt des Imports</translation>
+    </message>
+    <message>
+        <source>Open Birthday List</source>
+        <translation>Geburtstagsliste öffnen</translation>
+    </message>
+    <message>
+        <source>Save a Copy of the Birthday List</source>
+        <translation>Kopie der Geburtstagsliste sichern</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,18 @@
         <source>Main menu</source>
         <translation>Main menu</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Sort By</source>
+        <translation>&amp;Sort By</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Sort By</translation>
+    </message>
 </context>
 <context>
     <name>MainController</name>
@@ -169,6 +181,14 @@ If you continue, your birthday list file will be updated without making a backup
     <message>
         <source>Import progress</source>
         <translation>Import progress</translation>
+    </message>
+    <message>
+        <source>Open Birthday List</source>
+        <translation>Open Birthday List</translation>
+    </message>
+    <message>
+        <source>Save a Copy of the Birthday List</source>
+        <translation>Save a Copy of the Birthday List</translation>
     </message>
 </context>
 </TS>

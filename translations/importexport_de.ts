@@ -61,6 +61,14 @@
                 <numerusform>Allerdings konnten %Ln Zeilen der Eingabedatei nicht interpretiert werden.</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Export Birthdays</source>
+            <translation>Geburtstage exportieren</translation>
+        </message>
+        <message>
+            <source>Import Birthdays</source>
+            <translation>Geburtstage importieren</translation>
+        </message>
     </context>
     <context>
         <name>TextExporter</name>

@@ -61,6 +61,14 @@
                 <numerusform>However, %Ln lines in the input file could not be interpreted.</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Export Birthdays</source>
+            <translation>Export Birthdays</translation>
+        </message>
+        <message>
+            <source>Import Birthdays</source>
+            <translation>Import Birthdays</translation>
+        </message>
     </context>
     <context>
         <name>TextExporter</name>

@@ -76,6 +76,18 @@ Durchschnittsalter: %2 Jahre</translation>
             <source>Add new birthday</source>
             <translation>Neuen Geburtstag hinzufügen</translation>
         </message>
+        <message>
+            <source>Ascending</source>
+            <translation>Aufsteigend</translation>
+        </message>
+        <message>
+            <source>Descending</source>
+            <translation>Absteigend</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Fenster schließen</translation>
+        </message>
     </context>
     <context>
         <name>AllBirthdaysModel</name>

@@ -354,12 +354,24 @@
             <source>Problem</source>
             <translation>Problem</translation>
         </message>
+        <message>
+            <source>Sections</source>
+            <translation>Bereiche</translation>
+        </message>
+        <message>
+            <source>Address Book</source>
+            <translation>Adressbuch</translation>
+        </message>
     </context>
     <context>
         <name>QMColorWell</name>
         <message>
             <source>Colors</source>
             <translation>Farben</translation>
+        </message>
+        <message>
+            <source>%1, opacity %2%</source>
+            <translation>%1, Deckkraft %2 %</translation>
         </message>
     </context>
 </TS>

@@ -354,12 +354,24 @@
             <source>Problem</source>
             <translation>Problem</translation>
         </message>
+        <message>
+            <source>Sections</source>
+            <translation>Sections</translation>
+        </message>
+        <message>
+            <source>Address Book</source>
+            <translation>Address Book</translation>
+        </message>
     </context>
     <context>
         <name>QMColorWell</name>
         <message>
             <source>Colors</source>
             <translation>Colors</translation>
+        </message>
+        <message>
+            <source>%1, opacity %2%</source>
+            <translation>%1, opacity %2%</translation>
         </message>
     </context>
 </TS>
