@@ -81,6 +81,13 @@ DiscoveryResult Application::discoverAddressBooks(const AddressBookSources& sour
     return ContactDiscovery::discover(c);
 }
 
+Updater& Application::updater()
+{
+    if (!m_updater)
+        m_updater = std::make_unique<Updater>(*m_settings);
+    return *m_updater;
+}
+
 DesktopLauncher& Application::launcher()
 {
     if (!m_launcher) {

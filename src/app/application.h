@@ -21,6 +21,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/rootpart.h"
 #include "platform/settingsstore.h"
+#include "settings/updater.h"
 #include "store/addressbookeventsource.h"
 #include "store/addressbooksnapshotsource.h"
 #include "store/qmevents.h"
@@ -102,6 +103,9 @@ public:
     // use.
     const std::vector<std::unique_ptr<Exporter>>& exporters();
 
+    // The switch for automatic update checks the preferences show: made on first use.
+    Updater& updater();
+
     // The registry of the text blocks the templates are made of.
     TextBlockManager& textBlocks() { return *m_textBlocks; }
 
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<QMEvents> m_events;
     std::unique_ptr<AnnounceController> m_announcer;
     std::vector<std::unique_ptr<Exporter>> m_exporters;
+    std::unique_ptr<Updater> m_updater;
     const std::unique_ptr<TextBlockManager> m_textBlocks;
     RootPart<TextBlockManager>::Lease m_lentTextBlocks;
     RootPart<QMEvents>::Lease m_lentEvents;

@@ -31,7 +31,6 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
     m_dayWatch = std::make_unique<DayWatch>(
         m_application.notifications(), [this] { return m_windows->announceScreenRect(); }, this);
     m_memoryRelease = std::make_unique<MemoryRelease>();
-    m_updater = std::make_unique<Updater>(m_application.settings());
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
             &MainController::showAllBirthdays);
@@ -44,17 +43,16 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
     connect(m_windows.get(), &AppWindows::preferencesRequested, this,
             &MainController::showPreferences);
     connect(m_windows.get(), &AppWindows::addressBookPreferencesRequested, this,
-            [this] { m_windows->showAddressBookPreferences(*m_updater); });
+            [this] { m_windows->showAddressBookPreferences(m_application.updater()); });
     connect(m_windows.get(), &AppWindows::quitRequested, this, &MainController::quit);
 }
 
-// The windows go first: they hold on to the updater.
+// The windows go first: they hold on to the application's parts.
 MainController::~MainController()
 {
     m_dayWatch.reset();
     m_memoryRelease.reset();
     m_windows.reset();
-    m_updater.reset();
     m_feedKeeper.reset();
     m_listFileSync.reset();
 }
@@ -227,7 +225,7 @@ void MainController::showAllBirthdays()
 
 void MainController::showPreferences()
 {
-    m_windows->showPreferences(*m_updater);
+    m_windows->showPreferences(m_application.updater());
 }
 
 void MainController::showBirthdays()

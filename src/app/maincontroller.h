@@ -40,7 +40,7 @@ public:
     MemoryRelease& memoryRelease() { return *m_memoryRelease; }
     const MainActions& actions() const { return m_actions; }
     // The switch for automatic update checks, handed to the preferences window.
-    Updater& updaterController() { return *m_updater; }
+    Updater& updaterController() { return m_application.updater(); }
 
     // Start-up, in this order: the defaults, the main menu (the list window's Clear carries
     // Backspace itself), the current list file, the announcer and its window, the remembered
@@ -128,7 +128,6 @@ private:
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<DayWatch> m_dayWatch;
     std::unique_ptr<MemoryRelease> m_memoryRelease;
-    std::unique_ptr<Updater> m_updater;
     std::unique_ptr<ListFileSync> m_listFileSync;
     std::unique_ptr<CalendarFeedKeeper> m_feedKeeper;
     MainActions m_actions;
