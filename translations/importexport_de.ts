@@ -61,6 +61,10 @@
                 <numerusform>Allerdings konnten %Ln Zeilen der Eingabedatei nicht interpretiert werden.</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Import Birthdays</source>
+            <translation>Geburtstage importieren</translation>
+        </message>
     </context>
     <context>
         <name>TextExporter</name>

@@ -61,6 +61,10 @@
                 <numerusform>However, %Ln lines in the input file could not be interpreted.</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Import Birthdays</source>
+            <translation>Import Birthdays</translation>
+        </message>
     </context>
     <context>
         <name>TextExporter</name>

@@ -306,6 +306,10 @@
             <source>The birthday list file “%1” could not be read. Before the current list of birthdays is saved in its place, the unreadable file has been kept unchanged as “%2”.</source>
             <translation>Die Geburtstagsliste „%1“ konnte nicht gelesen werden. Bevor die aktuelle Liste der Geburtstage an ihrer Stelle gesichert wird, wurde die unlesbare Datei unverändert als „%2“ aufbewahrt.</translation>
         </message>
+        <message>
+            <source>Save Birthday List</source>
+            <translation>Geburtstagsliste sichern</translation>
+        </message>
     </context>
     <context>
         <name>QMError</name>

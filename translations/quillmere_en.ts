@@ -307,6 +307,10 @@
             <source>The birthday list file “%1” could not be read. Before the current list of birthdays is saved in its place, the unreadable file has been kept unchanged as “%2”.</source>
             <translation>The birthday list file “%1” could not be read. Before the current list of birthdays is saved in its place, the unreadable file has been kept unchanged as “%2”.</translation>
         </message>
+        <message>
+            <source>Save Birthday List</source>
+            <translation>Save Birthday List</translation>
+        </message>
     </context>
     <context>
         <name>QMError</name>
