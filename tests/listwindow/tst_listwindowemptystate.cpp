@@ -2,6 +2,7 @@
 // emptiness, and that it goes and comes back with the events, by keyboard too.
 
 #include "listwindowfixture.h"
+#include "platform/localization.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void saysWhatItReads();
     void givesWayToTheTableWhenAnEventComes();
     void buttonsLeadOutByKeyboard();
+    void speaksGerman();
 };
 
 void TestListWindowEmptyState::saysWhatItReads_data()
@@ -102,6 +104,25 @@ void TestListWindowEmptyState::buttonsLeadOutByKeyboard()
     for (QPushButton* b : {c.emptyState()->addBirthdayButton(), c.emptyState()->addressBooksButton(),
                            c.emptyState()->importButton()})
         QVERIFY(!b->text().isEmpty() && b->focusPolicy() & Qt::TabFocus);
+}
+
+void TestListWindowEmptyState::speaksGerman()
+{
+    Localization::install(QLocale(QStringLiteral("de_DE")));
+    {
+        ListWindowWorld world;
+        AllBirthdaysController& c = world.make();
+        c.setReadSources([] {
+            return QList<Source>{{QStringLiteral("vCard-Ordner"), QStringLiteral("/k"), 1, {}}};
+        });
+        QCOMPARE(c.emptyState()->addBirthdayButton()->text(), QStringLiteral("Geburtstag hinzufügen"));
+        QCOMPARE(c.emptyState()->sourcesText().split(u'\n').last(),
+                 QStringLiteral("• vCard-Ordner /k: 1 Person, ohne Geburtstag oder anderes Datum"));
+        QCOMPARE(c.statsText(), QStringLiteral("Keine Ereignisse"));
+    }
+    Localization::install(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(AllBirthdaysEmptyState::lineFor({QStringLiteral("vCard file"), QStringLiteral("/x.vcf"), 1, {}}),
+             QStringLiteral("vCard file /x.vcf: 1 person, without a birthday or another date"));
 }
 
 QTEST_MAIN(TestListWindowEmptyState)
