@@ -9,17 +9,6 @@
         </message>
     </context>
     <context>
-        <name>ContactDiscovery</name>
-        <message>
-            <source>Personal Address Book</source>
-            <translation>Persönliches Adressbuch</translation>
-        </message>
-        <message>
-            <source>Personal Contacts</source>
-            <translation>Persönliche Kontakte</translation>
-        </message>
-    </context>
-    <context>
         <name>EdsAddressBook</name>
         <message>
             <source>GNOME has no enabled address book of this identifier</source>
@@ -47,39 +36,6 @@
         <message>
             <source>the module '%1' cannot be loaded: %2</source>
             <translation>das Modul „%1“ kann nicht geladen werden: %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>Locations</name>
-        <message>
-            <source>vCard folder</source>
-            <translation>vCard-Ordner</translation>
-        </message>
-        <message>
-            <source>vCard file</source>
-            <translation>vCard-Datei</translation>
-        </message>
-        <message>
-            <source>Thunderbird</source>
-            <translation>Thunderbird</translation>
-        </message>
-        <message>
-            <source>GNOME</source>
-            <translation>GNOME</translation>
-        </message>
-    </context>
-    <context>
-        <name>ThunderbirdAddressBook</name>
-        <message>
-            <source>This date comes from Thunderbird's address book "%1", which Quillmere only reads. Change it in Thunderbird's address book; Quillmere shows the change as soon as Thunderbird has saved it.</source>
-            <translation>Dieses Datum stammt aus dem Thunderbird-Adressbuch „%1“, das Quillmere nur liest. Ändern Sie es im Adressbuch von Thunderbird; Quillmere zeigt die Änderung, sobald Thunderbird sie gespeichert hat.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VCardAddressBook</name>
-        <message>
-            <source>This date is in the card file "%1", which Quillmere cannot change (%2). Change it in the program that keeps this address book, or make the file writable.</source>
-            <translation>Dieses Datum steht in der vCard-Datei „%1“, die Quillmere nicht ändern kann (%2). Ändern Sie es in dem Programm, das dieses Adressbuch führt, oder machen Sie die Datei beschreibbar.</translation>
         </message>
     </context>
 </TS>

@@ -9,17 +9,6 @@
         </message>
     </context>
     <context>
-        <name>ContactDiscovery</name>
-        <message>
-            <source>Personal Address Book</source>
-            <translation>Personal Address Book</translation>
-        </message>
-        <message>
-            <source>Personal Contacts</source>
-            <translation>Personal Contacts</translation>
-        </message>
-    </context>
-    <context>
         <name>EdsAddressBook</name>
         <message>
             <source>GNOME has no enabled address book of this identifier</source>
@@ -47,39 +36,6 @@
         <message>
             <source>the module '%1' cannot be loaded: %2</source>
             <translation>the module '%1' cannot be loaded: %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>Locations</name>
-        <message>
-            <source>vCard folder</source>
-            <translation>vCard folder</translation>
-        </message>
-        <message>
-            <source>vCard file</source>
-            <translation>vCard file</translation>
-        </message>
-        <message>
-            <source>Thunderbird</source>
-            <translation>Thunderbird</translation>
-        </message>
-        <message>
-            <source>GNOME</source>
-            <translation>GNOME</translation>
-        </message>
-    </context>
-    <context>
-        <name>ThunderbirdAddressBook</name>
-        <message>
-            <source>This date comes from Thunderbird's address book "%1", which Quillmere only reads. Change it in Thunderbird's address book; Quillmere shows the change as soon as Thunderbird has saved it.</source>
-            <translation>This date comes from Thunderbird's address book "%1", which Quillmere only reads. Change it in Thunderbird's address book; Quillmere shows the change as soon as Thunderbird has saved it.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VCardAddressBook</name>
-        <message>
-            <source>This date is in the card file "%1", which Quillmere cannot change (%2). Change it in the program that keeps this address book, or make the file writable.</source>
-            <translation>This date is in the card file "%1", which Quillmere cannot change (%2). Change it in the program that keeps this address book, or make the file writable.</translation>
         </message>
     </context>
 </TS>

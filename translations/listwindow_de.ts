@@ -81,20 +81,6 @@ Durchschnittsalter: %2 Jahre</translation>
             <translation>Fenster schließen</translation>
         </message>
         <message>
-            <source>The date of %1 cannot be changed here</source>
-            <translation>Das Datum von %1 kann hier nicht geändert werden</translation>
-        </message>
-        <message>
-            <source>No events</source>
-            <translation>Keine Ereignisse</translation>
-        </message>
-        <message>
-            <source>Number of events: %1
-Average person age: no birth year known</source>
-            <translation>Anzahl der Ereignisse: %1
-Durchschnittsalter: kein Geburtsjahr bekannt</translation>
-        </message>
-        <message>
             <source>Ascending</source>
             <translation>Aufsteigend</translation>
         </message>
@@ -158,56 +144,6 @@ Durchschnittsalter: kein Geburtsjahr bekannt</translation>
         <message>
             <source>Name editor</source>
             <translation>Name bearbeiten</translation>
-        </message>
-    </context>
-    <context>
-        <name>AllBirthdaysEmptyState</name>
-        <message>
-            <source>could not be read</source>
-            <translation>konnte nicht gelesen werden</translation>
-        </message>
-        <message>
-            <source>no people</source>
-            <translation>keine Personen</translation>
-        </message>
-        <message numerus="yes">
-            <source>%n people, none with a birthday or another date</source>
-            <translation>
-                <numerusform>%n Person, ohne Geburtstag oder anderes Datum</numerusform>
-                <numerusform>%n Personen, keine mit Geburtstag oder anderem Datum</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>%1 %2: %3</source>
-            <translation>%1 %2: %3</translation>
-        </message>
-        <message>
-            <source>No address book was found on this computer.</source>
-            <translation>Auf diesem Rechner wurde kein Adressbuch gefunden.</translation>
-        </message>
-        <message>
-            <source>Birthdays are read from:</source>
-            <translation>Die Geburtstage werden gelesen aus:</translation>
-        </message>
-        <message>
-            <source>No birthdays yet</source>
-            <translation>Noch keine Geburtstage</translation>
-        </message>
-        <message>
-            <source>Add a Birthday</source>
-            <translation>Geburtstag hinzufügen</translation>
-        </message>
-        <message>
-            <source>Choose Address Books…</source>
-            <translation>Adressbücher wählen …</translation>
-        </message>
-        <message>
-            <source>Import a Text File…</source>
-            <translation>Textdatei importieren …</translation>
-        </message>
-        <message>
-            <source>Where birthdays are read from</source>
-            <translation>Woher die Geburtstage gelesen werden</translation>
         </message>
     </context>
 </TS>

@@ -81,20 +81,6 @@ Average person age: %2 years</translation>
             <translation>Close Window</translation>
         </message>
         <message>
-            <source>The date of %1 cannot be changed here</source>
-            <translation>The date of %1 cannot be changed here</translation>
-        </message>
-        <message>
-            <source>No events</source>
-            <translation>No events</translation>
-        </message>
-        <message>
-            <source>Number of events: %1
-Average person age: no birth year known</source>
-            <translation>Number of events: %1
-Average person age: no birth year known</translation>
-        </message>
-        <message>
             <source>Ascending</source>
             <translation>Ascending</translation>
         </message>
@@ -158,56 +144,6 @@ Average person age: no birth year known</translation>
         <message>
             <source>Name editor</source>
             <translation>Name editor</translation>
-        </message>
-    </context>
-    <context>
-        <name>AllBirthdaysEmptyState</name>
-        <message>
-            <source>could not be read</source>
-            <translation>could not be read</translation>
-        </message>
-        <message>
-            <source>no people</source>
-            <translation>no people</translation>
-        </message>
-        <message numerus="yes">
-            <source>%n people, none with a birthday or another date</source>
-            <translation>
-                <numerusform>%n person, without a birthday or another date</numerusform>
-                <numerusform>%n people, none with a birthday or another date</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>%1 %2: %3</source>
-            <translation>%1 %2: %3</translation>
-        </message>
-        <message>
-            <source>No address book was found on this computer.</source>
-            <translation>No address book was found on this computer.</translation>
-        </message>
-        <message>
-            <source>Birthdays are read from:</source>
-            <translation>Birthdays are read from:</translation>
-        </message>
-        <message>
-            <source>No birthdays yet</source>
-            <translation>No birthdays yet</translation>
-        </message>
-        <message>
-            <source>Add a Birthday</source>
-            <translation>Add a Birthday</translation>
-        </message>
-        <message>
-            <source>Choose Address Books…</source>
-            <translation>Choose Address Books…</translation>
-        </message>
-        <message>
-            <source>Import a Text File…</source>
-            <translation>Import a Text File…</translation>
-        </message>
-        <message>
-            <source>Where birthdays are read from</source>
-            <translation>Where birthdays are read from</translation>
         </message>
     </context>
 </TS>

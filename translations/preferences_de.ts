@@ -47,10 +47,6 @@
             <source>Could not be read: %1</source>
             <translation>Konnte nicht gelesen werden: %1</translation>
         </message>
-        <message>
-            <source>%1: %2</source>
-            <translation>%1: %2</translation>
-        </message>
     </context>
     <context>
         <name>AnnounceColumnsModel</name>
@@ -376,25 +372,6 @@
         <message>
             <source>%1, opacity %2%</source>
             <translation>%1, Deckkraft %2 %</translation>
-        </message>
-    </context>
-    <context>
-        <name>DiscoveredAddressBooks</name>
-        <message>
-            <source>Also found on this computer:</source>
-            <translation>Außerdem auf diesem Rechner gefunden:</translation>
-        </message>
-        <message>
-            <source>%1 — %2</source>
-            <translation>%1 – %2</translation>
-        </message>
-        <message>
-            <source>Add</source>
-            <translation>Hinzufügen</translation>
-        </message>
-        <message>
-            <source>Add %1</source>
-            <translation>%1 hinzufügen</translation>
         </message>
     </context>
 </TS>

@@ -47,10 +47,6 @@
             <source>Could not be read: %1</source>
             <translation>Could not be read: %1</translation>
         </message>
-        <message>
-            <source>%1: %2</source>
-            <translation>%1: %2</translation>
-        </message>
     </context>
     <context>
         <name>AnnounceColumnsModel</name>
@@ -376,25 +372,6 @@
         <message>
             <source>%1, opacity %2%</source>
             <translation>%1, opacity %2%</translation>
-        </message>
-    </context>
-    <context>
-        <name>DiscoveredAddressBooks</name>
-        <message>
-            <source>Also found on this computer:</source>
-            <translation>Also found on this computer:</translation>
-        </message>
-        <message>
-            <source>%1 — %2</source>
-            <translation>%1 — %2</translation>
-        </message>
-        <message>
-            <source>Add</source>
-            <translation>Add</translation>
-        </message>
-        <message>
-            <source>Add %1</source>
-            <translation>Add %1</translation>
         </message>
     </context>
 </TS>
