@@ -6,9 +6,10 @@
 //
 //   bench_addressbook [--no-khard] [card counts...]
 
-#include "benchsupport.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardaddressbook.h"
+#include "benchsupport.h"
+#include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/addressbookeventsource.h"
@@ -28,9 +29,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
-#include <sys/resource.h>
 
 namespace {
 
@@ -51,8 +52,10 @@ Load loadAndList(VCardAddressBook** out, const QString& dir)
     t.start();
     g_book = std::make_unique<VCardAddressBook>(QStringList{dir});
     VCardAddressBook* book = g_book.get();
-    QMEvents store(true, std::make_shared<AddressBookPeopleSource>(
-                             [book]() -> AddressBook& { return *book; }));
+    NotificationCenter hub;
+    QMEvents store(true, {SettingsStore::standard(), hub,
+                          std::make_shared<AddressBookPeopleSource>(
+                              [book]() -> AddressBook& { return *book; })});
     const QMEventList events = store.events();
     qint64 check = 0;
     for (const QMEventPtr& e : events)

@@ -10,6 +10,7 @@
 #include "benchsupport.h"
 #include "model/birthday.h"
 #include "platform/clock.h"
+#include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
@@ -51,7 +52,8 @@ void selectionAndCells()
                 "rows", "goal ms");
     const QDateTime lastCheck = Clock::now().addDays(-3);
     for (const int count : {10000, 100000}) {
-        QMEvents store(false);
+        NotificationCenter hub;
+        QMEvents store(false, {SettingsStore::standard(), hub});
         store.addBirthdays(birthdays(count), true);
         AnnounceTableModel model;
         qsizetype rows = 0;
@@ -101,7 +103,8 @@ void wholePrint()
     const QString listPath = data + QStringLiteral("/Quillmere/Quillmere.birthdays");
     const QMEventList people = birthdays(10000);
     {
-        QMEvents store(false);
+        NotificationCenter hub;
+        QMEvents store(false, {SettingsStore::standard(), hub});
         store.addBirthdays(people, true);
         store.saveFilename(listPath);
     }

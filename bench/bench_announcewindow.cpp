@@ -8,13 +8,14 @@
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
 #include "announcewindow/announcewindowcontroller.h"
-#include "desktop/desktoplauncher.h"
 #include "benchsupport.h"
-#include "model/birthday.h"
-#include "platform/clock.h"
+#include "desktop/desktoplauncher.h"
 #include "desktop/ui/attention.h"
 #include "desktop/ui/screeninfo.h"
 #include "desktop/ui/tray.h"
+#include "model/birthday.h"
+#include "platform/clock.h"
+#include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
@@ -91,7 +92,9 @@ int main(int argc, char** argv)
     SettingsStore& settings = SettingsStore::standard();
     settings.setInteger(366, Keys::AnnounceDays);
 
-    QMEvents store(false);
+    NotificationCenter hub;
+
+    QMEvents store(false, {SettingsStore::standard(), hub});
     store.addBirthdays(birthdays(400), true);
     AnnounceController announcer(store);
     Screens screens;

@@ -7,9 +7,10 @@
 #include "addressbook/vcardaddressbook.h"
 #include "benchsupport.h"
 #include "listwindow/allbirthdayscontroller.h"
-#include "platform/dialogs.h"
 #include "listwindow/sortkeys.h"
 #include "model/birthday.h"
+#include "platform/dialogs.h"
+#include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
         std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
     Defaults::registerDefaults();
     const int count = 100000;
-    QMEvents store(false);
+    NotificationCenter hub;
+    QMEvents store(false, {SettingsStore::standard(), hub});
     store.addBirthdays(birthdays(count), true);
     // The book the application would read on these settings.
     VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));

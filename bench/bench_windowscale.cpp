@@ -11,6 +11,8 @@
 //   bench_windowscale DATASET [--announce-only]   (DATASET: the OUT folder of bench_dataset;
 //                                                 the option skips the sorts, for profiling)
 
+#include "addressbook/addressbook.h"
+#include "addressbook/vcardaddressbook.h"
 #include "announce/announceselection.h"
 #include "announce/announcetablemodel.h"
 #include "benchsupport.h"
@@ -18,9 +20,8 @@
 #include "listwindow/nameranking.h"
 #include "listwindow/sortkeys.h"
 #include "model/birthday.h"
-#include "addressbook/addressbook.h"
-#include "addressbook/vcardaddressbook.h"
 #include "platform/clock.h"
+#include "platform/notificationcenter.h"
 #include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/addressbookeventsource.h"
@@ -126,8 +127,10 @@ int main(int argc, char** argv)
         std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
     Defaults::registerDefaults();
     VCardAddressBook book(QStringList{dataset + QStringLiteral("/data/contacts")});
-    QMEvents store(true, std::make_shared<AddressBookPeopleSource>(
-                             [&book]() -> AddressBook& { return book; }));
+    NotificationCenter hub;
+    QMEvents store(true, {SettingsStore::standard(), hub,
+                          std::make_shared<AddressBookPeopleSource>(
+                              [&book]() -> AddressBook& { return book; })});
     if (!store.openFilename(dataset + QStringLiteral("/data/Quillmere/Quillmere.birthdays"), false,
                             nullptr)) {
         std::fprintf(stderr, "bench_windowscale: cannot read the list file of %s\n",

@@ -17,7 +17,7 @@ AnnounceController::AnnounceController(QMEvents& store, QObject* parent)
     : QObject(parent), m_store(store)
 {
     moveLastLaunchForward();
-    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = m_store.notifications();
     connect(&center, &NotificationCenter::birthdayChangedNotification, this,
             [this](const Notification&) { updateView(); });
     connect(&center, &NotificationCenter::prefsChangedNotification, this,
@@ -35,7 +35,7 @@ DateComponents AnnounceController::announceDateComponents()
 
 void AnnounceController::moveLastLaunchForward()
 {
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = m_store.settings();
     const QDateTime last = settings.dateForKey(Keys::LastLaunch);
     m_missedCompareDate = last.isValid() ? std::optional<QDateTime>(last) : std::nullopt;
     settings.setDate(Clock::now(), Keys::LastLaunch);

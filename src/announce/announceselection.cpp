@@ -104,7 +104,7 @@ DateComponents missedCompareDay(const QDateTime& missedCompareDate)
 QMEventList birthdaysToAnnounce(const QMEvents& store, const DateComponents& announceDay,
                                 const QDateTime& missedCompareDate)
 {
-    const SettingsStore& settings = SettingsStore::standard();
+    const SettingsStore& settings = store.settings();
     std::optional<DateComponents> since;
     if (settings.boolForKey(Keys::AnnounceShowMissed) && missedCompareDate.isValid())
         since = missedCompareDay(missedCompareDate);

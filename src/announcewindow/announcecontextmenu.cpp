@@ -19,10 +19,11 @@ QString literal(QString text)
 }
 } // namespace
 
-AnnounceContextMenu::AnnounceContextMenu(QObject* sender, DesktopLauncher& launcher,
+AnnounceContextMenu::AnnounceContextMenu(QObject* sender, NotificationCenter& notifications,
+                                         DesktopLauncher& launcher,
                                          std::function<void(const QMEventPtr&)> openInAddressBook,
                                          QObject* parent)
-    : QObject(parent), m_sender(sender), m_launcher(launcher),
+    : QObject(parent), m_sender(sender), m_notifications(notifications), m_launcher(launcher),
       m_openInAddressBook(std::move(openInAddressBook))
 {
 }
@@ -81,7 +82,7 @@ QMenu* AnnounceContextMenu::menuForEvent(const QMEventPtr& event, QWidget* paren
 
 void AnnounceContextMenu::changed()
 {
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, m_sender);
+    m_notifications.post(Notifications::BirthdayChanged, m_sender);
 }
 
 void AnnounceContextMenu::menuLockBirthday(const QMEventPtr& event)

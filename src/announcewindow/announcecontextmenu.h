@@ -13,6 +13,7 @@
 #include <functional>
 
 class DesktopLauncher;
+class NotificationCenter;
 class QMenu;
 class QWidget;
 
@@ -21,9 +22,11 @@ class AnnounceContextMenu : public QObject
     Q_OBJECT
 
 public:
-    // `sender` is what the change notifications name as their sender (the table);
+    // `sender` is what the change notifications (posted to `notifications`) name as their
+    // sender (the table);
     // openInAddressBook shows a person of the address book, the launcher writes e-mail.
-    AnnounceContextMenu(QObject* sender, DesktopLauncher& launcher,
+    AnnounceContextMenu(QObject* sender, NotificationCenter& notifications,
+                        DesktopLauncher& launcher,
                         std::function<void(const QMEventPtr&)> openInAddressBook,
                         QObject* parent = nullptr);
 
@@ -47,6 +50,7 @@ private:
     void changed();
 
     QPointer<QObject> m_sender;
+    NotificationCenter& m_notifications;
     DesktopLauncher& m_launcher;
     std::function<void(const QMEventPtr&)> m_openInAddressBook;
 };

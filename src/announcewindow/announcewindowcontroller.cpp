@@ -34,6 +34,11 @@ AnnounceWindowController::AnnounceWindowController(const Parts& parts, QObject* 
     setUp();
 }
 
+SettingsStore& AnnounceWindowController::settings() const
+{
+    return m_announcer.store().settings();
+}
+
 AnnounceWindowController::~AnnounceWindowController()
 {
     // The dock icon puts the standard icon back as it goes, while the tray is still there.
@@ -55,7 +60,8 @@ void AnnounceWindowController::setUp()
     connect(m_model, &QAbstractItemModel::modelReset, m_cell,
             &CenteredTextFieldCell::clearPictures);
 
-    m_contextMenu = new AnnounceContextMenu(table, m_launcher, m_openInAddressBook, this);
+    m_contextMenu = new AnnounceContextMenu(table, m_announcer.store().notifications(), m_launcher,
+                                            m_openInAddressBook, this);
     table->setMenuProvider([this](const QMEventPtr& event, QWidget* parent) {
         return m_contextMenu->menuForEvent(event, parent);
     });
@@ -82,7 +88,7 @@ void AnnounceWindowController::setUp()
     m_tray.setVisible(true);
     // A click on the tray icon is a reopen of the running program.
     connect(&m_tray, &Tray::activated, this, [this] {
-        NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, this);
+        m_announcer.store().notifications().post(Notifications::ApplicationReopen, this);
     });
     connect(&m_attention, &Attention::notificationActivated, this,
             &AnnounceWindowController::showWindow);
@@ -92,7 +98,7 @@ void AnnounceWindowController::setUp()
     connect(m_window.get(), &AnnounceWindow::closing, this,
             &AnnounceWindowController::windowShouldClose);
     connect(&m_announcer, &AnnounceController::updated, this, &AnnounceWindowController::updated);
-    auto& center = NotificationCenter::defaultCenter();
+    auto& center = m_announcer.store().notifications();
     connect(&center, &NotificationCenter::windowAlphaNotification, this,
             [this](const Notification&) { setWindowAlpha(); });
     connect(&center, &NotificationCenter::prefsChangedNotification, this,
@@ -106,7 +112,7 @@ void AnnounceWindowController::setUp()
 
     // Shown, the window's first refresh fills the tray menu.
     if (m_announcer.birthdaysToAnnounce().isEmpty() &&
-        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty)) {
+        settings().boolForKey(Keys::AnnounceDontShowIfEmpty)) {
         rebuildTrayMenu(m_announcer.birthdaysToAnnounce());
         return;
     }
@@ -193,7 +199,7 @@ void AnnounceWindowController::rebuildTrayMenu(const QMEventList& list)
 
 void AnnounceWindowController::drawAttention()
 {
-    const SettingsStore& settings = SettingsStore::standard();
+    const SettingsStore& settings = this->settings();
     // The user is busy elsewhere: shown, marked urgent, but the keyboard stays where it is.
     if (!m_window->isVisible() && settings.boolForKey(Keys::AnnounceInitialShow))
         showWindowWithoutActivating();
@@ -257,7 +263,7 @@ bool AnnounceWindowController::isBlinking() const
 
 void AnnounceWindowController::updateLayeringState()
 {
-    const qint64 layering = SettingsStore::standard().integerForKey(Keys::AnnounceLayering);
+    const qint64 layering = settings().integerForKey(Keys::AnnounceLayering);
     const bool floating = layering == 1;
     const bool wasVisible = m_window->isVisible();
     if (layering == 2)
@@ -290,7 +296,7 @@ void AnnounceWindowController::windowShouldClose()
 {
     m_attention.cancelUserAttentionRequest(windowHandle());
     m_hiddenOnDeactivation = false;
-    if (SettingsStore::standard().boolForKey(Keys::AnnounceCloseQuits))
+    if (settings().boolForKey(Keys::AnnounceCloseQuits))
         Q_EMIT quitRequested();
 }
 
@@ -299,7 +305,7 @@ void AnnounceWindowController::applicationReopen(const Notification&)
     if (m_window->isVisible())
         return;
     if (m_announcer.birthdaysToAnnounce().isEmpty() &&
-        SettingsStore::standard().boolForKey(Keys::AnnounceDontShowIfEmpty))
+        settings().boolForKey(Keys::AnnounceDontShowIfEmpty))
         return;
     showWindow();
 }

@@ -24,6 +24,7 @@ class Attention;
 class CenteredTextFieldCell;
 class DockIcon;
 class DesktopLauncher;
+class SettingsStore;
 class QMenu;
 class QVariantAnimation;
 class QWindow;
@@ -121,6 +122,8 @@ private:
     Attention& m_attention;
     Tray& m_tray;
     DesktopLauncher& m_launcher;
+    // The store's, which are the application's.
+    SettingsStore& settings() const;
     std::function<void(const QMEventPtr&)> m_openInAddressBook;
     AnnounceTableModel* m_model;
     std::unique_ptr<AnnounceWindow> m_window;

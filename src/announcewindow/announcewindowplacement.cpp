@@ -31,7 +31,7 @@ void AnnounceWindowController::resolveStyles()
     }
     m_cell->setStyles(styles);
     m_rowHeight = std::ceil(AnnounceGeometry::rowHeight(
-        lineHeights, SettingsStore::standard().integerForKey(Keys::AnnounceAddToRowHeight)));
+        lineHeights, settings().integerForKey(Keys::AnnounceAddToRowHeight)));
     const AnnounceGeometry::Proportions proportions = AnnounceGeometry::proportionsForFont(
         styles[RowStyle::Standard].metrics.lineSpacing());
     view()->setCellSpacing(proportions.spacing);
@@ -49,7 +49,7 @@ QRect AnnounceWindowController::announceScreenRect() const
     const QRect main = m_screens.primaryAvailableGeometry();
     const QRectF rect = AnnounceGeometry::announceScreenRect(
         screens, main.isEmpty() ? std::nullopt : std::optional<QRectF>(main),
-        SettingsStore::standard().integerForKey(Keys::AnnounceScreen));
+        settings().integerForKey(Keys::AnnounceScreen));
     return rect.toRect();
 }
 
@@ -106,8 +106,7 @@ void AnnounceWindowController::positionWindowWithSize(const QSizeF& size, bool a
     const QRect main = m_screens.primaryGeometry();
     const double mainBottom = main.isEmpty() ? 0.0 : double(main.y() + main.height());
     const QRectF frameF = AnnounceGeometry::cornerFrame(
-        QRectF(usable), mainBottom, fitted,
-        SettingsStore::standard().integerForKey(Keys::AnnounceCorner));
+        QRectF(usable), mainBottom, fitted, settings().integerForKey(Keys::AnnounceCorner));
     const QRect frame(int(std::lround(frameF.x())), int(std::lround(frameF.y())),
                       int(std::lround(frameF.width())), int(std::lround(frameF.height())));
     // Qt places the client area; the frame (if a window manager adds one) lies around it.

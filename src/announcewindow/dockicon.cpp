@@ -36,7 +36,7 @@ void DockIcon::setBadge(bool shown)
 void DockIcon::dockBang(bool force)
 {
     const auto today = int(m_store.eventsWithinDays(0).size());
-    const bool showTodays = SettingsStore::standard().boolForKey(Keys::DockShowTodays);
+    const bool showTodays = m_store.settings().boolForKey(Keys::DockShowTodays);
     const DockBangDecision decision = ::dockBang(today, showTodays, force, m_bangImageSet);
     if (decision.setIcon)
         setBadge(decision.showBadge);

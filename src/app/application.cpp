@@ -16,19 +16,23 @@
 #include <QFileInfo>
 #include <algorithm>
 
+Application::Application() : Application(Parts()) {}
+
 Application::Application(Parts parts)
-    : m_settings(&SettingsStore::installStandard, std::move(parts.settings)),
-      m_notificationCenter(&NotificationCenter::installDefault,
-                           std::move(parts.notificationCenter)),
-      m_dialogs(&Dialogs::installShared, std::move(parts.dialogs)),
-      m_launcher(std::move(parts.launcher)),
+    : m_settings(&SettingsStore::installStandard,
+                 parts.settings ? std::move(parts.settings)
+                                : std::make_unique<SettingsStore>(SettingsStore::standardPath())),
+      m_notifications(parts.notificationCenter ? std::move(parts.notificationCenter)
+                                               : std::make_unique<NotificationCenter>()),
+      m_dialogs(std::move(parts.dialogs)), m_launcher(std::move(parts.launcher)),
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
       m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
-      m_addressBookEvents(std::move(parts.addressBookEvents)),
+      m_addressBookEvents(std::move(parts.addressBookEvents)), m_headless(parts.headless),
+      m_cardIndexPath(parts.cardIndexPath),
       m_lentEvents([this]() -> QMEvents& { return events(); }),
       m_lentAnnouncer([this]() -> AnnounceController& { return announcer(); })
 {
-    if (!m_addressBookEvents)
+    if (!m_addressBookEvents && !m_headless)
         m_addressBookEvents = std::make_shared<AddressBookPeopleSource>(
             [this]() -> AddressBook& { return addressBook(); });
 }
@@ -36,8 +40,10 @@ Application::Application(Parts parts)
 // What holds on to the address book goes before it.
 Application::~Application()
 {
+    m_exporters.clear();
     m_announcer.reset();
     m_events.reset();
+    m_snapshot.reset();
     m_addressBookEvents.reset();
     m_addressBook.reset();
 }
@@ -55,6 +61,16 @@ void Application::usePlaceholderYearsSetting(const SettingsStore& settings)
 {
     if (const std::optional<QList<qint64>> years = Defaults::placeholderYears(settings))
         VCardDates::setPlaceholderYears(*years);
+}
+
+Dialogs& Application::dialogs()
+{
+    if (!m_dialogs) {
+        Q_ASSERT_X(false, "Application::dialogs", "no dialogs were given");
+        qCCritical(lcApp) << "Application: no dialogs were given; every question is declined";
+        m_dialogs = std::make_unique<HeadlessDialogs>();
+    }
+    return *m_dialogs;
 }
 
 DiscoveryResult Application::discoverAddressBooks(const AddressBookSources& sources,
@@ -100,7 +116,7 @@ void Application::useDiscoveredAddressBooks(SettingsStore& settings, const Addre
 AddressBook& Application::addressBook()
 {
     if (!m_addressBook) {
-        SettingsStore& settings = SettingsStore::standard();
+        SettingsStore& settings = *m_settings;
         usePlaceholderYearsSetting(settings);
         useDiscoveredAddressBooks(settings, m_sources);
         m_addressBook = m_sources.open(settings.stringArrayForKey(Keys::AddressBookLocations));
@@ -114,10 +130,34 @@ AddressBook& Application::addressBook()
     return *m_addressBook;
 }
 
+Application::Parts Application::headlessParts(const QString& cardIndexPath)
+{
+    Parts parts;
+    parts.headless = true;
+    parts.cardIndexPath = cardIndexPath;
+    return parts;
+}
+
 QMEvents& Application::events()
 {
-    if (!m_events)
-        m_events = std::make_unique<QMEvents>(m_addressBookEvents);
+    if (m_events)
+        return *m_events;
+    SettingsStore& settings = *m_settings;
+    if (m_headless) {
+        if (!m_addressBookEvents) {
+            usePlaceholderYearsSetting(settings);
+            useDiscoveredAddressBooks(settings, m_sources);
+            m_snapshot = std::make_shared<AddressBookSnapshotSource>(
+                m_sources, settings.stringArrayForKey(Keys::AddressBookLocations), m_cardIndexPath);
+            m_addressBookEvents = m_snapshot;
+        }
+        // The list file first: its parse is freed before the address book is read.
+        m_events = std::make_unique<QMEvents>(
+            false, QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, nullptr});
+    } else {
+        m_events = std::make_unique<QMEvents>(
+            QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, m_dialogs.get()});
+    }
     return *m_events;
 }
 
@@ -133,7 +173,7 @@ const std::vector<std::unique_ptr<Exporter>>& Application::exporters()
     if (m_exporters.empty()) {
         m_exporters.push_back(std::make_unique<TextExporter>());
         m_exporters.push_back(std::make_unique<CalendarExporter>(
-            SettingsStore::standard(), TextBlockManager::sharedTextBlockManager()));
+            *m_settings, TextBlockManager::sharedTextBlockManager()));
     }
     return m_exporters;
 }

@@ -7,8 +7,8 @@
 // because making them reads files and moves "LastLaunch" forward. Destroying the application
 // tears everything down in reverse order.
 //
-// For now the settings store, the notification hub and the dialogs are still installed into
-// their classes' shared slots, so that their accessors hand out this application's instances.
+// For now the settings store is still installed as the shared one, so that its accessor hands
+// out this application's store.
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
@@ -22,6 +22,7 @@
 #include "platform/rootpart.h"
 #include "platform/settingsstore.h"
 #include "store/addressbookeventsource.h"
+#include "store/addressbooksnapshotsource.h"
 #include "store/qmevents.h"
 
 #include <memory>
@@ -40,9 +41,18 @@ public:
         std::unique_ptr<AddressBook> addressBook;
         // Else the events of the address book.
         std::shared_ptr<AddressBookEventSource> addressBookEvents;
+        // The headless modes (the print, the calendar feed): no desktop and nobody to ask; the
+        // address book is read once for its dates only (AddressBookSnapshotSource), through
+        // the card index at cardIndexPath when that is not empty, and the store takes its
+        // events in after the list file's.
+        bool headless = false;
+        QString cardIndexPath;
     };
+    static Parts headlessParts(const QString& cardIndexPath);
 
-    explicit Application(Parts parts = {});
+    // The real parts, every one.
+    Application();
+    explicit Application(Parts parts);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -70,8 +80,14 @@ public:
     // without one, a missing part: an assertion in debug builds, and every request refused
     // with a log line otherwise.
     DesktopLauncher& launcher();
-    // The dialogs given, else the ones installed as the shared dialogs.
-    Dialogs& dialogs() const { return m_dialogs.get() ? *m_dialogs : Dialogs::shared(); }
+    // The modal questions. Given by the desktop program (and tests); without them, a missing
+    // part: an assertion in debug builds, and otherwise every question declined with a log
+    // line (HeadlessDialogs).
+    Dialogs& dialogs();
+    // The settings given, else the user's ($XDG_CONFIG_HOME/Quillmere/Quillmere.conf).
+    SettingsStore& settings() { return *m_settings; }
+    // The hub through which the parts tell each other about changes.
+    NotificationCenter& notifications() { return *m_notifications; }
 
     // The address book: made on first use from "AddressBookLocations", whose changes it then
     // follows.
@@ -79,6 +95,8 @@ public:
     AddressBook* addressBookIfMade() const { return m_addressBook.get(); }
     // The event store: made on first use, after the settings (it reads "IgnoreAddressBook").
     QMEvents& events();
+    // The headless modes' one reading of the address book, made with the store; else null.
+    AddressBookSnapshotSource* addressBookSnapshot() const { return m_snapshot.get(); }
     // The forms the events can be exported in, in the order of the File menu: made on first
     // use.
     const std::vector<std::unique_ptr<Exporter>>& exporters();
@@ -88,15 +106,19 @@ public:
     AnnounceController* announcerIfMade() const { return m_announcer.get(); }
 
 private:
+    // Also the shared settings store, for the code that still reads it from there.
     ScopedShared<std::unique_ptr<SettingsStore>> m_settings;
-    ScopedShared<std::unique_ptr<NotificationCenter>> m_notificationCenter;
-    ScopedShared<std::unique_ptr<Dialogs>> m_dialogs;
+    const std::unique_ptr<NotificationCenter> m_notifications;
+    std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<DesktopLauncher> m_launcher;
     // Read when the application starts: the books need it from their first reading.
     const std::shared_ptr<SourceFlagStore> m_flags;
     const AddressBookSources m_sources;
     std::unique_ptr<AddressBook> m_addressBook;
     std::shared_ptr<AddressBookEventSource> m_addressBookEvents;
+    const bool m_headless;
+    const QString m_cardIndexPath;
+    std::shared_ptr<AddressBookSnapshotSource> m_snapshot;
     std::unique_ptr<QMEvents> m_events;
     std::unique_ptr<AnnounceController> m_announcer;
     std::vector<std::unique_ptr<Exporter>> m_exporters;

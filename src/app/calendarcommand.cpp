@@ -1,13 +1,17 @@
 #include "app/calendarcommand.h"
 
+#include "app/application.h"
 #include "app/exportcommand.h"
 #include "importexport/exporters.h"
-#include "platform/settingsstore.h"
+#include "settings/defaults.h"
 #include "textblocks/textblockmanager.h"
 
 int CalendarCommand::run(int years, std::FILE* out, std::FILE* err)
 {
-    return ExportCommand::run(CalendarExporter(SettingsStore::standard(),
-                                               TextBlockManager::sharedTextBlockManager(), years),
-                              out, err);
+    Application application(Application::headlessParts(QString()));
+    Defaults::registerDefaults(application.settings());
+    return ExportCommand::run(
+        application,
+        CalendarExporter(application.settings(), TextBlockManager::sharedTextBlockManager(), years),
+        out, err);
 }

@@ -22,8 +22,10 @@ bool sameDay(const DateComponents& a, const DateComponents& b)
 }
 } // namespace
 
-DayWatch::DayWatch(std::function<QRectF()> screenRect, QObject* sender, QObject* parent)
-    : QObject(parent), m_screenRect(std::move(screenRect)), m_sender(sender)
+DayWatch::DayWatch(NotificationCenter& notifications, std::function<QRectF()> screenRect,
+                   QObject* sender, QObject* parent)
+    : QObject(parent), m_notifications(notifications), m_screenRect(std::move(screenRect)),
+      m_sender(sender)
 {
     m_timer.setInterval(IntervalMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &DayWatch::checkIfDayOrScreenChanged);
@@ -50,7 +52,7 @@ void DayWatch::stop()
 
 void DayWatch::checkIfDayOrScreenChanged()
 {
-    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = m_notifications;
     const QRectF screen = m_screenRect ? m_screenRect() : QRectF();
     if (!sameRect(screen, m_recentScreenRect)) {
         m_recentScreenRect = m_screenRect ? m_screenRect() : QRectF();

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 
+class NotificationCenter;
+
 class DayWatch : public QObject
 {
     Q_OBJECT
@@ -19,8 +21,9 @@ class DayWatch : public QObject
 public:
     static constexpr int IntervalMilliseconds = 5000;
 
-    // sender: the object the notifications carry as their sender.
-    DayWatch(std::function<QRectF()> screenRect, QObject* sender, QObject* parent = nullptr);
+    // Posts to `notifications`; sender: the object the notifications carry as their sender.
+    DayWatch(NotificationCenter& notifications, std::function<QRectF()> screenRect, QObject* sender,
+             QObject* parent = nullptr);
 
     // Makes the platform forget its cached time zone; the real one resets the C library's.
     void setTimeZoneReset(std::function<void()> reset) { m_resetTimeZone = std::move(reset); }
@@ -39,6 +42,7 @@ public:
     QRectF recentScreenRect() const { return m_recentScreenRect; }
 
 private:
+    NotificationCenter& m_notifications;
     std::function<QRectF()> m_screenRect;
     std::function<void()> m_resetTimeZone = &DayWatch::resetSystemTimeZone;
     QObject* m_sender;

@@ -51,7 +51,7 @@ void MainController::storeBookmarkDataInDefaultsForBirthdayFileAtPath(const QStr
 void MainController::openDefaultListFile()
 {
     QMEvents& store = m_application.events();
-    auto& center = NotificationCenter::defaultCenter();
+    auto& center = m_application.notifications();
     QString path;
     if (const auto fromBookmark = birthdayFilePathFromBookmarkDataInDefaults()) {
         path = *fromBookmark;
@@ -134,7 +134,7 @@ void MainController::notifyUserOfFileFormatUpdateForFile(const QString& path)
            "your current birthday list file before continuing?");
     alert.buttons = {{tr("Make Backup Copy and Continue"), Dialogs::ButtonRole::Default},
                      {tr("Continue Without Backup"), Dialogs::ButtonRole::Cancel}};
-    if (Dialogs::shared().runAlert(alert) == MakeBackup)
+    if (m_application.dialogs().runAlert(alert) == MakeBackup)
         backUpAndConvert(path);
     else
         m_application.events().saveFilename(path);
@@ -191,7 +191,7 @@ void MainController::backUpAndConvert(const QString& path)
     alert.buttons = {
         {tr("Quit and Show Birthday List File in the File Manager"), Dialogs::ButtonRole::Default},
         {tr("Continue Without Backup"), Dialogs::ButtonRole::Cancel}};
-    if (Dialogs::shared().runAlert(alert) == QuitAndShow) {
+    if (m_application.dialogs().runAlert(alert) == QuitAndShow) {
         reveal(m_application.launcher(), path);
         quit();
         return;
@@ -226,7 +226,7 @@ void MainController::offerLastResortCopy()
         alert.buttons = {{tr("Open"), Dialogs::ButtonRole::Default},
                          {tr("Later"), Dialogs::ButtonRole::Cancel},
                          {tr("Delete"), Dialogs::ButtonRole::Destructive}};
-        const int answer = Dialogs::shared().runAlert(alert);
+        const int answer = m_application.dialogs().runAlert(alert);
         if (answer == Open)
             applicationOpenFile(copy);
         else if (answer == Delete)

@@ -3,12 +3,11 @@
 // behaves the same.
 
 #include "announcewindow/platformoverride.h"
+#include "app/calendarcommand.h"
 #include "app/commandline.h"
 #include "app/desktopapplication.h"
-#include "app/calendarcommand.h"
 #include "app/printcommand.h"
 #include "platform/logging.h"
-#include "settings/defaults.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -40,13 +39,11 @@ int main(int argc, char** argv)
         return *status;
     if (options.print()) {
         installSystemLogHandler();
-        Defaults::registerDefaults();
         return PrintCommand::run({options.withKind(), std::nullopt, !options.noCache()}, stdout,
                                  stderr);
     }
     if (options.ics()) {
         installSystemLogHandler();
-        Defaults::registerDefaults();
         return CalendarCommand::run(options.years(), stdout, stderr);
     }
     installDesktopLogHandler();

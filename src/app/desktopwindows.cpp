@@ -255,8 +255,9 @@ void DesktopWindows::showPreferences(Updater& updater)
 {
     const bool made = bool(m_preferences);
     if (!made) {
-        m_preferences =
-            std::make_unique<PreferencesController>(updater, m_application.addressBook());
+        m_preferences = std::make_unique<PreferencesController>(
+            PreferencesParts{updater, m_application.addressBook(), m_application.settings(),
+                             m_application.notifications(), m_application.dialogs()});
         m_preferences->setAddressBookDiscovery([this] {
             return Application::discoverAddressBooks(m_application.addressBookSources());
         });

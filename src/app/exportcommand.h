@@ -7,10 +7,13 @@
 
 #include <cstdio>
 
+class Application;
 class Exporter;
 
 class ExportCommand
 {
 public:
-    static int run(const Exporter& exporter, std::FILE* out, std::FILE* err);
+    // On the parts of an application made with headless parts (Application::headlessParts).
+    static int run(Application& application, const Exporter& exporter, std::FILE* out,
+                   std::FILE* err);
 };

@@ -47,7 +47,7 @@ void MainController::menuNew()
         return;
     SettingsStore::standard().setObject(QByteArray(), Keys::BirthdayListAlias);
     m_application.events().clearAll(this);
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayFileChanged, this);
+    m_application.notifications().post(Notifications::BirthdayFileChanged, this);
     showAllBirthdays();
     validateMenuItems();
 }
@@ -60,9 +60,8 @@ void MainController::menuOpen()
     QMEvents& store = m_application.events();
     const bool wasDirty = store.dirty();
     store.setDirty(false);
-    const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(tr("Open Birthday List"), listFolder(),
-                                       {tr("Birthday lists (%1)").arg(ListFileFilter)});
+    const Dialogs::PanelResult chosen = m_application.dialogs().runOpenPanel(
+        tr("Open Birthday List"), listFolder(), {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (chosen.accepted && !chosen.path.isEmpty())
         applicationOpenFile(chosen.path);
     else
@@ -84,7 +83,7 @@ void MainController::menuSaveCopyAs()
 {
     m_windows->endEditing();
     ensureDefaultFolder();
-    const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
+    const Dialogs::PanelResult chosen = m_application.dialogs().runSavePanel(
         tr("Save a Copy of the Birthday List"), listFolder(), tr("Quillmere.birthdays"),
         {tr("Birthday lists (%1)").arg(ListFileFilter)});
     if (!chosen.accepted)

@@ -3,13 +3,12 @@
 // loads no widget toolkit. Everything else is the desktop application, a program of its own
 // beside this one (quillmere-desktop), which replaces this process with the same arguments.
 
+#include "addressbook/folderwatcher.h"
 #include "app/calendarcommand.h"
 #include "app/commandline.h"
 #include "app/printcommand.h"
-#include "addressbook/folderwatcher.h"
 #include "platform/clock.h"
 #include "platform/logging.h"
-#include "settings/defaults.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -72,7 +71,6 @@ int main(int argc, char** argv)
     }
     // Standard error is for the user's messages; log lines go to the system log.
     installSystemLogHandler();
-    Defaults::registerDefaults();
     // The address book is read once: what changes after that is for the next run. The time
     // zone, too, is the one of the start, asked for once instead of at every look at the clock.
     FolderWatcher::setWatchingEnabled(false);

@@ -28,8 +28,8 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
                                QObject* parent)
     : QObject(parent), m_application(application), m_windows(std::move(windows))
 {
-    m_dayWatch =
-        std::make_unique<DayWatch>([this] { return m_windows->announceScreenRect(); }, this);
+    m_dayWatch = std::make_unique<DayWatch>(
+        m_application.notifications(), [this] { return m_windows->announceScreenRect(); }, this);
     m_memoryRelease = std::make_unique<MemoryRelease>();
     m_updater = std::make_unique<Updater>();
     makeActions();
@@ -164,7 +164,8 @@ void MainController::applicationDidFinishLaunching()
 {
     Defaults::registerDefaults();
     m_windows->installMainMenu(m_actions);
-    m_listFileSync = std::make_unique<ListFileSync>(m_application.events(), Dialogs::shared());
+    m_listFileSync =
+        std::make_unique<ListFileSync>(m_application.events(), m_application.dialogs());
     openDefaultListFile();
     // What saves interrupted before this start left beside the list.
     if (const std::optional<QString> list = birthdayFilePathFromBookmarkDataInDefaults())
@@ -173,27 +174,26 @@ void MainController::applicationDidFinishLaunching()
     followCurrentListFile();
     m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
-        m_application.events(), SettingsStore::standard(), NotificationCenter::defaultCenter(),
+        m_application.events(), SettingsStore::standard(), m_application.notifications(),
         TextBlockManager::sharedTextBlockManager());
     m_windows->createAnnouncement();
     m_dayWatch->start();
 
     // Every change of the store may change what can be saved or exported.
-    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
-            this, [this] { validateMenuItems(); });
-    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayFileChanged, this,
+    connect(&m_application.notifications(), &NotificationCenter::birthdayChangedNotification, this,
+            [this] { validateMenuItems(); });
+    connect(&m_application.notifications(), &NotificationCenter::birthdayFileChanged, this,
             [this] { validateMenuItems(); });
     validateMenuItems();
     for (auto signal :
          {&NotificationCenter::birthdayFileChanged, &NotificationCenter::birthdayChangedNotification})
-        connect(&NotificationCenter::defaultCenter(), signal, this,
-                [this] { followCurrentListFile(); });
+        connect(&m_application.notifications(), signal, this, [this] { followCurrentListFile(); });
 
     // A new day or a list replaced (the address book read again, another file) leaves the
     // old list and its sorted copies freed but resident.
     for (auto signal : {&NotificationCenter::dayChanged, &NotificationCenter::birthdayFileChanged,
                         &NotificationCenter::birthdayChangedNotification})
-        connect(&NotificationCenter::defaultCenter(), signal, m_memoryRelease.get(),
+        connect(&m_application.notifications(), signal, m_memoryRelease.get(),
                 [this] { m_memoryRelease->request(); });
 
     // Told once the windows are up: the settings are the defaults this time.
@@ -211,12 +211,12 @@ void MainController::reportSettingsProblem()
                        "The file is left as it is until you change a setting; then it is kept "
                        "beside the new one.")
                         .arg(settings.fileName(), settings.readProblem());
-    Dialogs::shared().runAlert(alert);
+    m_application.dialogs().runAlert(alert);
 }
 
 bool MainController::applicationShouldHandleReopen()
 {
-    NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, this);
+    m_application.notifications().post(Notifications::ApplicationReopen, this);
     return false;
 }
 

@@ -1,10 +1,11 @@
 #include "app/printcommand.h"
 
-#include "announce/announceselection.h"
-#include "app/application.h"
-#include "announce/announcetextmodel.h"
 #include "addressbook/cardindex.h"
+#include "announce/announceselection.h"
+#include "announce/announcetextmodel.h"
+#include "app/application.h"
 #include "platform/settingsstore.h"
+#include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "store/addressbooksnapshotsource.h"
 #include "store/birthdaylistlocation.h"
@@ -45,10 +46,11 @@ bool isMissing(const QString& path)
 
 // The list file as start-up finds it: the remembered file, else the default path. A remembered
 // file that is gone is said (not an error: the default takes its place).
-QString currentListFile(const std::function<void(const QString&)>& note)
+QString currentListFile(const SettingsStore& settings,
+                        const std::function<void(const QString&)>& note)
 {
     const QString fallback = BirthdayListLocation::defaultPath();
-    const QByteArray bookmark = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+    const QByteArray bookmark = settings.dataForKey(Keys::BirthdayListAlias);
     if (!bookmark.isEmpty())
         if (const auto path = BirthdayListLocation::pathFromBookmarkData(bookmark, nullptr)) {
             if (!isMissing(*path) || *path == fallback)
@@ -112,8 +114,7 @@ QStringList PrintCommand::lines(const AnnounceTextModel& model, bool withKind)
     return lines;
 }
 
-int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& addressBook,
-                             std::FILE* err)
+int PrintCommand::readEvents(Application& application, std::FILE* err)
 {
     int status = 0;
     auto complain = [&](const QString& message) {
@@ -121,7 +122,7 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
         status = 1;
     };
 
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = application.settings();
     if (!settings.readProblem().isEmpty())
         complain(tr("the settings file '%1' %2; using the defaults")
                      .arg(settings.fileName(), settings.readProblem()));
@@ -129,7 +130,8 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
     // The same list as start-up makes (the file's birthdays, then the address book's events),
     // but the file first: its parse is freed before the address book is read, which keeps the
     // peak memory down. Nothing is changed, so the address book is read only for its dates.
-    const QString path = currentListFile([&](const QString& message) {
+    QMEvents& store = application.events();
+    const QString path = currentListFile(settings, [&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
     });
     bool opened = false;
@@ -145,30 +147,26 @@ int PrintCommand::readEvents(QMEvents& store, AddressBookSnapshotSource& address
     if (withAddressBook) {
         if (!opened) // a successful read has added them already
             store.addBirthdaysFromAddressBookSilent();
-        for (const QString& problem : addressBook.readProblems())
+        for (const QString& problem : application.addressBookSnapshot()->readProblems())
             complain(tr("cannot read the address book: %1").arg(problem));
     }
     return status;
 }
 
-std::shared_ptr<AddressBookSnapshotSource> PrintCommand::addressBookSnapshot(const QString& indexPath)
-{
-    SettingsStore& settings = SettingsStore::standard();
-    Application::usePlaceholderYearsSetting(settings);
-    AddressBookSources sources = Application::standardAddressBookSources(
-        std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath()));
-    Application::useDiscoveredAddressBooks(settings, sources);
-    return std::make_shared<AddressBookSnapshotSource>(
-        std::move(sources), settings.stringArrayForKey(Keys::AddressBookLocations), indexPath);
-}
-
 int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
 {
-    const auto addressBook =
-        addressBookSnapshot(options.useIndex ? CardIndex::standardPath() : QString());
-    QMEvents store(false, addressBook);
-    const int status = readEvents(store, *addressBook, err);
-    const SettingsStore& settings = SettingsStore::standard();
+    Application application(
+        Application::headlessParts(options.useIndex ? CardIndex::standardPath() : QString()));
+    Defaults::registerDefaults(application.settings());
+    return run(application, options, out, err);
+}
+
+int PrintCommand::run(Application& application, const PrintOptions& options, std::FILE* out,
+                      std::FILE* err)
+{
+    const int status = readEvents(application, err);
+    const SettingsStore& settings = application.settings();
+    const QMEvents& store = application.events();
 
     AnnounceTextModel model;
     model.makeColumns(AnnounceSelection::birthdaysToAnnounce(

@@ -12,9 +12,8 @@
 #include <memory>
 #include <optional>
 
-class AddressBookSnapshotSource;
 class AnnounceTextModel;
-class QMEvents;
+class Application;
 
 struct PrintOptions
 {
@@ -27,17 +26,17 @@ struct PrintOptions
 class PrintCommand
 {
 public:
-    // 0 when every source could be read, 1 otherwise.
+    // 0 when every source could be read, 1 otherwise. The first builds the headless parts
+    // itself (Application::headlessParts), with the card index unless options say otherwise;
+    // the second runs on the parts of an application made with headless parts.
     static int run(const PrintOptions& options, std::FILE* out, std::FILE* err);
+    static int run(Application& application, const PrintOptions& options, std::FILE* out,
+                   std::FILE* err);
 
-    // One reading of the address book of the settings, for a store that only shows its dates.
-    static std::shared_ptr<AddressBookSnapshotSource>
-    addressBookSnapshot(const QString& indexPath = {});
-    // Fills a store made on the source with the list file's birthdays and the address book's
+    // Fills the application's store with the list file's birthdays and the address book's
     // dates, as start-up finds them, saying each source that cannot be read on `err`: 0 when
     // every one could be read, 1 otherwise. For every headless mode that shows the events.
-    static int readEvents(QMEvents& store, AddressBookSnapshotSource& addressBook,
-                          std::FILE* err);
+    static int readEvents(Application& application, std::FILE* err);
 
     // The lines of a model, as run() prints them (without colours).
     static QStringList lines(const AnnounceTextModel& model, bool withKind);

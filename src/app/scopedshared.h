@@ -2,7 +2,7 @@
 
 // Makes an instance the shared one of its class for as long as this object lives, then puts
 // the previous one back and destroys the instance. Works with every installer of the form
-// `Previous install(Previous)`, e.g. Dialogs::installShared or QMEvents::installShared, so that
+// `Previous install(Previous)`, e.g. SettingsStore::installStandard, so that
 // the application and tests tear down in the reverse order of building up.
 
 #include <utility>

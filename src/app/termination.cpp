@@ -34,7 +34,7 @@ bool MainController::applicationShouldTerminate()
     // An edit still open in the list window belongs to the list that is about to be saved.
     m_windows->endEditing();
     QMEvents& store = m_application.events();
-    Dialogs& dialogs = Dialogs::shared();
+    Dialogs& dialogs = m_application.dialogs();
     if (birthdayFilePathFromBookmarkDataInDefaults()) {
         if (store.saveToDefaultLocation(this, false) != 1) {
             enum
@@ -99,12 +99,12 @@ bool MainController::saveToNewLocationLoop()
 
 void MainController::reportSaveFailure()
 {
-    Dialogs::shared().beep();
+    m_application.dialogs().beep();
     Dialogs::Alert alert;
     alert.style = Dialogs::AlertStyle::Critical;
     alert.title = tr("File could not be saved");
     alert.message = tr("An unknown error occured. The birthday list could not be saved.");
-    Dialogs::shared().runAlert(alert);
+    m_application.dialogs().runAlert(alert);
 }
 
 void MainController::terminateWithoutAsking()

@@ -19,15 +19,15 @@ constexpr qint64 LargeFileBytes = 256 * 1024;
 void MainController::menuExport(Exporter& exporter)
 {
     m_windows->endEditing();
-    ImportExportCommands::menuExport(m_application.events(), exporter, Dialogs::shared());
+    ImportExportCommands::menuExport(m_application.events(), exporter, m_application.dialogs());
 }
 
 void MainController::menuImport()
 {
     m_windows->endEditing();
     const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(ImportExportCommands::importPanelTitle(), QString(),
-                                       ImportExportCommands::importNameFilters());
+        m_application.dialogs().runOpenPanel(ImportExportCommands::importPanelTitle(), QString(),
+                                             ImportExportCommands::importNameFilters());
     if (chosen.accepted && !chosen.path.isEmpty())
         importFileAtPath(chosen.path);
 }
@@ -55,6 +55,7 @@ void MainController::importFileAtPath(const QString& path)
         showAllBirthdays();
         m_windows->selectBirthdays(imported);
     };
-    ImportExportCommands::importFileAtPath(path, m_application.events(), hooks);
+    ImportExportCommands::importFileAtPath(path, m_application.events(), m_application.dialogs(),
+                                           hooks);
     validateMenuItems();
 }

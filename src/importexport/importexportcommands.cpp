@@ -82,18 +82,19 @@ ImportExportCommands::menuExport(const QMEvents& store, Exporter& exporter, Dial
     return Outcome::Failed;
 }
 
-ImportExportCommands::Outcome ImportExportCommands::menuImport(QMEvents& store,
+ImportExportCommands::Outcome ImportExportCommands::menuImport(QMEvents& store, Dialogs& dialogs,
                                                                const ImportHooks& hooks)
 {
     const Dialogs::PanelResult chosen =
-        Dialogs::shared().runOpenPanel(importPanelTitle(), QString(), importNameFilters());
+        dialogs.runOpenPanel(importPanelTitle(), QString(), importNameFilters());
     if (!chosen.accepted || chosen.path.isEmpty())
         return Outcome::Cancelled;
-    return importFileAtPath(chosen.path, store, hooks);
+    return importFileAtPath(chosen.path, store, dialogs, hooks);
 }
 
 ImportExportCommands::Outcome ImportExportCommands::importFileAtPath(const QString& path,
                                                                      QMEvents& store,
+                                                                     Dialogs& dialogs,
                                                                      const ImportHooks& hooks)
 {
     const QMImporter importer = QMImporter::fromFile(path, hooks.locale, hooks.progress);
@@ -104,7 +105,7 @@ ImportExportCommands::Outcome ImportExportCommands::importFileAtPath(const QStri
         return Outcome::Cancelled;
     }
     if (!importer.error().isNull()) {
-        Dialogs::shared().runAlert(readFailedAlert(importer.error()));
+        dialogs.runAlert(readFailedAlert(importer.error()));
         return Outcome::Failed;
     }
     const QMEventList& imported = importer.importedBirthdays();
@@ -115,7 +116,6 @@ ImportExportCommands::Outcome ImportExportCommands::importFileAtPath(const QStri
         if (hooks.showImported)
             hooks.showImported(imported);
     }
-    Dialogs::shared().runAlert(
-        importResultAlert(imported.size(), importer.uninterpretedLineCount()));
+    dialogs.runAlert(importResultAlert(imported.size(), importer.uninterpretedLineCount()));
     return Outcome::Done;
 }

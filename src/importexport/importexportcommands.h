@@ -53,11 +53,11 @@ public:
     // the store in the exporter's form, and the exporter's alert if writing fails.
     static Outcome menuExport(const QMEvents& store, Exporter& exporter, Dialogs& dialogs);
     // Open panel for text files, then importFileAtPath() with the chosen file.
-    static Outcome menuImport(QMEvents& store, const ImportHooks& hooks = {});
+    static Outcome menuImport(QMEvents& store, Dialogs& dialogs, const ImportHooks& hooks = {});
     // Reads the file and adds its birthdays to the store in one change; then the result alert
     // with the counts (also when none was imported). A file that cannot be read gets its
     // error's alert and changes nothing.
-    static Outcome importFileAtPath(const QString& path, QMEvents& store,
+    static Outcome importFileAtPath(const QString& path, QMEvents& store, Dialogs& dialogs,
                                     const ImportHooks& hooks = {});
 
     // "Import Birthdays", the title of the panel that picks the file.

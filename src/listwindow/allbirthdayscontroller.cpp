@@ -51,7 +51,7 @@ AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* pare
     buildWindow();
     buildActions();
 
-    NotificationCenter& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = m_store.notifications();
     connect(&center, &NotificationCenter::birthdayFileChanged, this,
             &AllBirthdaysController::birthdayFileChanged);
     connect(&center, &NotificationCenter::birthdayChangedNotification, this,
@@ -82,7 +82,7 @@ AllBirthdaysController::~AllBirthdaysController()
 
 void AllBirthdaysController::buildWindow()
 {
-    m_window = new ResponderChangeWindow(FrameName);
+    m_window = new ResponderChangeWindow(FrameName, m_store.settings(), m_store.notifications());
     m_window->setObjectName(QStringLiteral("AllBirthdays"));
     m_window->setShouldClose([this] { return windowShouldClose(); });
     connect(m_window, &ResponderChangeWindow::willClose, this,
@@ -252,7 +252,7 @@ void AllBirthdaysController::showWindow()
 
 void AllBirthdaysController::beep() const
 {
-    Dialogs::shared().beep();
+    m_dialogs.beep();
 }
 
 // ----- list access and selection -----

@@ -123,7 +123,7 @@ bool AllBirthdaysController::setObjectValue(int row, int column, const QVariant&
     default:
         return false;
     }
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this);
+    m_store.notifications().post(Notifications::BirthdayChanged, this);
     m_model->refreshRow(row);
     updateStatsForChange(ageBefore, countedAge(*event, today), today);
     const qint64 key = sortKey();

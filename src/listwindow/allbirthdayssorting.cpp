@@ -7,6 +7,7 @@
 #include "listwindow/responderchangewindow.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
+#include "store/qmevents.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,22 +15,22 @@
 
 qint64 AllBirthdaysController::sortKey() const
 {
-    return SettingsStore::standard().integerForKey(Keys::SortKey);
+    return m_store.settings().integerForKey(Keys::SortKey);
 }
 
 void AllBirthdaysController::setSortKey(qint64 key)
 {
-    SettingsStore::standard().setInteger(key, Keys::SortKey);
+    m_store.settings().setInteger(key, Keys::SortKey);
 }
 
 qint64 AllBirthdaysController::sortOrder() const
 {
-    return SettingsStore::standard().integerForKey(Keys::SortOrder);
+    return m_store.settings().integerForKey(Keys::SortOrder);
 }
 
 void AllBirthdaysController::setSortOrder(qint64 order)
 {
-    SettingsStore::standard().setInteger(order, Keys::SortOrder);
+    m_store.settings().setInteger(order, Keys::SortOrder);
 }
 
 void AllBirthdaysController::didClickTableColumn(int column)

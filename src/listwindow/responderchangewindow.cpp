@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 
-ResponderChangeWindow::ResponderChangeWindow(const QString& frameName, QWidget* parent)
-    : QMainWindow(parent), m_frameName(frameName)
+ResponderChangeWindow::ResponderChangeWindow(const QString& frameName, SettingsStore& settings,
+                                             NotificationCenter& notifications, QWidget* parent)
+    : QMainWindow(parent), m_frameName(frameName), m_settings(settings),
+      m_notifications(notifications)
 {
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -22,13 +24,12 @@ ResponderChangeWindow::~ResponderChangeWindow()
 void ResponderChangeWindow::focusChanged(QWidget* now)
 {
     if (now && (now == this || isAncestorOf(now)))
-        NotificationCenter::defaultCenter().post(Notifications::ResponderDidBecomeFirstResponder,
-                                                 now);
+        m_notifications.post(Notifications::ResponderDidBecomeFirstResponder, now);
 }
 
 void ResponderChangeWindow::restoreFrame()
 {
-    const QByteArray frame = SettingsStore::standard().dataForKey(m_frameName);
+    const QByteArray frame = m_settings.dataForKey(m_frameName);
     m_restoring = true;
     if (frame.isEmpty() || !restoreGeometry(frame))
         resize(760, 480);
@@ -38,7 +39,7 @@ void ResponderChangeWindow::restoreFrame()
 void ResponderChangeWindow::saveFrame() const
 {
     if (!m_restoring)
-        SettingsStore::standard().setObject(saveGeometry(), m_frameName);
+        m_settings.setObject(saveGeometry(), m_frameName);
 }
 
 void ResponderChangeWindow::closeEvent(QCloseEvent* event)

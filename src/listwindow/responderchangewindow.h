@@ -7,12 +7,17 @@
 #include <QMainWindow>
 #include <functional>
 
+class NotificationCenter;
+class SettingsStore;
+
 class ResponderChangeWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit ResponderChangeWindow(const QString& frameName, QWidget* parent = nullptr);
+    // The frame is kept in `settings`, the focus changes posted to `notifications`.
+    ResponderChangeWindow(const QString& frameName, SettingsStore& settings,
+                          NotificationCenter& notifications, QWidget* parent = nullptr);
     ~ResponderChangeWindow() override;
 
     // Asked before the window closes; false keeps it open.
@@ -39,6 +44,8 @@ private:
 
     QMetaObject::Connection m_focusConnection;
     QString m_frameName;
+    SettingsStore& m_settings;
+    NotificationCenter& m_notifications;
     std::function<bool()> m_shouldClose;
     bool m_restoring = false;
 };

@@ -2,29 +2,6 @@
 
 #include "platform/logging.h"
 
-namespace {
-std::unique_ptr<Dialogs>& sharedSlot()
-{
-    static std::unique_ptr<Dialogs> dialogs;
-    return dialogs;
-}
-} // namespace
-
-Dialogs& Dialogs::shared()
-{
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<HeadlessDialogs>();
-    return *slot;
-}
-
-std::unique_ptr<Dialogs> Dialogs::installShared(std::unique_ptr<Dialogs> dialogs)
-{
-    auto previous = std::move(sharedSlot());
-    sharedSlot() = std::move(dialogs);
-    return previous;
-}
-
 int HeadlessDialogs::runAlert(const Alert& alert)
 {
     int answer = alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The modal panels and alerts that logic code needs, behind one small interface, so that the
-// logic runs and is tested without a display. The application installs the desktop
-// implementation; until then the shared one is HeadlessDialogs, which declines everything.
+// logic runs and is tested without a display. The desktop program hands the real ones
+// (WidgetDialogs) to the composition root, which hands them to the parts that ask.
 
 #include <QList>
 #include <QString>
@@ -60,10 +60,6 @@ public:
     virtual PanelResult runOpenPanel(const QString& title, const QString& directory,
                                      const QStringList& nameFilters) = 0;
     virtual void beep() = 0;
-
-    static Dialogs& shared();
-    // Replaces the shared implementation; returns the previous one.
-    static std::unique_ptr<Dialogs> installShared(std::unique_ptr<Dialogs> dialogs);
 };
 
 // Without a display nobody can answer: panels are cancelled, alerts get their Cancel button

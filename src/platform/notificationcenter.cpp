@@ -2,30 +2,6 @@
 
 #include <QHash>
 
-namespace {
-std::unique_ptr<NotificationCenter>& defaultSlot()
-{
-    static std::unique_ptr<NotificationCenter> center;
-    return center;
-}
-} // namespace
-
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    auto& slot = defaultSlot();
-    if (!slot)
-        slot = std::make_unique<NotificationCenter>();
-    return *slot;
-}
-
-std::unique_ptr<NotificationCenter>
-NotificationCenter::installDefault(std::unique_ptr<NotificationCenter> center)
-{
-    auto previous = std::move(defaultSlot());
-    defaultSlot() = std::move(center);
-    return previous;
-}
-
 void NotificationCenter::post(const QString& name, QObject* sender, const QVariantMap& userInfo)
 {
     using Signal = void (NotificationCenter::*)(const Notification&);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The hub through which the parts of the application tell each other about changes.
+// The hub through which the parts of the application tell each other about changes; the
+// composition root makes one and hands it to every part.
 // Delivery is synchronous on the posting thread: every observer has run when post() returns.
 // Each known name has a signal of its own; observers connect to the one they care about.
 
@@ -38,12 +39,6 @@ class NotificationCenter : public QObject
     Q_OBJECT
 
 public:
-    static NotificationCenter& defaultCenter();
-    // Replaces the hub that defaultCenter() hands out (an application of its own, tests);
-    // returns the previous one. Observers stay connected to the hub they connected to.
-    static std::unique_ptr<NotificationCenter>
-    installDefault(std::unique_ptr<NotificationCenter> center);
-
     void post(const QString& name, QObject* sender, const QVariantMap& userInfo = {});
 
 Q_SIGNALS:

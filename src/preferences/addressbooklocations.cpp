@@ -40,9 +40,10 @@ QString startDirectory(const QStringList& locations)
 
 } // namespace
 
-AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* parent)
-    : QWidget(parent), m_addressBook(addressBook), m_list(new QListWidget(this)),
-      m_addFolder(new QPushButton(tr("Add Folder…"), this)),
+AddressBookLocations::AddressBookLocations(AddressBook& addressBook, SettingsStore& settings,
+                                           QWidget* parent)
+    : QWidget(parent), m_addressBook(addressBook), m_settings(settings),
+      m_list(new QListWidget(this)), m_addFolder(new QPushButton(tr("Add Folder…"), this)),
       m_addFile(new QPushButton(tr("Add File…"), this)),
       m_remove(new QPushButton(tr("Remove"), this))
 {
@@ -53,16 +54,15 @@ AddressBookLocations::AddressBookLocations(AddressBook& addressBook, QWidget* pa
     m_addFile->setAccessibleName(tr("Add address book file"));
     m_remove->setAccessibleName(tr("Remove address book location"));
 
-    m_chooseFolder = [](QWidget* parent) {
+    m_chooseFolder = [this](QWidget* parent) {
         return QFileDialog::getExistingDirectory(
             parent, tr("Add Address Book Folder"),
-            startDirectory(
-                SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations)));
+            startDirectory(m_settings.stringArrayForKey(Keys::AddressBookLocations)));
     };
-    m_chooseFile = [](QWidget* parent) {
+    m_chooseFile = [this](QWidget* parent) {
         return QFileDialog::getOpenFileName(
             parent, tr("Add Address Book File"),
-            startDirectory(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations)),
+            startDirectory(m_settings.stringArrayForKey(Keys::AddressBookLocations)),
             tr("vCard files (*.vcf *.vcard)"));
     };
     connect(m_addFolder, &QPushButton::clicked, this,
@@ -104,8 +104,7 @@ QStringList AddressBookLocations::problemsForLocation(const QString& location,
 void AddressBookLocations::fill()
 {
     const QStringList problems = m_addressBook.readProblems();
-    const QStringList locations =
-        SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    const QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     QStringList selected;
     for (const QListWidgetItem* item : m_list->selectedItems())
         selected.append(item->data(Qt::UserRole).toString());
@@ -140,7 +139,7 @@ void AddressBookLocations::setDiscovery(std::function<DiscoveryResult()> discove
 
 void AddressBookLocations::store(const QStringList& locations)
 {
-    SettingsStore::standard().setObject(locations, Keys::AddressBookLocations);
+    m_settings.setObject(locations, Keys::AddressBookLocations);
     fill();
 }
 
@@ -152,7 +151,7 @@ void AddressBookLocations::addLocation(const QString& path)
     const LocationKind kind = Locations::kindOf(path);
     const bool isPath = kind == LocationKind::VCardFolder || kind == LocationKind::VCardFile;
     const QString clean = isPath ? QDir::cleanPath(path) : path;
-    QStringList locations = SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     if (locations.contains(clean))
         return;
     locations.append(clean);
@@ -161,7 +160,7 @@ void AddressBookLocations::addLocation(const QString& path)
 
 void AddressBookLocations::removeSelected()
 {
-    QStringList locations = SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations);
+    QStringList locations = m_settings.stringArrayForKey(Keys::AddressBookLocations);
     const QList<QListWidgetItem*> items = m_list->selectedItems();
     if (items.isEmpty())
         return;

@@ -14,6 +14,7 @@
 class AddressBook;
 class DiscoveredAddressBooks;
 struct DiscoveryResult;
+class SettingsStore;
 class QListWidget;
 class QPushButton;
 
@@ -25,8 +26,9 @@ public:
     // Asks for a folder or a file to add; an empty text when the user cancelled.
     using Chooser = std::function<QString(QWidget* parent)>;
 
-    // The book is the one whose problems the list marks.
-    explicit AddressBookLocations(AddressBook& addressBook, QWidget* parent = nullptr);
+    // The book is the one whose problems the list marks; the locations are the settings'.
+    AddressBookLocations(AddressBook& addressBook, SettingsStore& settings,
+                         QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_list; }
     QPushButton* addFolderButton() const { return m_addFolder; }
@@ -56,6 +58,7 @@ private:
     void updateButtons();
 
     AddressBook& m_addressBook;
+    SettingsStore& m_settings;
     QListWidget* m_list;
     QPushButton* m_addFolder;
     QPushButton* m_addFile;

@@ -19,27 +19,29 @@ namespace {
 constexpr int Margin = 8;
 constexpr int ColumnGap = 12;
 
-QColor backgroundColor()
+QColor backgroundColor(SettingsStore& settings)
 {
     QColor fallback(Qt::white);
     fallback.setAlphaF(0.7f);
-    const auto stored = Archiving::colorForKey(Keys::StyleBackgroundColor);
+    const auto stored = Archiving::colorForKey(Keys::StyleBackgroundColor, settings);
     return stored ? toQColor(*stored) : fallback;
 }
 
 } // namespace
 
-AnnouncePreview::AnnouncePreview(QWidget* parent) : QWidget(parent)
+AnnouncePreview::AnnouncePreview(SettingsStore& settings, NotificationCenter& notifications,
+                                 QWidget* parent)
+    : QWidget(parent), m_settings(settings)
 {
     setAccessibleName(tr("Preview of an announcement row"));
-    NotificationCenter& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = notifications;
     connect(&center, &NotificationCenter::prefsChangedNotification, this,
             &AnnouncePreview::refresh);
     connect(&center, &NotificationCenter::windowAlphaNotification, this, &AnnouncePreview::refresh);
     refresh();
 }
 
-QList<AnnouncePreview::Cell> AnnouncePreview::sampleCells()
+QList<AnnouncePreview::Cell> AnnouncePreview::sampleCells() const
 {
     const auto sample = Birthday::birthdayWithName(QStringLiteral("Ann Lee"),
                                                    DateComponents(1990, 5, 9), true, false);
@@ -48,7 +50,7 @@ QList<AnnouncePreview::Cell> AnnouncePreview::sampleCells()
     const TextBlockManager& blocks = TextBlockManager::sharedTextBlockManager();
     const QLocale locale;
     QList<Cell> cells;
-    for (const QString& t : SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns)) {
+    for (const QString& t : m_settings.stringArrayForKey(Keys::AnnounceColumns)) {
         if (blocks.classForProcessString(t) == ValueClass::Image) {
             // The sample has no picture of its own; the generic one shows where it would go.
             cells.append(personImage16pt());
@@ -88,7 +90,7 @@ QSize AnnouncePreview::sizeHint() const
                       : int(std::get<QImage>(c).deviceIndependentSize().width())) +
                  ColumnGap;
     const int height = std::max(metrics.height(), 16) + 2 * Margin +
-                       int(SettingsStore::standard().integerForKey(Keys::AnnounceAddToRowHeight));
+                       int(m_settings.integerForKey(Keys::AnnounceAddToRowHeight));
     return QSize(width, height);
 }
 
@@ -107,7 +109,7 @@ void AnnouncePreview::paintEvent(QPaintEvent*)
         for (int x = 0; x < width(); x += square)
             p.fillRect(x, y, square, square,
                        (x / square + y / square) % 2 ? QColor(0xd8, 0xd8, 0xd8) : Qt::white);
-    p.fillRect(rect(), backgroundColor());
+    p.fillRect(rect(), backgroundColor(m_settings));
 
     const QFont font = FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard));
     p.setFont(font);

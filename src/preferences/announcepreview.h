@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <variant>
 
+class NotificationCenter;
+class SettingsStore;
+
 class AnnouncePreview : public QWidget
 {
     Q_OBJECT
@@ -17,10 +20,12 @@ public:
     // A cell: its text, or a picture.
     using Cell = std::variant<QString, QImage>;
 
-    explicit AnnouncePreview(QWidget* parent = nullptr);
+    // Follows the settings' changes announced on `notifications`.
+    AnnouncePreview(SettingsStore& settings, NotificationCenter& notifications,
+                    QWidget* parent = nullptr);
 
     // The cells of the sample row, from the settings as they are now.
-    static QList<Cell> sampleCells();
+    QList<Cell> sampleCells() const;
     // The texts of the sample row (a picture as "[picture]"), for reading it out.
     QStringList cellTexts() const;
 
@@ -33,5 +38,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SettingsStore& m_settings;
     QList<Cell> m_cells;
 };

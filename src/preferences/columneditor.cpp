@@ -61,8 +61,9 @@ int ColumnEditor::fittedTextColumnWidth(int contentWidth)
     return std::max(MinimumTextWidth, contentWidth + TextPadding);
 }
 
-ColumnEditor::ColumnEditor(QWidget* parent)
-    : QWidget(parent), m_model(new AnnounceColumnsModel(this)), m_table(new QTableView(this)),
+ColumnEditor::ColumnEditor(SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_dialogs(dialogs),
+      m_model(new AnnounceColumnsModel(this)), m_table(new QTableView(this)),
       m_add(new QPushButton(tr("Add"), this)), m_addImage(new QPushButton(tr("Add Image"), this)),
       m_remove(new QPushButton(tr("Remove"), this)),
       m_textBlock(new QPushButton(tr("Insert Text Block"), this)), m_textBlockMenu(new QMenu(this))
@@ -158,7 +159,7 @@ QStringList ColumnEditor::columnIdentifiers() const
 
 void ColumnEditor::setNumberOfColumns()
 {
-    m_model->setTemplates(SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns));
+    m_model->setTemplates(m_settings.stringArrayForKey(Keys::AnnounceColumns));
     if (m_model->columnCount() > 0)
         m_table->setCurrentIndex(m_model->index(0, 0));
     m_table->clearSelection();
@@ -187,7 +188,7 @@ void ColumnEditor::updateAnnounceColumnWidths()
 
 void ColumnEditor::store(const QStringList& templates)
 {
-    SettingsStore::standard().setObject(templates, Keys::AnnounceColumns);
+    m_settings.setObject(templates, Keys::AnnounceColumns);
 }
 
 void ColumnEditor::addAnnounceColumn()
@@ -253,7 +254,7 @@ void ColumnEditor::removeAnnounceColumns()
         alert.style = Dialogs::AlertStyle::Warning;
         alert.title = tr("Cannot delete all columns");
         alert.message = tr("At least one column must remain.");
-        Dialogs::shared().runAlert(alert);
+        m_dialogs.runAlert(alert);
         return;
     }
     // What remains, in the order the table shows it.

@@ -16,6 +16,9 @@ class QPushButton;
 class QTableView;
 class TextBlock;
 
+class Dialogs;
+class SettingsStore;
+
 class ColumnEditor : public QWidget
 {
     Q_OBJECT
@@ -28,7 +31,8 @@ public:
     // The width of a text column whose content needs contentWidth.
     static int fittedTextColumnWidth(int contentWidth);
 
-    explicit ColumnEditor(QWidget* parent = nullptr);
+    // The columns are the settings' "AnnounceColumns"; `dialogs` says what cannot be done.
+    ColumnEditor(SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
     ~ColumnEditor() override;
 
     QTableView* table() const { return m_table; }
@@ -59,6 +63,9 @@ Q_SIGNALS:
     void columnsChanged();
 
 private:
+    SettingsStore& m_settings;
+    Dialogs& m_dialogs;
+
     void store(const QStringList& templates);
     void takeOrderFromHeader();
     void restoreHeaderOrder();

@@ -89,18 +89,12 @@ bool isOn(const QCheckBox* box)
     return box->checkState() == Qt::Checked;
 }
 
-SettingsStore& settings()
-{
-    return SettingsStore::standard();
-}
-
 } // namespace
 
 const QString PreferencesController::FrameKey = QStringLiteral("Preferences");
 
-PreferencesController::PreferencesController(Updater& updater, AddressBook& addressBook,
-                                             QObject* parent)
-    : QObject(parent), m_updater(&updater), m_addressBook(addressBook),
+PreferencesController::PreferencesController(const PreferencesParts& parts, QObject* parent)
+    : QObject(parent), m_updater(&parts.updater), m_parts(parts), m_settings(parts.settings),
       m_autostart(std::make_unique<Autostart>())
 {
 }
@@ -162,7 +156,7 @@ void PreferencesController::awakeFromNib()
     m_window->setWindowTitle(tr("Preferences"));
     m_window->setObjectName(QStringLiteral("Preferences"));
     m_window->setAccessibleName(tr("Preferences"));
-    m_ui = buildPreferencesWindow(m_window.get(), m_addressBook);
+    m_ui = buildPreferencesWindow(m_window.get(), m_parts);
     // Nothing here is the dialog's answer: Return in a field must not press a button.
     for (QPushButton* button : m_window->findChildren<QPushButton*>())
         button->setAutoDefault(false);
@@ -171,7 +165,7 @@ void PreferencesController::awakeFromNib()
     m_window->installEventFilter(this);
     auto* close = new QShortcut(QKeySequence::Close, m_window.get());
     connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
-    const QByteArray frame = settings().dataForKey(FrameKey);
+    const QByteArray frame = m_settings.dataForKey(FrameKey);
     const QScreen* screen = m_window->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
     if (frame.isEmpty() || !m_window->restoreGeometry(frame))
@@ -191,27 +185,28 @@ void PreferencesController::awakeFromNib()
 void PreferencesController::fillInDefaults()
 {
     m_filling = true;
-    m_ui.announceDays->setValue(int(settings().integerForKey(Keys::AnnounceDays)));
+    m_ui.announceDays->setValue(int(m_settings.integerForKey(Keys::AnnounceDays)));
     m_ui.announceAddToRowHeight->setValue(
-        int(settings().integerForKey(Keys::AnnounceAddToRowHeight)));
+        int(m_settings.integerForKey(Keys::AnnounceAddToRowHeight)));
 
-    const qint64 corner = settings().integerForKey(Keys::AnnounceCorner);
+    const qint64 corner = m_settings.integerForKey(Keys::AnnounceCorner);
     m_ui.corner->button(0)->setChecked(false);
     m_ui.corner->button(corner >= 0 && corner <= 2 ? int(corner) : 3)->setChecked(true);
 
     for (const CheckBoxSetting& s : checkBoxSettings)
-        (m_ui.*s.box)->setChecked(settings().boolForKey(*s.key));
+        (m_ui.*s.box)->setChecked(m_settings.boolForKey(*s.key));
     m_ui.automaticallyCheckForUpdate->setChecked(m_updater->automaticallyChecksForUpdates());
     if (QAbstractButton* layer =
-            m_ui.layering->button(int(settings().integerForKey(Keys::AnnounceLayering))))
+            m_ui.layering->button(int(m_settings.integerForKey(Keys::AnnounceLayering))))
         layer->setChecked(true);
     for (const ColorWellSetting& s : colorWellSettings)
-        (m_ui.*s.well)->setColor(toQColor(Archiving::colorForKey(*s.key).value_or(RgbaColor{})));
+        (m_ui.*s.well)
+            ->setColor(toQColor(Archiving::colorForKey(*s.key, m_settings).value_or(RgbaColor{})));
     setFontFields();
 
     fillScreens();
-    m_ui.addressBookEditor->setText(settings().stringForKey(Keys::AddressBookEditor));
-    m_ui.calendarFeedPath->setText(settings().stringForKey(Keys::CalendarFeedPath));
+    m_ui.addressBookEditor->setText(m_settings.stringForKey(Keys::AddressBookEditor));
+    m_ui.calendarFeedPath->setText(m_settings.stringForKey(Keys::CalendarFeedPath));
     m_ui.startAtLogin->setChecked(m_autostart->isEnabled());
     m_filling = false;
 }
@@ -225,14 +220,14 @@ void PreferencesController::setFontFields()
         {m_ui.styleLockedFont, &Keys::StyleLockedFont},
     };
     for (const auto& [field, key] : fields) {
-        const std::optional<FontDescription> font = Archiving::fontForKey(*key);
+        const std::optional<FontDescription> font = Archiving::fontForKey(*key, m_settings);
         field->setText(font ? FontFields::fieldText(*font) : QString());
     }
 }
 
 void PreferencesController::notify()
 {
-    NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, this);
+    m_parts.notifications.post(Notifications::PrefsChanged, this);
 }
 
 void PreferencesController::connectControls()
@@ -276,7 +271,7 @@ void PreferencesController::connectControls()
     // Taken when the field is left: a path half typed is no file to write.
     connect(m_ui.calendarFeedPath, &QLineEdit::editingFinished, this, [this] {
         if (!m_filling)
-            settings().setObject(m_ui.calendarFeedPath->text().trimmed(), Keys::CalendarFeedPath);
+            m_settings.setObject(m_ui.calendarFeedPath->text().trimmed(), Keys::CalendarFeedPath);
     });
     connect(m_ui.columns, &ColumnEditor::columnsChanged, this, &PreferencesController::notify);
     // The list of screens follows the screens that come and go.
@@ -298,12 +293,12 @@ void PreferencesController::announceDaysAction(QObject* sender)
     if (m_filling)
         return;
     if (!m_window || sender != m_ui.announceDays) {
-        Dialogs::shared().beep();
+        m_parts.dialogs.beep();
         qCWarning(lcPreferences).noquote()
             << "Function: setAnnounceDays called from unknown sender!";
         return;
     }
-    settings().setInteger(m_ui.announceDays->value(), Keys::AnnounceDays);
+    m_settings.setInteger(m_ui.announceDays->value(), Keys::AnnounceDays);
     notify();
 }
 
@@ -311,7 +306,7 @@ void PreferencesController::cornerAction()
 {
     if (m_filling)
         return;
-    settings().setInteger(std::max(m_ui.corner->checkedId(), 0), Keys::AnnounceCorner);
+    m_settings.setInteger(std::max(m_ui.corner->checkedId(), 0), Keys::AnnounceCorner);
     Q_EMIT cornerChanged();
 }
 
@@ -323,7 +318,7 @@ void PreferencesController::checkBoxAction(QObject* sender)
         QCheckBox* box = m_ui.*s.box;
         if (box != sender)
             continue;
-        settings().setBool(isOn(box), *s.key);
+        m_settings.setBool(isOn(box), *s.key);
         if (s.then == Then::Notify)
             notify();
         else if (s.then == Then::DockBlink)
@@ -336,7 +331,7 @@ void PreferencesController::changeAnnounceWindowLayeringAction()
 {
     if (m_filling)
         return;
-    settings().setInteger(std::max(m_ui.layering->checkedId(), 0), Keys::AnnounceLayering);
+    m_settings.setInteger(std::max(m_ui.layering->checkedId(), 0), Keys::AnnounceLayering);
     notify();
 }
 
@@ -344,7 +339,7 @@ void PreferencesController::announceAddToRowHeightAction()
 {
     if (m_filling)
         return;
-    settings().setInteger(m_ui.announceAddToRowHeight->value(), Keys::AnnounceAddToRowHeight);
+    m_settings.setInteger(m_ui.announceAddToRowHeight->value(), Keys::AnnounceAddToRowHeight);
     notify();
 }
 
@@ -356,7 +351,7 @@ void PreferencesController::styleColorChangedAction(QObject* sender)
         QMColorWell* well = m_ui.*s.well;
         if (well != sender)
             continue;
-        Archiving::archiveObject(fromQColor(well->color()), *s.key);
+        Archiving::archiveObject(fromQColor(well->color()), *s.key, m_settings);
         notify();
         return;
     }
@@ -367,8 +362,8 @@ void PreferencesController::backgroundColorChangedAction(QObject* sender)
     auto* well = qobject_cast<QMColorWell*>(sender);
     if (m_filling || !well)
         return;
-    Archiving::archiveObject(fromQColor(well->color()), Keys::StyleBackgroundColor);
-    NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, this);
+    Archiving::archiveObject(fromQColor(well->color()), Keys::StyleBackgroundColor, m_settings);
+    m_parts.notifications.post(Notifications::WindowAlpha, this);
 }
 
 void PreferencesController::fontChangeAction(QObject* sender)
@@ -393,8 +388,8 @@ void PreferencesController::fontChangeAction(QObject* sender)
     }
     {
         const QSignalBlocker blocker(m_fontPanel);
-        m_fontPanel->setCurrentFont(
-            FontFields::panelFont(Archiving::fontForKey(*m_fontKey).value_or(FontDescription())));
+        m_fontPanel->setCurrentFont(FontFields::panelFont(
+            Archiving::fontForKey(*m_fontKey, m_settings).value_or(FontDescription())));
     }
     m_fontPanel->show();
     m_fontPanel->raise();
@@ -404,7 +399,7 @@ void PreferencesController::changeFont(const QFont& font)
 {
     if (!m_fontKey || !m_window || !m_window->isVisible())
         return;
-    Archiving::archiveObject(FontFields::descriptionFromFont(font), *m_fontKey);
+    Archiving::archiveObject(FontFields::descriptionFromFont(font), *m_fontKey, m_settings);
     setFontFields();
     notify();
 }
@@ -418,7 +413,7 @@ bool PreferencesController::eventFilter(QObject* watched, QEvent* event)
 
 void PreferencesController::windowWillClose()
 {
-    settings().setObject(m_window->saveGeometry(), FrameKey);
-    if (!settings().synchronize())
-        qCWarning(lcPreferences) << "Could not write the settings to" << settings().fileName();
+    m_settings.setObject(m_window->saveGeometry(), FrameKey);
+    if (!m_settings.synchronize())
+        qCWarning(lcPreferences) << "Could not write the settings to" << m_settings.fileName();
 }

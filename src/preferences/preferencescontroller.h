@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-class AddressBook;
 class Autostart;
 struct DiscoveryResult;
 #include <QFontDialog>
@@ -30,8 +29,7 @@ public:
     // The settings key of the window's frame.
     static const QString FrameKey;
 
-    // The address book is the one whose locations the window lists.
-    PreferencesController(Updater& updater, AddressBook& addressBook, QObject* parent = nullptr);
+    explicit PreferencesController(const PreferencesParts& parts, QObject* parent = nullptr);
     ~PreferencesController() override;
 
     Updater* updaterController() const { return m_updater; }
@@ -92,7 +90,8 @@ private:
     void windowWillClose();
 
     Updater* m_updater = nullptr;
-    AddressBook& m_addressBook;
+    PreferencesParts m_parts;
+    SettingsStore& m_settings;
     std::unique_ptr<Autostart> m_autostart;
     std::unique_ptr<QWidget> m_window;
     PreferencesUi m_ui;

@@ -15,11 +15,6 @@
 
 namespace {
 
-SettingsStore& settings()
-{
-    return SettingsStore::standard();
-}
-
 bool isOn(const QCheckBox* box)
 {
     return box->checkState() == Qt::Checked;
@@ -42,7 +37,7 @@ void PreferencesController::fillScreens()
                            .arg(screen->geometry().height()),
                        i);
     }
-    const qint64 stored = settings().integerForKey(Keys::AnnounceScreen);
+    const qint64 stored = m_settings.integerForKey(Keys::AnnounceScreen);
     if (stored >= screens.size()) {
         // A screen that is not connected now keeps its place, so the choice is not lost.
         combo->addItem(tr("Screen %1 (not connected)").arg(stored + 1), int(stored));
@@ -55,7 +50,7 @@ void PreferencesController::announceScreenAction()
 {
     if (m_filling)
         return;
-    settings().setInteger(m_ui.announceScreen->currentData().toInt(), Keys::AnnounceScreen);
+    m_settings.setInteger(m_ui.announceScreen->currentData().toInt(), Keys::AnnounceScreen);
     Q_EMIT cornerChanged();
 }
 
@@ -85,7 +80,7 @@ void PreferencesController::addressBookEditorAction()
 {
     if (m_filling)
         return;
-    settings().setObject(m_ui.addressBookEditor->text(), Keys::AddressBookEditor);
+    m_settings.setObject(m_ui.addressBookEditor->text(), Keys::AddressBookEditor);
 }
 
 void PreferencesController::showProblem(const QString& text)

@@ -63,7 +63,7 @@ QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* layout, const QList<const 
     return group;
 }
 
-QWidget* announcementPage(QWidget* window, PreferencesUi& ui)
+QWidget* announcementPage(QWidget* window, PreferencesUi& ui, const PreferencesParts& parts)
 {
     auto* box = new QWidget(window);
     auto* form = new QFormLayout;
@@ -101,13 +101,13 @@ QWidget* announcementPage(QWidget* window, PreferencesUi& ui)
                  Keys::AnnounceShowMissed);
     form->addRow(ui.announceMissed);
 
-    ui.columns = new ColumnEditor(box);
+    ui.columns = new ColumnEditor(parts.settings, parts.dialogs, box);
     form->addRow(
         new QLabel(Texts::tr("Columns (double-click a column to edit it, drag its header to "
                              "move it):"),
                    box));
     form->addRow(ui.columns);
-    ui.preview = new AnnouncePreview(box);
+    ui.preview = new AnnouncePreview(parts.settings, parts.notifications, box);
     form->addRow(Texts::tr("Preview"), ui.preview);
     box->setLayout(form);
     return box;
@@ -250,7 +250,7 @@ QGroupBox* datesGroup(QWidget* window, PreferencesUi& ui)
     return box;
 }
 
-QWidget* addressBookPage(QWidget* window, PreferencesUi& ui, AddressBook& addressBook)
+QWidget* addressBookPage(QWidget* window, PreferencesUi& ui, const PreferencesParts& parts)
 {
     auto* box = new QWidget(window);
     auto* layout = new QVBoxLayout(box);
@@ -259,7 +259,7 @@ QWidget* addressBookPage(QWidget* window, PreferencesUi& ui, AddressBook& addres
                  Keys::IgnoreAddressBook);
     layout->addWidget(ui.ignoreAddressBook);
     layout->addWidget(new QLabel(Texts::tr("vCard folders and files:"), box));
-    ui.addressBookLocations = new AddressBookLocations(addressBook, box);
+    ui.addressBookLocations = new AddressBookLocations(parts.addressBook, parts.settings, box);
     ui.addressBookLocations->setObjectName(Keys::AddressBookLocations);
     layout->addWidget(ui.addressBookLocations, 1);
     layout->addWidget(new QLabel(Texts::tr("Command to edit a person:"), box));
@@ -320,7 +320,7 @@ public:
 
 } // namespace
 
-PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
+PreferencesUi buildPreferencesWindow(QWidget* window, const PreferencesParts& parts)
 {
     PreferencesUi ui;
     ui.colorPanel = new QMColorPanel(window);
@@ -330,10 +330,10 @@ PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook)
     sections->setAccessibleName(Texts::tr("Sections"));
     sections->setDocumentMode(true);
     const std::pair<QWidget*, QString> pages[] = {
-        {announcementPage(window, ui), Texts::tr("Announcement")},
+        {announcementPage(window, ui, parts), Texts::tr("Announcement")},
         {windowPage(window, ui), Texts::tr("Window")},
         {stylePage(window, ui), Texts::tr("Style")},
-        {addressBookPage(window, ui, addressBook), Texts::tr("Address Book")},
+        {addressBookPage(window, ui, parts), Texts::tr("Address Book")},
         {generalPage(window, ui), Texts::tr("General")},
     };
     for (const auto& [page, title] : pages)

@@ -9,6 +9,10 @@
 #include <QSize>
 
 class AddressBook;
+class Dialogs;
+class NotificationCenter;
+class SettingsStore;
+class Updater;
 class AddressBookLocations;
 class AnnouncePreview;
 class ColumnEditor;
@@ -24,6 +28,18 @@ class QSlider;
 class QSpinBox;
 class QWidget;
 class QString;
+
+// What the preferences work with, handed down by the composition root: the updater whose switch
+// they show, the address book whose locations they list, the settings they write, the hub they
+// announce changes on and who tells the user. Each must outlive the window.
+struct PreferencesParts
+{
+    Updater& updater;
+    AddressBook& addressBook;
+    SettingsStore& settings;
+    NotificationCenter& notifications;
+    Dialogs& dialogs;
+};
 
 struct PreferencesUi
 {
@@ -76,7 +92,7 @@ struct PreferencesUi
 
 // Builds the controls into the window. Every control carries an accessible name and, where it
 // stands for a setting, the setting's key as its object name.
-PreferencesUi buildPreferencesWindow(QWidget* window, AddressBook& addressBook);
+PreferencesUi buildPreferencesWindow(QWidget* window, const PreferencesParts& parts);
 // The size the window opens at: what its largest section wants, within the screen's available
 // area (and no smaller than the window can be).
 QSize preferencesWindowSize(const QWidget* window, const QRect& available);

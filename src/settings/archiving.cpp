@@ -150,15 +150,25 @@ void archiveObject(const ArchivedObject& object, const QString& key, SettingsSto
 
 std::optional<FontDescription> fontForKey(const QString& key)
 {
-    const auto object = unarchivedObjectForKey(key);
+    return fontForKey(key, SettingsStore::standard());
+}
+
+std::optional<RgbaColor> colorForKey(const QString& key)
+{
+    return colorForKey(key, SettingsStore::standard());
+}
+
+std::optional<FontDescription> fontForKey(const QString& key, SettingsStore& store)
+{
+    const auto object = unarchivedObjectForKey(key, store, shippedLegacyReader());
     if (object && std::holds_alternative<FontDescription>(*object))
         return std::get<FontDescription>(*object);
     return std::nullopt;
 }
 
-std::optional<RgbaColor> colorForKey(const QString& key)
+std::optional<RgbaColor> colorForKey(const QString& key, SettingsStore& store)
 {
-    const auto object = unarchivedObjectForKey(key);
+    const auto object = unarchivedObjectForKey(key, store, shippedLegacyReader());
     if (object && std::holds_alternative<RgbaColor>(*object))
         return std::get<RgbaColor>(*object);
     return std::nullopt;

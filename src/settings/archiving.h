@@ -53,5 +53,7 @@ void archiveObject(const ArchivedObject& object, const QString& key, SettingsSto
 // Typed reads: nothing when the key holds no object of that kind.
 std::optional<FontDescription> fontForKey(const QString& key);
 std::optional<RgbaColor> colorForKey(const QString& key);
+std::optional<FontDescription> fontForKey(const QString& key, SettingsStore& store);
+std::optional<RgbaColor> colorForKey(const QString& key, SettingsStore& store);
 
 } // namespace Archiving

@@ -2,6 +2,7 @@
 
 #include "model/eventprefetch.h"
 #include "model/qmaddressbookevent.h"
+#include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/rootpart.h"
 #include "platform/settingsstore.h"
@@ -32,13 +33,14 @@ bool isMissed(const QMEvent& e, const ReferenceDay& ref, qint64 gap)
 }
 } // namespace
 
-QMEvents::QMEvents(std::shared_ptr<AddressBookEventSource> source)
-    : QMEvents(!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook), std::move(source))
+QMEvents::QMEvents(const Parts& parts)
+    : QMEvents(!parts.settings.boolForKey(Keys::IgnoreAddressBook), parts)
 {
 }
 
-QMEvents::QMEvents(bool includingSystemAddressBook, std::shared_ptr<AddressBookEventSource> source)
-    : m_addressBook(std::move(source))
+QMEvents::QMEvents(bool includingSystemAddressBook, const Parts& parts)
+    : m_settings(parts.settings), m_notifications(parts.notifications), m_dialogs(parts.dialogs),
+      m_addressBook(parts.addressBook)
 {
     if (!m_addressBook) {
         Q_ASSERT_X(false, "QMEvents", "made without an address-book source");
@@ -46,12 +48,11 @@ QMEvents::QMEvents(bool includingSystemAddressBook, std::shared_ptr<AddressBookE
                                "is left out";
         m_addressBook = std::make_shared<EmptyAddressBookEventSource>();
     }
-    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification,
-            this, &QMEvents::birthdayChanged);
+    connect(&m_notifications, &NotificationCenter::birthdayChangedNotification, this,
+            &QMEvents::birthdayChanged);
     if (includingSystemAddressBook)
         addBirthdaysFromAddressBookSilent();
-    connect(&SettingsStore::standard(), &SettingsStore::valueChanged, this,
-            &QMEvents::observeSettingChanged);
+    connect(&m_settings, &SettingsStore::valueChanged, this, &QMEvents::observeSettingChanged);
     connect(m_addressBook.get(), &AddressBookEventSource::changedExternally, this,
             [this] { addressBookChangedExternal(); });
     m_dirty = false;
@@ -64,9 +65,18 @@ QMEvents& QMEvents::sharedEvents()
     return RootPart<QMEvents>::get("QMEvents::sharedEvents");
 }
 
+Dialogs& QMEvents::dialogs() const
+{
+    if (m_dialogs)
+        return *m_dialogs;
+    qCWarning(lcStore) << "QMEvents: no dialogs were given; the question is declined";
+    static HeadlessDialogs none;
+    return none;
+}
+
 void QMEvents::postChange()
 {
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this);
+    m_notifications.post(Notifications::BirthdayChanged, this);
 }
 
 void QMEvents::addBirthday(const QMEventPtr& event, bool silent)
@@ -240,7 +250,7 @@ void QMEvents::removeAddressBookBirthdaysSilent()
 void QMEvents::reloadAddressBookEvents()
 {
     removeAddressBookBirthdaysSilent();
-    if (!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+    if (!m_settings.boolForKey(Keys::IgnoreAddressBook))
         addBirthdaysFromAddressBookSilent();
     postChange();
 }
@@ -264,7 +274,7 @@ void QMEvents::addressBookChangedExternal(const Notification& notification)
 bool QMEvents::takeChangedPeopleIn()
 {
     const std::optional<QStringList> uids = m_addressBook->lastExternalChange();
-    if (!uids || SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+    if (!uids || m_settings.boolForKey(Keys::IgnoreAddressBook))
         return false;
     const QSet<QString> touched(uids->cbegin(), uids->cend());
     QMEventList held;

@@ -15,6 +15,9 @@
 #include "store/listfilestamp.h"
 
 #include <QObject>
+
+class Dialogs;
+class SettingsStore;
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -26,13 +29,25 @@ class QMEvents : public QObject
     Q_OBJECT
 
 public:
+    // What the store works with. The settings and the hub must outlive the store.
+    struct Parts
+    {
+        SettingsStore& settings;
+        NotificationCenter& notifications;
+        // Without one, a store of list-file birthdays only.
+        std::shared_ptr<AddressBookEventSource> addressBook =
+            std::make_shared<EmptyAddressBookEventSource>();
+        // Who answers the store's questions (where to save a list without a file, the
+        // unsaved list); without them a question is declined and logged.
+        Dialogs* dialogs = nullptr;
+    };
     // Includes the address book unless "IgnoreAddressBook" is set.
-    explicit QMEvents(std::shared_ptr<AddressBookEventSource> source);
-    // Without a source, a store of list-file birthdays only.
-    explicit QMEvents(bool includingSystemAddressBook,
-                      std::shared_ptr<AddressBookEventSource> source =
-                          std::make_shared<EmptyAddressBookEventSource>());
+    explicit QMEvents(const Parts& parts);
+    QMEvents(bool includingSystemAddressBook, const Parts& parts);
     ~QMEvents() override;
+
+    SettingsStore& settings() const { return m_settings; }
+    NotificationCenter& notifications() const { return m_notifications; }
 
     // The application's store, which the composition root makes on first use.
     static QMEvents& sharedEvents();
@@ -135,6 +150,12 @@ private:
     std::optional<QByteArray> encodedListFile() const;
     static QString fileKey(const QString& path);
 
+    // Who asks the user: the dialogs given, else ones that decline with a log line.
+    Dialogs& dialogs() const;
+
+    SettingsStore& m_settings;
+    NotificationCenter& m_notifications;
+    Dialogs* m_dialogs = nullptr;
     QMEventList m_events;
     bool m_dirty = false;
     std::shared_ptr<AddressBookEventSource> m_addressBook;

@@ -175,13 +175,13 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
         events.append(b);
     decoded.reset();
     setEvents(events);
-    if (!SettingsStore::standard().boolForKey(Keys::IgnoreAddressBook))
+    if (!m_settings.boolForKey(Keys::IgnoreAddressBook))
         addBirthdaysFromAddressBookSilent();
     setDirty(false);
     m_unreadableFiles.remove(fileKey(path));
     m_listFileStamp = std::move(stamp);
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, this,
-                                             {{Notifications::IsDueToLoadingFileKey, true}});
+    m_notifications.post(Notifications::BirthdayChanged, this,
+                         {{Notifications::IsDueToLoadingFileKey, true}});
     return true;
 }
 
@@ -226,7 +226,7 @@ bool QMEvents::protectUnreadableFile(const QString& path)
                        "of birthdays is saved in its place, the unreadable file has been kept "
                        "unchanged as “%2”.")
                         .arg(QFileInfo(path).fileName(), QFileInfo(backup).fileName());
-    Dialogs::shared().runAlert(alert);
+    dialogs().runAlert(alert);
     return true;
 }
 
@@ -365,7 +365,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
         return 1;
     QMError resolveError;
     auto path = BirthdayListLocation::pathFromBookmarkData(
-        SettingsStore::standard().dataForKey(Keys::BirthdayListAlias), &resolveError);
+        m_settings.dataForKey(Keys::BirthdayListAlias), &resolveError);
     if (!path) {
         qCWarning(lcStore).noquote()
             << QStringLiteral(
@@ -373,7 +373,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
                    .arg(resolveError.toString());
         if (silent)
             return 0;
-        const Dialogs::PanelResult chosen = Dialogs::shared().runSavePanel(
+        const Dialogs::PanelResult chosen = dialogs().runSavePanel(
             tr("Save Birthday List"), QFileInfo(BirthdayListLocation::defaultPath()).absolutePath(),
             BirthdayListLocation::ProposedFileName, {tr("Birthday lists (*.birthdays)")});
         if (!chosen.accepted)
@@ -387,7 +387,7 @@ int QMEvents::saveToDefaultLocation(QObject*, bool silent)
     setDirty(false);
     QMError bookmarkError;
     if (const auto bookmark = BirthdayListLocation::bookmarkDataForPath(*path, &bookmarkError)) {
-        SettingsStore::standard().setObject(*bookmark, Keys::BirthdayListAlias);
+        m_settings.setObject(*bookmark, Keys::BirthdayListAlias);
     } else {
         qCWarning(lcStore).noquote()
             << QStringLiteral("QMEvents::saveToDefaultLocation: Could not create bookmark data for "
@@ -411,7 +411,7 @@ bool QMEvents::alertUnsavedListAndSave()
     alert.buttons = {{tr("Save"), Dialogs::ButtonRole::Default},
                      {tr("Don't Save"), Dialogs::ButtonRole::Destructive},
                      {tr("Cancel"), Dialogs::ButtonRole::Cancel}};
-    const int answer = Dialogs::shared().runAlert(alert);
+    const int answer = dialogs().runAlert(alert);
     if (answer == DontSave)
         return true;
     if (answer != Save)
@@ -421,11 +421,11 @@ bool QMEvents::alertUnsavedListAndSave()
         return true;
     if (saved == -1)
         return false;
-    Dialogs::shared().beep();
+    dialogs().beep();
     Dialogs::Alert failure;
     failure.style = Dialogs::AlertStyle::Critical;
     failure.title = tr("File could not be saved");
     failure.message = tr("An unknown error occured. The birthday list could not be saved.");
-    Dialogs::shared().runAlert(failure);
+    dialogs().runAlert(failure);
     return false;
 }

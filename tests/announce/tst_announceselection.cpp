@@ -108,7 +108,7 @@ private Q_SLOTS:
         ScopedClock clock(Today);
         settings.store().setBool(showMissed, Keys::AnnounceShowMissed);
         settings.store().setInteger(announceDays, Keys::AnnounceDays);
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         store.addBirthdays({
             at("In10", 3, 24),
             at("Ago3", 3, 11), // the day of the last check itself: never missed
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         ScopedSettings settings;
         ScopedClock clock(Today);
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         store.addBirthdays({at("Soon", 3, 15), at("LockedMissed", 3, 12, true, true)});
         const QMEventList list = AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), daysAgo(3));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         auto source = std::make_shared<KeptEvents>();
         source->events = {QMBirthday::eventWithABPerson(*erin),
                           QMAnniversary::anniversaryWithABPerson(*erin, QStringLiteral("w"))};
-        QMEvents store(true, source);
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), source});
         store.addBirthdays({at("Soon", 3, 17)}, true);
         AnnounceTextModel model;
         auto refresh = [&] {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         const QDateTime previous = daysAgo(3);
         settings.store().setDate(previous, Keys::LastLaunch);
         ScopedClock clock(QDateTime(Today, QTime(9, 30), QTimeZone::utc()));
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         store.addBirthdays({at("Missed2", 3, 12), at("Today", 3, 14)});
 
         AnnounceController controller(store);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         // Left running over midnight: the new day's check has yesterday's check to compare with.
         QSignalSpy spy(&controller, &AnnounceController::updated);
         clock.set(QDateTime(Today.addDays(1), QTime(0, 0, 3), QTimeZone::utc()));
-        NotificationCenter::defaultCenter().post(Notifications::DayChanged, nullptr);
+        testHub().post(Notifications::DayChanged, nullptr);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(1).toBool(), true); // the first refresh of the day
         QVERIFY(!controller.firstCheckToday());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(names(controller.birthdaysToAnnounce()), QStringList{});
 
         // Any other change refreshes without the first-check flag.
-        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+        testHub().post(Notifications::BirthdayChanged, nullptr);
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1).at(1).toBool(), false);
     }
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         ScopedSettings settings;
         ScopedClock clock(Today);
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         AnnounceController controller(store);
         QVERIFY(controller.birthdaysToAnnounce().isEmpty());
         QVERIFY(!controller.birthdayAtRow(0));

@@ -38,7 +38,7 @@ struct Fixture
 {
     ScopedSettings settings;
     ScopedClock clock{Today};
-    QMEvents store{false};
+    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
 };
 
 } // namespace
@@ -132,7 +132,7 @@ private Q_SLOTS:
         f.store.addBirthday(at("New", 1990, 3, 14)); // posts the change notification
         QCOMPARE(rowTexts(model, 0), (QStringList{"New", "today"}));
         f.settings.store().setObject(QStringList{"%n – %N", "%Y"}, Keys::AnnounceColumns);
-        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        testHub().post(Notifications::PrefsChanged, nullptr);
         QCOMPARE(rowTexts(model, 0), (QStringList{"New – today", "1990"}));
     }
 };

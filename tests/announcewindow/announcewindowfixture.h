@@ -42,7 +42,7 @@ struct AnnounceWindowFixture
 {
     ScopedSettings settings;
     ScopedClock clock{Today};
-    QMEvents store{false};
+    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;
@@ -74,7 +74,7 @@ struct AnnounceWindowFixture
     void advanceDays(int days)
     {
         clock.set(QDateTime(Today.addDays(days), QTime(0, 0, 3), QTimeZone::utc()));
-        NotificationCenter::defaultCenter().post(Notifications::DayChanged, nullptr);
+        testHub().post(Notifications::DayChanged, nullptr);
     }
 
     ~AnnounceWindowFixture()

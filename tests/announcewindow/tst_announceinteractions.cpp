@@ -179,8 +179,7 @@ private Q_SLOTS:
         f.store.setDirty(false);
         f.start();
         AnnounceContextMenu* commands = f.controller->contextMenu();
-        QSignalSpy changed(&NotificationCenter::defaultCenter(),
-                           &NotificationCenter::birthdayChangedNotification);
+        QSignalSpy changed(&testHub(), &NotificationCenter::birthdayChangedNotification);
         std::unique_ptr<QMenu> menu(commands->menuForEvent(ann, nullptr));
         actionNamed(menu.get(), "Lock")->trigger();
         QVERIFY(ann->locked());
@@ -398,8 +397,7 @@ private Q_SLOTS:
         f.store.addBirthday(birthdayIn("Ann", 2));
         f.start();
         f.window().close();
-        QSignalSpy reopen(&NotificationCenter::defaultCenter(),
-                          &NotificationCenter::applicationReopen);
+        QSignalSpy reopen(&testHub(), &NotificationCenter::applicationReopen);
         f.tray.click();
         QCOMPARE(reopen.size(), 1);
         QVERIFY(f.window().isVisible());
@@ -422,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(!f.controller->isBadgeShown());
         QCOMPARE(f.tray.icons.last().cacheKey(), AnnounceIcons::application().cacheKey());
         // A screen change sets the icon again, state unchanged.
-        NotificationCenter::defaultCenter().post(Notifications::ScreenRectChanged, nullptr);
+        testHub().post(Notifications::ScreenRectChanged, nullptr);
         QCOMPARE(f.tray.icons.size(), sets + 2);
         QVERIFY(!f.controller->isBadgeShown());
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(f.window().isVisible(), !dontShowIfEmpty);
         // A reopen follows the same rule.
         f.window().hide();
-        NotificationCenter::defaultCenter().post(Notifications::ApplicationReopen, nullptr);
+        testHub().post(Notifications::ApplicationReopen, nullptr);
         QCOMPARE(f.window().isVisible(), !dontShowIfEmpty);
     }
 
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible()); // an ordinary window stays
 
         f.settings.store().setInteger(1, Keys::AnnounceLayering);
-        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        testHub().post(Notifications::PrefsChanged, nullptr);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(w.isVisible());
 
@@ -438,7 +438,7 @@ private Q_SLOTS:
         counter.n = &hides;
         w.installEventFilter(&counter);
         f.settings.store().setInteger(2, Keys::AnnounceLayering);
-        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        testHub().post(Notifications::PrefsChanged, nullptr);
         QVERIFY(hides >= 1); // gone for an instant
         QVERIFY(w.isVisible());
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -448,7 +448,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
 
         f.settings.store().setInteger(7, Keys::AnnounceLayering); // unknown: ordinary
-        NotificationCenter::defaultCenter().post(Notifications::PrefsChanged, nullptr);
+        testHub().post(Notifications::PrefsChanged, nullptr);
         f.controller->applicationStateChanged(Qt::ApplicationInactive);
         QVERIFY(w.isVisible());
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -459,7 +459,7 @@ private Q_SLOTS:
         AnnounceWindowFixture f;
         f.start();
         Archiving::archiveObject(fromQColor(QColor(10, 20, 30, 128)), Keys::StyleBackgroundColor);
-        NotificationCenter::defaultCenter().post(Notifications::WindowAlpha, nullptr);
+        testHub().post(Notifications::WindowAlpha, nullptr);
         QImage image(f.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         f.window().render(&image);

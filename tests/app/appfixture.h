@@ -80,14 +80,14 @@ public:
     }
 };
 
-// Records every notification of the hub installed when it starts recording.
+// Records every notification of a hub from when it starts recording.
 class NotificationRecorder
 {
 public:
-    void start()
+    void start(NotificationCenter& center)
     {
-        QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
-                         &m_context, [this](const Notification& n) { names.append(n.name); });
+        QObject::connect(&center, &NotificationCenter::posted, &m_context,
+                         [this](const Notification& n) { names.append(n.name); });
     }
     QStringList names;
     int count(const QString& name) const { return int(names.count(name)); }
@@ -112,21 +112,23 @@ public:
         parts.addressBookEvents = addressBook;
         auto win = std::make_unique<RecordingWindows>();
         windows = win.get();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        parts.dialogs = dialogs->forwarder();
         application = std::make_unique<Application>(std::move(parts));
         controller = std::make_unique<MainController>(*application, std::move(win));
-        dialogs = std::make_unique<ScriptedDialogs>();
     }
     ~AppFixture()
     {
-        dialogs.reset();
         controller.reset();
         application.reset();
+        dialogs.reset();
         qputenv("XDG_DATA_HOME", m_oldDataHome);
     }
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("Quillmere.conf")); }
     QString path(const QString& name) const { return dir.filePath(name); }
-    SettingsStore& settings() { return SettingsStore::standard(); }
+    SettingsStore& settings() { return application->settings(); }
+    NotificationCenter& notifications() { return application->notifications(); }
     QMEvents& store() { return QMEvents::sharedEvents(); }
     MainController& main() { return *controller; }
 
@@ -139,7 +141,7 @@ public:
     // A list file with the given birthdays, written by the store's own writer.
     void writeListFile(const QString& file, const QStringList& names)
     {
-        QMEvents writer(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents writer(false, QMEvents::Parts{settings(), notifications()});
         for (const QString& name : names)
             writer.addBirthday(Birthday::birthdayWithName(name, day(1977, 5, 3), true, false),
                                true);

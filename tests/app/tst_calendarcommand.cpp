@@ -150,7 +150,7 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(listPath()).path());
         {
             ScopedSettings scratch;
-            QMEvents list(false);
+            QMEvents list(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
             list.addBirthdays({
                 Birthday::birthdayWithName("Listed Person", DateComponents(1984, 7, 4), true, false),
                 Birthday::birthdayWithName("No Year", DateComponents(DateComponents::Undefined, 9, 9),
@@ -247,8 +247,9 @@ private Q_SLOTS:
         VCardAddressBook book(QStringList{vdir()});
         QStringList fromPeople;
         {
-            QMEvents store(std::make_shared<AddressBookPeopleSource>(
-                [&book]() -> AddressBook& { return book; }));
+            QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                           std::make_shared<AddressBookPeopleSource>(
+                                               [&book]() -> AddressBook& { return book; })});
             QVERIFY(store.openFilename(listPath(), false));
             fromPeople = uidsOf(QString::fromUtf8(CalendarFeed::text(
                 store.events(), DateComponents(2025, 1, 1, Calendar::gregorian()),

@@ -36,7 +36,8 @@ private Q_SLOTS:
         ScopedSettings settings;
         ScopedClock clock(QDate(2025, 3, 1));
         NotificationCenter center;
-        QMEvents store(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>()});
         store.addBirthday(
             Birthday::birthdayWithName("Ann", DateComponents(1980, 4, 1), true, false), true);
         const QString path = dir.filePath(QStringLiteral("birthdays.ics"));

@@ -17,8 +17,8 @@ struct Posts
 {
     Posts()
     {
-        QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
-                         &context, [this](const Notification& n) {
+        QObject::connect(&testHub(), &NotificationCenter::posted, &context,
+                         [this](const Notification& n) {
                              names.append(n.name);
                              senders.append(n.sender.data());
                          });
@@ -65,7 +65,8 @@ private Q_SLOTS:
         QFETCH(int, dayChanges);
         ScopedClock clock(before, Utc);
         QObject sender;
-        DayWatch watch([] { return QRectF(0, 0, 100, 100); }, &sender);
+        DayWatch watch(
+            testHub(), [] { return QRectF(0, 0, 100, 100); }, &sender);
         std::optional<QTimeZone> pendingZone;
         watch.setTimeZoneReset([&] {
             if (pendingZone)
@@ -94,6 +95,7 @@ private Q_SLOTS:
         QRectF screen(0, 0, 1280, 1000);
         int asked = 0;
         DayWatch watch(
+            testHub(),
             [&] {
                 ++asked;
                 return screen;
@@ -120,7 +122,7 @@ private Q_SLOTS:
 
     void itTicksEveryFiveSecondsOnceStarted()
     {
-        DayWatch watch({}, nullptr);
+        DayWatch watch(testHub(), {}, nullptr);
         QVERIFY(!watch.isRunning());
         watch.start();
         QVERIFY(watch.isRunning());

@@ -60,7 +60,7 @@ private Q_SLOTS:
         if (addressBookBirthdays)
             f.addressBook->people = {{QStringLiteral("Cy"), day(1990, 4, 1), {}}};
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         LogCapture log;
         f.main().applicationDidFinishLaunching();
         QCOMPARE(posts.count(Notifications::BirthdayFileChanged), 1);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         if (emptyAlias)
             f.setAlias({});
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.main().applicationDidFinishLaunching();
         QCOMPARE(f.listNames(), QStringList{QStringLiteral("Ada")});
         QCOMPARE(f.alias(), path);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(path).absolutePath());
         f.writeListFile(path, {QStringLiteral("Ada")});
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.main().applicationDidFinishLaunching();
         QCOMPARE(posts.count(Notifications::BirthdayFileChanged), 0);
         QCOMPARE(f.listNames(), QStringList());
@@ -195,7 +195,7 @@ private Q_SLOTS:
             QStringLiteral("automatically updated to the new format now.\n\nPlease do not run")));
         QCOMPARE(notice.buttons.at(0).text, QStringLiteral("Make Backup Copy and Continue"));
         QCOMPARE(notice.buttons.at(1).text, QStringLiteral("Continue Without Backup"));
-        QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents check(false, QMEvents::Parts{f.settings(), f.notifications()});
         QVERIFY(check.openFilename(file, false));
         QCOMPARE(namesOf(check.events()), QStringList{QStringLiteral("Old")});
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*backup*")}), QStringList());
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(f.launcher->opened,
                  fileManager ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(f.dir.path())});
         QVERIFY(f.contents(file) != old);
-        QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents check(false, QMEvents::Parts{f.settings(), f.notifications()});
         QVERIFY(check.openFilename(file, false));
     }
 

@@ -51,18 +51,19 @@ class TestDesktopWindows : public QObject
             parts.settings =
                 std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
             parts.addressBookEvents = std::make_shared<FakeAddressBook>();
+            dialogs = std::make_unique<ScriptedDialogs>();
+            parts.dialogs = dialogs->forwarder();
             application = std::make_unique<Application>(std::move(parts));
             auto w = std::make_unique<DesktopWindows>(*application);
             windows = w.get();
             controller = std::make_unique<MainController>(*application, std::move(w));
-            dialogs = std::make_unique<ScriptedDialogs>();
             controller->applicationDidFinishLaunching();
         }
         ~Desktop()
         {
-            dialogs.reset();
             controller.reset();
             application.reset();
+            dialogs.reset();
         }
         QTemporaryDir dir;
         ScopedClock clock;

@@ -35,7 +35,9 @@ class TestFileCommands : public QObject
     }
     static QStringList namesIn(const QString& file)
     {
-        QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+        // A reader of its own, which no other part hears.
+        NotificationCenter hub;
+        QMEvents check(false, QMEvents::Parts{SettingsStore::standard(), hub});
         if (!check.openFilename(file, false))
             return {QStringLiteral("<unreadable>")};
         return namesOf(check.events());
@@ -49,7 +51,7 @@ private Q_SLOTS:
         const QString file = startWithFile(f);
         f.addLocal(QStringLiteral("Bo"));
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.main().menuNew();
         QCOMPARE(posts.names,
                  QStringList({Notifications::BirthdayChanged, Notifications::BirthdayFileChanged}));
@@ -107,7 +109,7 @@ private Q_SLOTS:
         f.writeListFile(other, {QStringLiteral("Dee"), QStringLiteral("Eve")});
         f.dialogs->openPanelAnswers = {{true, other}};
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.main().menuOpen();
         QCOMPARE(f.listNames(), QStringList({QStringLiteral("Dee"), QStringLiteral("Eve")}));
         QCOMPARE(f.alias(), other);
@@ -129,7 +131,7 @@ private Q_SLOTS:
         f.dialogs->alertAnswers = {DontSave};
         f.dialogs->openPanelAnswers = {{false, {}}};
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.main().menuOpen();
         QVERIFY(f.store().dirty());
         QCOMPARE(f.listNames(), QStringList{QStringLiteral("Bo")});

@@ -32,7 +32,8 @@ QMEventPtr birthday(const QString& name)
 // The names of the list file at the path, read afresh; empty when it cannot be read.
 QStringList namesIn(const QString& path)
 {
-    QMEvents reader(false, std::make_shared<EmptyAddressBookEventSource>());
+    QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                           std::make_shared<EmptyAddressBookEventSource>()});
     if (!reader.openFilename(path, false))
         return {QStringLiteral("unreadable")};
     QStringList names;
@@ -68,7 +69,8 @@ class TestListFileSync : public QObject
     // The other machine's sync program: the new version under a temporary name, renamed over.
     void otherMachineWrites(const QStringList& names, bool byRename = true)
     {
-        QMEvents other(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents other(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>()});
         for (const QString& name : names)
             other.addBirthday(birthday(name), true);
         const QString temporary = m_dir->filePath(QStringLiteral(".syncthing.Quillmere.birthdays.tmp"));
@@ -96,7 +98,9 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_settings = std::make_unique<ScopedSettings>();
         m_clock = std::make_unique<ScopedClock>(QDateTime(QDate(2025, 3, 1), QTime(14, 30)));
-        m_store = std::make_unique<QMEvents>(false, std::make_shared<EmptyAddressBookEventSource>());
+        m_store = std::make_unique<QMEvents>(
+            false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                   std::make_shared<EmptyAddressBookEventSource>()});
         m_store->addBirthdays({birthday("Ann"), birthday("Bea")});
         QVERIFY(m_store->saveFilename(listPath()));
         QVERIFY(m_store->openFilename(listPath(), false));

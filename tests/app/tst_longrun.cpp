@@ -101,9 +101,10 @@ private Q_SLOTS:
         auto book = std::make_shared<FakeAddressBook>();
         addPeople(*book, 60);
         parts.addressBookEvents = book;
-        Application application(std::move(parts));
-    MainController controller(application, std::make_unique<DesktopWindows>(application));
         ScriptedDialogs dialogs;
+        parts.dialogs = dialogs.forwarder();
+        Application application(std::move(parts));
+        MainController controller(application, std::make_unique<DesktopWindows>(application));
         controller.applicationDidFinishLaunching();
         controller.showAllBirthdays();
         QMEvents& store = controller.application().events();

@@ -1,12 +1,13 @@
 // The headless print: the same rows as the announcement model, one line each, from the real
 // program without any display; errors on standard error; nothing written anywhere.
 
+#include "addressbook/vcardaddressbook.h"
 #include "announce/announceselection.h"
 #include "announce/announcetextmodel.h"
+#include "app/application.h"
 #include "app/printcommand.h"
-#include "model/birthday.h"
-#include "addressbook/vcardaddressbook.h"
 #include "formats/archive/keyedarchiver.h"
+#include "model/birthday.h"
 #include "platform/clock.h"
 #include "platform/localization.h"
 #include "platform/settingsstore.h"
@@ -127,8 +128,9 @@ class TestPrint : public QObject
         VCardAddressBook book(QStringList{vdir()});
         QStringList lines;
         {
-            QMEvents store(std::make_shared<AddressBookPeopleSource>(
-                [&book]() -> AddressBook& { return book; }));
+            QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                           std::make_shared<AddressBookPeopleSource>(
+                                               [&book]() -> AddressBook& { return book; })});
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
             AnnounceTextModel model;
@@ -165,7 +167,7 @@ private Q_SLOTS:
         }
         auto previous = SettingsStore::installStandard(
             std::make_unique<SettingsStore>(m_root->filePath("scratch.conf")));
-        QMEvents list(false);
+        QMEvents list(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         list.addBirthdays({
             Birthday::birthdayWithName("Bob", DateComponents(1970, 3, 12), true, false),
             Birthday::birthdayWithName("Tab\tName", DateComponents(1980, 3, 15), true, false),
@@ -581,12 +583,13 @@ private Q_SLOTS:
 
     void coloursFollowTheStyles()
     {
-        auto previousSettings =
-            SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
-        Defaults::registerDefaults();
+        Application::Parts parts = Application::headlessParts(QString());
+        parts.settings = std::make_unique<SettingsStore>(settingsPath());
+        Application application(std::move(parts));
+        Defaults::registerDefaults(application.settings());
         // The print reads the address book of the settings itself.
-        SettingsStore::standard().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
-        SettingsStore::standard().setObject(
+        application.settings().setObject(QStringList{vdir()}, Keys::AddressBookLocations);
+        application.settings().setObject(
             BirthdayListLocation::bookmarkDataForPath(listPath(), nullptr).value(),
             Keys::BirthdayListAlias);
         char* buffer = nullptr;
@@ -595,7 +598,7 @@ private Q_SLOTS:
         std::FILE* err = std::tmpfile();
         // Every book made or gone counts in the generation.
         const quint64 generation = AddressBook::generation();
-        QCOMPARE(PrintCommand::run({false, true}, out, err), 0);
+        QCOMPARE(PrintCommand::run(application, {false, true}, out, err), 0);
         // It reads the cards for their dates only; the whole book is never built.
         QCOMPARE(AddressBook::generation(), generation);
         std::fclose(out);
@@ -603,7 +606,6 @@ private Q_SLOTS:
         const QStringList lines =
             QString::fromUtf8(buffer, qsizetype(size)).split(u'\n', Qt::SkipEmptyParts);
         std::free(buffer);
-        SettingsStore::installStandard(std::move(previousSettings));
 
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.at(0),

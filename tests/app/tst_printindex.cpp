@@ -5,6 +5,7 @@
 
 #include "addressbook/cardindex.h"
 #include "addressbook/vcarddatesreader.h"
+#include "app/application.h"
 #include "app/printcommand.h"
 #include "model/birthday.h"
 #include "platform/clock.h"
@@ -74,7 +75,8 @@ class TestPrintIndex : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<SettingsStore> m_previousSettings;
+    // The settings the test writes; each print reads them as the program does, from the file.
+    std::unique_ptr<SettingsStore> m_settings;
 
     QString path(const QString& relative) const { return m_root->filePath(relative); }
     QString vdir() const { return path(QStringLiteral("data/contacts")); }
@@ -93,7 +95,13 @@ class TestPrintIndex : public QObject
     {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int status = PrintCommand::run({false, false, useIndex}, out, err);
+        m_settings->synchronize();
+        Application::Parts parts =
+            Application::headlessParts(useIndex ? CardIndex::standardPath() : QString());
+        parts.settings = std::make_unique<SettingsStore>(m_settings->fileName());
+        Application application(std::move(parts));
+        Defaults::registerDefaults(application.settings());
+        const int status = PrintCommand::run(application, {false, false, useIndex}, out, err);
         auto text = [](std::FILE* f) {
             std::fflush(f);
             std::rewind(f);
@@ -120,14 +128,14 @@ private Q_SLOTS:
     {
         m_root = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", QFile::encodeName(path(QStringLiteral("cache"))));
-        m_previousSettings = SettingsStore::installStandard(
-            std::make_unique<SettingsStore>(path(QStringLiteral("config/Quillmere.conf"))));
-        Defaults::registerDefaults();
-        SettingsStore& settings = SettingsStore::standard();
+        m_settings = std::make_unique<SettingsStore>(path(QStringLiteral("config/Quillmere.conf")));
+        Defaults::registerDefaults(*m_settings);
+        SettingsStore& settings = *m_settings;
         settings.setObject(QStringList{vdir()}, Keys::AddressBookLocations);
         settings.setDate(QDateTime(Today.addDays(-7), QTime(9, 0), Clock::localTimeZone()),
                          Keys::LastLaunch);
         settings.setObject(QStringList{"%n", "%N", "%Y"}, Keys::AnnounceColumns);
+        QVERIFY(settings.synchronize());
         write(vdir() + "/ann.vcf",
               card("ann", "Lee;Ann", "1990-05-12",
                    "item1.X-ABDATE:2010-05-05\r\nitem1.X-ABLabel:Wedding\r\n"
@@ -143,7 +151,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        SettingsStore::installStandard(std::move(m_previousSettings));
+        m_settings.reset();
         qunsetenv("XDG_CACHE_HOME");
         m_root.reset();
     }
@@ -211,10 +219,9 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(indexPath()));
         } else if (change == "placeholder years changed") {
             // Di's 1900 meant "no year"; now it is a year.
-            SettingsStore::standard().setObject(QStringList{"1604"}, Keys::NoYearPlaceholderYears);
+            m_settings->setObject(QStringList{"1604"}, Keys::NoYearPlaceholderYears);
         } else if (change == "location changed") {
-            SettingsStore::standard().setObject(QStringList{vdir() + "/work"},
-                                                Keys::AddressBookLocations);
+            m_settings->setObject(QStringList{vdir() + "/work"}, Keys::AddressBookLocations);
         }
 
         const QString indexed = print(true);

@@ -27,7 +27,7 @@ private Q_SLOTS:
         f.writeListFile(file, {QStringLiteral("Ada")});
         f.setAlias(file);
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         f.windows->screen = QRectF(10, 20, 800, 600);
         f.main().applicationDidFinishLaunching();
         // Defaults first, then the list, then the announcement.
@@ -67,7 +67,7 @@ private Q_SLOTS:
         AppFixture f;
         f.main().applicationDidFinishLaunching();
         NotificationRecorder posts;
-        posts.start();
+        posts.start(f.notifications());
         QVERIFY(!f.main().applicationShouldHandleReopen());
         QCOMPARE(posts.names, QStringList{Notifications::ApplicationReopen});
     }
@@ -236,10 +236,11 @@ private Q_SLOTS:
         parts.launcher = std::make_unique<RecordingLauncher>();
         auto w = std::make_unique<RecordingWindows>();
         windows = w.get();
-        Application application(std::move(parts));
-        MainController controller(application, std::move(w));
         ScriptedDialogs dialogs;
         dialogs.alertAnswers = {0};
+        parts.dialogs = dialogs.forwarder();
+        Application application(std::move(parts));
+        MainController controller(application, std::move(w));
         controller.applicationDidFinishLaunching();
         QCOMPARE(dialogs.alerts.size(), 0);
         QTRY_COMPARE(dialogs.alerts.size(), 1);
@@ -254,18 +255,19 @@ private Q_SLOTS:
     {
         QVERIFY(!RootPart<QMEvents>::isLent());
         QVERIFY(!RootPart<AnnounceController>::isLent());
-        NotificationCenter* hubBefore = &NotificationCenter::defaultCenter();
+        SettingsStore* settingsBefore = &SettingsStore::standard();
         {
             AppFixture f;
             f.main().applicationDidFinishLaunching();
             // The class-level accessors forward to this application's parts.
             QCOMPARE(&QMEvents::sharedEvents(), &f.main().application().events());
             QCOMPARE(&AnnounceController::announcer(), f.main().application().announcerIfMade());
-            QVERIFY(&NotificationCenter::defaultCenter() != hubBefore);
+            QCOMPARE(&f.main().application().events().notifications(), &f.notifications());
+            QVERIFY(&SettingsStore::standard() != settingsBefore);
         }
         QVERIFY(!RootPart<QMEvents>::isLent());
         QVERIFY(!RootPart<AnnounceController>::isLent());
-        QCOMPARE(&NotificationCenter::defaultCenter(), hubBefore);
+        QCOMPARE(&SettingsStore::standard(), settingsBefore);
     }
 };
 

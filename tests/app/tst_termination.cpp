@@ -78,7 +78,8 @@ private Q_SLOTS:
         // "LastLaunch" is the moment of quitting, on disk already.
         SettingsStore reread(f.settingsPath());
         QCOMPARE(reread.dateForKey(Keys::LastLaunch), quitMoment);
-        QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents check(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>()});
         QVERIFY(check.openFilename(file, false));
         QCOMPARE(namesOf(check.events()),
                  QStringList({QStringLiteral("Ada"), QStringLiteral("Bo")}));
@@ -261,7 +262,7 @@ private Q_SLOTS:
         const QString copy = QMEvents::lastResortPath(BirthdayListLocation::defaultPath());
         QVERIFY(QFileInfo(copy).isFile());
         {
-            QMEvents check(false, std::make_shared<EmptyAddressBookEventSource>());
+            QMEvents check(false, QMEvents::Parts{f.settings(), f.notifications()});
             QVERIFY(check.openFilename(copy, false));
             QCOMPARE(namesOf(check.events()), QStringList{QStringLiteral("Bo")});
         }

@@ -2,7 +2,8 @@
 //   qm_writelist FILE NAME...   (every birthday on 3 May 1977, active, not locked)
 
 #include "model/birthday.h"
-#include "store/addressbookeventsource.h"
+#include "platform/notificationcenter.h"
+#include "platform/settingsstore.h"
 #include "store/qmevents.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,10 @@ int main(int argc, char** argv)
         std::fputs("usage: qm_writelist FILE NAME...\n", stderr);
         return 2;
     }
-    QMEvents list(false, std::make_shared<EmptyAddressBookEventSource>());
+    // The user's settings are only read (a list-file store reads "IgnoreAddressBook").
+    SettingsStore settings(SettingsStore::standardPath());
+    NotificationCenter hub;
+    QMEvents list(false, {settings, hub});
     for (qsizetype i = 2; i < args.size(); ++i)
         list.addBirthday(Birthday::birthdayWithName(
                              args.at(i),

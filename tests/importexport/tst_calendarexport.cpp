@@ -37,7 +37,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScopedSettings settings;
         ScopedClock clock(QDate(2025, 3, 1));
-        QMEvents store(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>()});
         store.addBirthday(
             Birthday::birthdayWithName("Ann", DateComponents(1980, 4, 1), true, false), true);
         ScriptedDialogs dialogs;
@@ -60,7 +61,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ScopedSettings settings;
-        QMEvents store(false, std::make_shared<EmptyAddressBookEventSource>());
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>()});
         ScriptedDialogs dialogs;
         dialogs.alertAnswers = {2, 0, 0};
         dialogs.savePanelAnswers = {{true, dir.filePath(QStringLiteral("no/such/folder.ics"))}};

@@ -60,7 +60,9 @@ private Q_SLOTS:
     {
         m_settings = std::make_unique<ScopedSettings>();
         m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<QMEvents>(false, std::make_shared<FakeAddressBook>());
+        m_store =
+            std::make_unique<QMEvents>(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                                              std::make_shared<FakeAddressBook>()});
         m_store->setEvents({Birthday::birthdayWithName(QStringLiteral("Ada Example"),
                                                        DateComponents(1977, 5, 3), true, false)});
         m_dialogs = std::make_unique<ScriptedDialogs>();
@@ -157,7 +159,7 @@ private Q_SLOTS:
         const QMEventList before = m_store->events();
         acceptOpen(file(bytes));
         m_dialogs->alertAnswers.append(0);
-        QCOMPARE(ImportExportCommands::menuImport(*m_store, hooks()), Outcome::Done);
+        QCOMPARE(ImportExportCommands::menuImport(*m_store, *m_dialogs, hooks()), Outcome::Done);
 
         QCOMPARE(m_dialogs->openPanels, 1);
         QCOMPARE(m_dialogs->panelTitles, QStringList{"Import Birthdays"});
@@ -181,7 +183,7 @@ private Q_SLOTS:
         acceptOpen(m_dir->filePath(QStringLiteral("missing.txt")));
         m_dialogs->alertAnswers.append(0);
         LogCapture log;
-        QCOMPARE(ImportExportCommands::menuImport(*m_store, hooks()), Outcome::Failed);
+        QCOMPARE(ImportExportCommands::menuImport(*m_store, *m_dialogs, hooks()), Outcome::Failed);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QCOMPARE(m_dialogs->alerts.first().title,
                  QStringLiteral("The file “missing.txt” couldn’t be opened because there is no "
@@ -195,7 +197,8 @@ private Q_SLOTS:
     void cancelledPanelDoesNothing()
     {
         m_dialogs->openPanelAnswers.append({false, QString()});
-        QCOMPARE(ImportExportCommands::menuImport(*m_store, hooks()), Outcome::Cancelled);
+        QCOMPARE(ImportExportCommands::menuImport(*m_store, *m_dialogs, hooks()),
+                 Outcome::Cancelled);
         QVERIFY(m_dialogs->alerts.isEmpty());
         QCOMPARE(m_store->count(), 1);
     }
@@ -209,7 +212,7 @@ private Q_SLOTS:
         int calls = 0;
         h.progress = [&](qint64, qint64) { return ++calls < 3; };
         LogCapture log;
-        QCOMPARE(ImportExportCommands::importFileAtPath(file(bytes), *m_store, h),
+        QCOMPARE(ImportExportCommands::importFileAtPath(file(bytes), *m_store, *m_dialogs, h),
                  Outcome::Cancelled);
         QCOMPARE(calls, 3);
         QVERIFY(m_dialogs->alerts.isEmpty());

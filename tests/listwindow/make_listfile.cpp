@@ -4,6 +4,8 @@
 // A date without year is written "--MM-DD".
 
 #include "model/birthday.h"
+#include "platform/notificationcenter.h"
+#include "platform/settingsstore.h"
 #include "settings/defaults.h"
 #include "store/qmevents.h"
 
@@ -20,8 +22,10 @@ int main(int argc, char** argv)
         std::fputs("usage: qm_make_listfile FILE \"Name|YYYY-MM-DD\"...\n", stderr);
         return 2;
     }
-    Defaults::registerDefaults();
-    QMEvents store(false);
+    SettingsStore settings(SettingsStore::standardPath());
+    Defaults::registerDefaults(settings);
+    NotificationCenter hub;
+    QMEvents store(false, {settings, hub});
     if (args.first() == QLatin1String("--dump") && args.size() == 2) {
         if (!store.openFilename(args[1], false))
             return 1;

@@ -528,13 +528,13 @@ void TestAllBirthdaysController::notificationsResortKeepingSelection()
     const QMEventPtr carla = c.birthdayAtRow(2);
     c.selectBirthdays({carla});
     static_cast<Birthday&>(*carla).setName(QStringLiteral("Aaron"));
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+    testHub().post(Notifications::BirthdayChanged, nullptr);
     QCOMPARE(names(c), (QStringList{"Aaron", "Anna", "Bert"}));
     QCOMPARE(c.selectedBirthdays(), QMEventList{carla});
 
     // A new list file: the whole list anew, the selection not kept.
     world.store().setEvents({listBirthday(QStringLiteral("Otto"), gmtDate(1960, 1, 1))});
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayFileChanged, nullptr);
+    testHub().post(Notifications::BirthdayFileChanged, nullptr);
     QCOMPARE(names(c), (QStringList{"Otto"}));
     QVERIFY(c.selectedBirthdays().isEmpty());
     QCOMPARE(c.window()->windowTitle(), QStringLiteral("1 events[*]"));
@@ -547,11 +547,11 @@ void TestAllBirthdaysController::ownNotificationIsIgnoredAndEditsDeferOthers()
     c.window()->show();
     const QMEventPtr carla = c.birthdayAtRow(2);
     static_cast<Birthday&>(*carla).setName(QStringLiteral("Aaron"));
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, &c);
+    testHub().post(Notifications::BirthdayChanged, &c);
     QCOMPARE(c.birthdayAtRow(2), carla);
 
     QLineEdit* name = startEdit(c, 0, ListColumn::Name);
-    NotificationCenter::defaultCenter().post(Notifications::DayChanged, nullptr);
+    testHub().post(Notifications::DayChanged, nullptr);
     QCOMPARE(c.birthdayAtRow(2), carla);
     QCOMPARE(editor(c, 0, ListColumn::Name), name);
     QTest::keyClick(name, Qt::Key_Return);
@@ -561,7 +561,7 @@ void TestAllBirthdaysController::ownNotificationIsIgnoredAndEditsDeferOthers()
     name = startEdit(c, 1, ListColumn::Name);
     const QMEventPtr last = c.birthdayAtRow(2);
     static_cast<Birthday&>(*last).setName(QStringLiteral("Aaaa"));
-    NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+    testHub().post(Notifications::BirthdayChanged, nullptr);
     QCOMPARE(c.birthdayAtRow(2), last);
     QTest::keyClick(name, Qt::Key_Escape);
     QVERIFY(!c.isEditing());
@@ -611,8 +611,7 @@ void TestAllBirthdaysController::focusChangesArePosted()
     AllBirthdaysController& c = world.make();
     c.showWindow();
     QVERIFY(QTest::qWaitForWindowActive(c.window()));
-    QSignalSpy posts(&NotificationCenter::defaultCenter(),
-                     &NotificationCenter::responderDidBecomeFirstResponder);
+    QSignalSpy posts(&testHub(), &NotificationCenter::responderDidBecomeFirstResponder);
     QLineEdit* name = startEdit(c, 0, ListColumn::Name);
     name->setFocus();
     QTRY_VERIFY(!posts.isEmpty());

@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(c.window()->windowTitle(), QStringLiteral("2 events[*]"));
         QVERIFY(!c.window()->isWindowModified());
         c.birthdayAtRow(0)->setActive(false);
-        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, nullptr);
+        testHub().post(Notifications::BirthdayChanged, nullptr);
         QVERIFY(c.window()->isWindowModified());
         QCOMPARE(world.store().saveToDefaultLocation(nullptr, true), 1);
         QVERIFY(!c.window()->isWindowModified());

@@ -9,7 +9,7 @@ class TestNotificationCenter : public QObject
 private Q_SLOTS:
     void deliversSynchronouslyToEveryObserverWithSenderAndUserInfo()
     {
-        auto& center = NotificationCenter::defaultCenter();
+        NotificationCenter center;
         QObject sender;
         QList<QString> order;
         Notification seen;
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void eachNameReachesItsOwnSignal()
     {
         QFETCH(QString, name);
-        auto& c = NotificationCenter::defaultCenter();
+        NotificationCenter c;
         QStringList hits;
         QObject ctx;
         auto on = [&](auto signal, const QString& label) {

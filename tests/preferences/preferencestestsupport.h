@@ -20,9 +20,8 @@ class PostedNotifications
 public:
     PostedNotifications()
     {
-        m_connection =
-            QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted,
-                             [this](const Notification& n) { m_names.append(n.name); });
+        m_connection = QObject::connect(&testHub(), &NotificationCenter::posted,
+                                        [this](const Notification& n) { m_names.append(n.name); });
     }
     ~PostedNotifications() { QObject::disconnect(m_connection); }
     QStringList names() const { return m_names; }
@@ -55,5 +54,6 @@ struct PreferencesFixture
     QTemporaryDir autostartDir;
     MemoryAddressBook book;
     Updater updater;
-    PreferencesController controller{updater, book};
+    PreferencesController controller{
+        PreferencesParts{updater, book, settings.store(), testHub(), dialogs}};
 };

@@ -44,7 +44,9 @@ private Q_SLOTS:
         settings.store().setObject(QStringList(), Keys::AddressBookLocations);
         {
             Updater updater;
-            PreferencesController controller(updater, application.addressBook());
+            PreferencesController controller(
+                PreferencesParts{updater, application.addressBook(), application.settings(),
+                                 application.notifications(), dialogs});
             controller.showWindow();
             AddressBookLocations& locations = *controller.ui().addressBookLocations;
             QString answer;
@@ -123,7 +125,9 @@ private Q_SLOTS:
                          {bird, LocationKind::Thunderbird, QStringLiteral("Personal Address Book"),
                           QStringLiteral("Thunderbird"), QStringLiteral("default")}};
         Updater updater;
-        PreferencesController controller(updater, application.addressBook());
+        PreferencesController controller(
+            PreferencesParts{updater, application.addressBook(), application.settings(),
+                             application.notifications(), dialogs});
         controller.setAddressBookDiscovery([&] { return found; });
         controller.showWindow();
         AddressBookLocations& locations = *controller.ui().addressBookLocations;

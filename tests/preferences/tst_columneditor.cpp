@@ -58,7 +58,8 @@ struct Editor
     ScriptedDialogs dialogs;
     MemoryAddressBook book;
     Updater updater;
-    PreferencesController controller{updater, book};
+    PreferencesController controller{
+        PreferencesParts{updater, book, settings.store(), testHub(), dialogs}};
 };
 
 } // namespace

@@ -556,7 +556,9 @@ private Q_SLOTS:
         Updater updater;
         updater.setAutomaticallyChecksForUpdates(true);
         MemoryAddressBook book;
-        PreferencesController controller(updater, book);
+        ScriptedDialogs dialogs;
+        PreferencesController controller(
+            PreferencesParts{updater, book, settings.store(), testHub(), dialogs});
         controller.showWindow();
         QVERIFY(controller.ui().automaticallyCheckForUpdate->isChecked());
         controller.ui().automaticallyCheckForUpdate->click();
@@ -596,7 +598,8 @@ private Q_SLOTS:
         QVERIFY(f.settings.fileText().contains(QLatin1String("Februarian=true")));
         QVERIFY(f.settings.store().hasStoredValue(PreferencesController::FrameKey));
 
-        PreferencesController again(f.updater, f.book);
+        PreferencesController again(
+            PreferencesParts{f.updater, f.book, f.settings.store(), testHub(), f.dialogs});
         again.showWindow();
         QCOMPARE(again.window()->size(), QSize(720, 640));
         QVERIFY(again.ui().februarian->isChecked());

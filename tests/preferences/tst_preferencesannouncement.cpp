@@ -49,7 +49,7 @@ struct Both
     ScriptedDialogs dialogs;
     QTemporaryDir autostartDir;
     MemoryAddressBook book;
-    QMEvents store{false};
+    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;
@@ -67,7 +67,8 @@ struct Both
         announcer = std::make_unique<AnnounceController>(store);
         announcement = std::make_unique<AnnounceWindowController>(AnnounceWindowController::Parts{
             *announcer, screens, attention, tray, launcher, {}});
-        preferences = std::make_unique<PreferencesController>(updater, book);
+        preferences = std::make_unique<PreferencesController>(
+            PreferencesParts{updater, book, settings.store(), testHub(), dialogs});
         preferences->setAutostart(
             std::make_unique<Autostart>(autostartDir.path(), QStringLiteral("quillmere")));
         // As the application connects them.

@@ -6,6 +6,7 @@
 #include "model/qmevent.h"
 #include "platform/notificationcenter.h"
 #include "store/addressbookeventsource.h"
+#include "testenvironment.h"
 
 #include <QList>
 
@@ -75,8 +76,7 @@ class PostRecorder
 public:
     PostRecorder()
     {
-        QObject::connect(&NotificationCenter::defaultCenter(),
-                         &NotificationCenter::birthdayChangedNotification, &m_context,
+        QObject::connect(&testHub(), &NotificationCenter::birthdayChangedNotification, &m_context,
                          [this](const Notification& n) { posts.append(n); });
     }
     QList<Notification> posts;

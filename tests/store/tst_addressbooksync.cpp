@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void peopleInOrderAfterTheListFileBirthdays()
     {
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         QCOMPARE(names(store.events()),
                  (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)", "Alice Liddell (Boat trip)",
                               "Bob Marley"}));
@@ -100,9 +100,9 @@ private Q_SLOTS:
 
     void ignoringTheAddressBookDropsAndRestoresItsEvents()
     {
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         store.addBirthday(Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false), true);
-        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
         QCOMPARE(names(store.events()), QStringList{"Mine"});
         QCOMPARE(posted.count(), 1);
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
         // Ignored from the start: neither creating the store nor reading a file adds any.
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
-        QMEvents ignoring(people());
+        QMEvents ignoring(QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         QCOMPARE(ignoring.count(), 0);
         const QString path = m_dir->filePath(QStringLiteral("list.birthdays"));
         QVERIFY(store.saveFilename(path));
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void outsideChangeReloadsAndKeepsTheListFileBirthdays()
     {
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         const auto a = Birthday::birthdayWithName(QStringLiteral("A"), DateComponents(1990, 1, 1), true, false);
         const auto b = Birthday::birthdayWithName(QStringLiteral("B"), DateComponents(1990, 1, 2), true, false);
         store.removeAddressBookBirthdaysSilent();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         store.addBirthdaysFromAddressBookSilent();
         const QMEventPtr aliceBefore = store.events().at(2);
 
-        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         write(QStringLiteral("3-carol.vcf"), Carol);
         QVERIFY(posted.wait(5000));
         const QMEventList after = store.events();
@@ -169,11 +169,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, alice);
         QFETCH(bool, inPlace);
         m_book->setQuietPeriod(0);
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         const QMEventList before = store.events();
         QSignalSpy changed(&store, &QMEvents::addressBookEventsChanged);
-        QSignalSpy posted(&NotificationCenter::defaultCenter(),
-                          &NotificationCenter::birthdayChangedNotification);
+        QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         write(QStringLiteral("1-alice.vcf"), alice);
         QVERIFY(posted.wait(5000));
         const QMEventList after = store.events();
@@ -186,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(after, before); // the very same objects, in the same order
         const QMEventList reported = changed.first().first().value<QMEventList>();
         QCOMPARE(reported, before.mid(0, 3)); // Alice's three, not Bob's
-        QMEvents fresh(true, people());
+        QMEvents fresh(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         for (qsizetype i = 0; i < after.size(); ++i) {
             QCOMPARE(after.at(i)->name(), fresh.events().at(i)->name());
             QCOMPARE(after.at(i)->daysUntil(), fresh.events().at(i)->daysUntil());
@@ -197,9 +196,9 @@ private Q_SLOTS:
 
     void ourOwnWritesDoNotReload()
     {
-        QMEvents store(true, people());
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         const QMEventList before = store.events();
-        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         before.at(0)->setActive(false); // writes X-QUILLMERE-ACTIVE into alice's card
         before.at(1)->setLocked(true);
         QFile card(QDir(vdir()).filePath(QStringLiteral("1-alice.vcf")));
@@ -218,8 +217,8 @@ private Q_SLOTS:
         const Khard khard(m_dir->path(), vdir(), "4.0");
         if (!khard.isInstalled())
             QSKIP("khard is not installed");
-        QMEvents store(true, people());
-        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::birthdayChangedNotification);
+        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         int rc = -1;
         khard.run({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},
                   "First name : Grace\nLast name : Hopper\nBirthday : --12-09\n", &rc);

@@ -143,7 +143,8 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_book = std::make_shared<FakeAddressBook>();
         m_book->people = {{"Ann", day(1970, 1, 5), {day(1995, 6, 1)}}};
-        m_ownStore = std::make_unique<QMEvents>(m_book);
+        m_ownStore = std::make_unique<QMEvents>(
+            QMEvents::Parts{SettingsStore::standard(), testHub(), m_book, m_dialogs.get()});
         m_store = m_ownStore.get();
     }
     void cleanup()
@@ -454,7 +455,7 @@ private Q_SLOTS:
         else
             QCOMPARE(aliasAfter, aliasBefore);
         if (!written.isEmpty()) {
-            QMEvents reader(false, m_book);
+            QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
             QVERIFY(
                 reader.openFilename(written == QLatin1String("chosen") ? chosen : current, false));
             QCOMPARE(namesOf(reader.events()), (QStringList{"Alice", "Ann", "Ann (other)"}));

@@ -59,7 +59,7 @@ const char* const SaveLoopVariable = "QM_LIST_SAVE_LOOP";
 int saveLoop(const QString& path)
 {
     ScopedSettings settings;
-    QMEvents store(false);
+    QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
     const QMEventList a = birthdays(LargeList, QStringLiteral("Version A"));
     const QMEventList b = birthdays(LargeList, QStringLiteral("Version B"));
     for (bool useB = true;; useB = !useB) {
@@ -127,7 +127,9 @@ private Q_SLOTS:
         QFETCH(qint64, code);
         QFETCH(QString, cause);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>(),
+                                              m_dialogs.get()});
         store.setEvents(birthdays(20));
         QVERIFY(store.saveFilename(file));
         const QByteArray before = readAll(file);
@@ -154,7 +156,9 @@ private Q_SLOTS:
         if (!disk)
             QSKIP("no tmpfs can be mounted here");
         const QString file = disk->path() + QStringLiteral("/Quillmere.birthdays");
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>(),
+                                              m_dialogs.get()});
         store.setEvents(birthdays(20));
         QVERIFY(store.saveFilename(file));
         const QByteArray before = readAll(file);
@@ -193,7 +197,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, situation);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>(),
+                                              m_dialogs.get()});
         store.setEvents(birthdays(3));
         QVERIFY(store.saveFilename(file));
         const QByteArray before = readAll(file);
@@ -221,7 +227,9 @@ private Q_SLOTS:
     void modeAndOwnerAreKept()
     {
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>(),
+                                              m_dialogs.get()});
         store.setEvents(birthdays(3));
         QVERIFY(store.saveFilename(file));
         QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
@@ -255,12 +263,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                              std::make_shared<EmptyAddressBookEventSource>(),
+                                              m_dialogs.get()});
         QMEventList list = birthdays(2);
         std::static_pointer_cast<Birthday>(list.at(1))->setName(name);
         store.setEvents(list);
         QVERIFY(store.saveFilename(file));
-        QMEvents reader(false);
+        QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                               std::make_shared<EmptyAddressBookEventSource>(),
+                                               m_dialogs.get()});
         QVERIFY(reader.openFilename(file, false));
         QCOMPARE(reader.count(), 2);
         QCOMPARE(reader.events().at(1)->name(), name);
@@ -290,7 +302,9 @@ private Q_SLOTS:
             const QByteArray now = readAll(file);
             QVERIFY2(now == a || now == b,
                      qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
-            QMEvents reader(false);
+            QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+                                                   std::make_shared<EmptyAddressBookEventSource>(),
+                                                   m_dialogs.get()});
             QVERIFY(reader.openFilename(file, false));
             QCOMPARE(reader.count(), LargeList);
             // A kill leaves the new file of that moment beside the list; it is never read.

@@ -29,7 +29,8 @@ private:
 
     std::unique_ptr<QMEvents> makeStore(bool includeAddressBook = false)
     {
-        return std::make_unique<QMEvents>(includeAddressBook, m_book);
+        return std::make_unique<QMEvents>(
+            includeAddressBook, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
     }
 
 private Q_SLOTS:
@@ -156,8 +157,7 @@ private Q_SLOTS:
         QFETCH(bool, dirty);
         auto store = makeStore();
         QObject listWindow;
-        NotificationCenter::defaultCenter().post(Notifications::BirthdayChanged, &listWindow,
-                                                 userInfo);
+        testHub().post(Notifications::BirthdayChanged, &listWindow, userInfo);
         QCOMPARE(store->dirty(), dirty);
     }
 
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         SettingsStore::standard().setBool(ignore, Keys::IgnoreAddressBook);
         PostRecorder recorder;
-        QMEvents store(m_book);
+        QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
         QCOMPARE(namesOf(store.events()), expected);
         if (!ignore) {
             // Birthday first, then the other dates in entry order.
@@ -270,7 +270,7 @@ private Q_SLOTS:
         }
         QVERIFY(!store.dirty());
         QVERIFY(recorder.posts.isEmpty());
-        QMEvents without(false, m_book);
+        QMEvents without(false, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
         QCOMPARE(without.count(), 0);
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(bool, februarian);
         m_settings->store().setBool(februarian, Keys::Februarian);
-        QMEvents store(false);
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
         QRandomGenerator random(11);
         QMEventList events;
         for (int i = 0; i < 3000; ++i) {

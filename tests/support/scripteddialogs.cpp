@@ -1,9 +1,7 @@
 #include "scripteddialogs.h"
 
-ScriptedDialogs::ScriptedDialogs()
+std::unique_ptr<Dialogs> ScriptedDialogs::forwarder()
 {
-    // The shared slot owns what is installed; this object stays owned by the test, so a
-    // forwarding stand-in goes into the slot.
     struct Forward final : Dialogs
     {
         explicit Forward(Dialogs* target) : target(target) {}
@@ -20,12 +18,7 @@ ScriptedDialogs::ScriptedDialogs()
         void beep() override { target->beep(); }
         Dialogs* target;
     };
-    m_previous = Dialogs::installShared(std::make_unique<Forward>(this));
-}
-
-ScriptedDialogs::~ScriptedDialogs()
-{
-    Dialogs::installShared(std::move(m_previous));
+    return std::make_unique<Forward>(this);
 }
 
 int ScriptedDialogs::runAlert(const Alert& alert)

@@ -1,19 +1,21 @@
 #pragma once
 
 // Dialogs that answer from a script and record what they were asked, so that code with panels
-// and alerts runs in tests without a display. Installed as the shared Dialogs while it lives.
+// and alerts runs in tests without a display. Handed to the code under test like the real ones;
+// forwarder() is for a part that owns its dialogs (Application::Parts).
 
 #include "platform/dialogs.h"
 
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
+    // Dialogs that ask these; they must not outlive them.
+    std::unique_ptr<Dialogs> forwarder();
 
     // Answers, used in order; a question without a scripted answer is recorded in unexpected().
     QList<int> alertAnswers;
@@ -39,7 +41,4 @@ public:
     PanelResult runOpenPanel(const QString& title, const QString& directory,
                              const QStringList& nameFilters) override;
     void beep() override { ++beeps; }
-
-private:
-    std::unique_ptr<Dialogs> m_previous;
 };

@@ -1,15 +1,21 @@
 #include "testenvironment.h"
 
 #include "platform/clock.h"
+#include "platform/notificationcenter.h"
 #include "settings/defaults.h"
 
 #include <QFile>
-
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+NotificationCenter& testHub()
+{
+    static NotificationCenter hub;
+    return hub;
+}
 
 ScopedSettings::ScopedSettings(bool registerDefaults)
 {

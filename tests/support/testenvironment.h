@@ -11,6 +11,12 @@
 
 #include <memory>
 
+class NotificationCenter;
+
+// The notification hub of this test program: handed to the parts a test makes, and watched by
+// the test, as an application hands one hub to all its parts.
+NotificationCenter& testHub();
+
 // A standard settings store on a fresh temporary file, with the defaults registered.
 class ScopedSettings
 {

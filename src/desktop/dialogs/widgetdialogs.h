@@ -1,7 +1,7 @@
 #pragma once
 
 // The desktop's panels and alerts (Qt Widgets) behind the Dialogs interface. Needs a
-// QApplication; install it with Dialogs::installShared once the application exists.
+// QApplication; the desktop program hands them to the composition root.
 
 #include "platform/dialogs.h"
 
