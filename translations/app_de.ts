@@ -183,6 +183,14 @@ Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt
         <translation>Fortschritt des Imports</translation>
     </message>
     <message>
+        <source>Open Birthday List</source>
+        <translation>Geburtstagsliste öffnen</translation>
+    </message>
+    <message>
+        <source>Save a Copy of the Birthday List</source>
+        <translation>Kopie der Geburtstagsliste sichern</translation>
+    </message>
+    <message>
         <source>Birthdays kept from the last time</source>
         <translation>Geburtstage vom letzten Mal aufbewahrt</translation>
     </message>
@@ -201,14 +209,6 @@ Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Open Birthday List</source>
-        <translation>Geburtstagsliste öffnen</translation>
-    </message>
-    <message>
-        <source>Save a Copy of the Birthday List</source>
-        <translation>Kopie der Geburtstagsliste sichern</translation>
     </message>
 </context>
 <context>

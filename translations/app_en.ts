@@ -183,6 +183,14 @@ If you continue, your birthday list file will be updated without making a backup
         <translation>Import progress</translation>
     </message>
     <message>
+        <source>Open Birthday List</source>
+        <translation>Open Birthday List</translation>
+    </message>
+    <message>
+        <source>Save a Copy of the Birthday List</source>
+        <translation>Save a Copy of the Birthday List</translation>
+    </message>
+    <message>
         <source>Birthdays kept from the last time</source>
         <translation>Birthdays kept from the last time</translation>
     </message>
@@ -201,14 +209,6 @@ If you continue, your birthday list file will be updated without making a backup
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Open Birthday List</source>
-        <translation>Open Birthday List</translation>
-    </message>
-    <message>
-        <source>Save a Copy of the Birthday List</source>
-        <translation>Save a Copy of the Birthday List</translation>
     </message>
 </context>
 <context>

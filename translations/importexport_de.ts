@@ -62,6 +62,10 @@
             </translation>
         </message>
         <message>
+            <source>Export Birthdays</source>
+            <translation>Geburtstage exportieren</translation>
+        </message>
+        <message>
             <source>Import Birthdays</source>
             <translation>Geburtstage importieren</translation>
         </message>

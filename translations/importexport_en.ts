@@ -62,6 +62,10 @@
             </translation>
         </message>
         <message>
+            <source>Export Birthdays</source>
+            <translation>Export Birthdays</translation>
+        </message>
+        <message>
             <source>Import Birthdays</source>
             <translation>Import Birthdays</translation>
         </message>

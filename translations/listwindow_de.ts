@@ -77,16 +77,16 @@ Durchschnittsalter: %2 Jahre</translation>
             <translation>Neuen Geburtstag hinzufügen</translation>
         </message>
         <message>
-            <source>Close Window</source>
-            <translation>Fenster schließen</translation>
-        </message>
-        <message>
             <source>Ascending</source>
             <translation>Aufsteigend</translation>
         </message>
         <message>
             <source>Descending</source>
             <translation>Absteigend</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Fenster schließen</translation>
         </message>
     </context>
     <context>

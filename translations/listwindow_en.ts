@@ -77,16 +77,16 @@ Average person age: %2 years</translation>
             <translation>Add new birthday</translation>
         </message>
         <message>
-            <source>Close Window</source>
-            <translation>Close Window</translation>
-        </message>
-        <message>
             <source>Ascending</source>
             <translation>Ascending</translation>
         </message>
         <message>
             <source>Descending</source>
             <translation>Descending</translation>
+        </message>
+        <message>
+            <source>Close Window</source>
+            <translation>Close Window</translation>
         </message>
     </context>
     <context>

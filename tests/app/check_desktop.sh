@@ -101,11 +101,12 @@ alive || fail "Quit ended the program without asking"
 # Escape is Cancel: the program stays.
 # A key sent before the box runs its own loop is lost; send it again until the box is gone.
 open=1
-for _ in $(seq 1 6); do
+# A loaded machine (a sanitized build, two cores) may take seconds to run the box's loop.
+for _ in $(seq 1 12); do
     # Through the server's own input, as a keyboard would: the box has the focus.
     xdotool windowfocus --sync "$question" 2>/dev/null || true
     xdotool key Escape
-    for _ in $(seq 1 5); do
+    for _ in $(seq 1 10); do
         xdotool search --onlyvisible --class quillmere 2>/dev/null | grep -qx "$question" || { open=0; break; }
         sleep 0.1
     done

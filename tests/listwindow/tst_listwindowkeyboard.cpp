@@ -180,6 +180,14 @@ private Q_SLOTS:
         }
         QCOMPARE(backward, forward);
 
+        // Space on a flag cell that has the focus frame ticks it.
+        const QMEventPtr second = c.birthdayAtRow(1);
+        table->setCurrentIndex(table->model()->index(1, ListColumn::Active));
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(!second->active());
+        QTest::keyClick(table, Qt::Key_Space);
+        QVERIFY(second->active());
+
         // Space on the button removes the selected row, and the row that takes its place is
         // selected with the focus frame.
         const QMEventPtr carla = c.birthdayAtRow(1);

@@ -170,6 +170,8 @@ private Q_SLOTS:
         QCOMPARE(f.controller.window()->windowTitle(), QStringLiteral("Einstellungen"));
         QCOMPARE(f.controller.ui().announceScreen->itemText(0), QStringLiteral("Hauptbildschirm"));
         QCOMPARE(f.controller.ui().startAtLogin->text(), QStringLiteral("Beim Anmelden starten"));
+        QCOMPARE(f.controller.window()->findChild<QTabWidget*>(QStringLiteral("sections"))->tabText(3),
+                 QStringLiteral("Adressbuch"));
         Localization::install(QLocale(QStringLiteral("en_US")));
     }
 
