@@ -1,11 +1,13 @@
 // The windows at scale (bench_windowscale): a data set of bench_dataset (list file plus vdir)
 // loaded as the application loads it, then the list window's re-sort by every column in both orders
 // (the sorted list applied to its model in place, as the window does when the store's events
-// stay the same) and the announcement's recomputation. Each figure is the best of a few runs,
+// stay the same) and the announcement's recomputation. Each sort is the best of a few runs,
 // beside the floor of the same run: a sort of as many precomputed integer keys, with the
-// sorted list of events made from it. The first sort by name, which makes the collation keys,
-// and the sort by name after a rename are shown on their own, the first beside its floor: the
-// collation keys of the same names made into one buffer and sorted by their bytes. Build in
+// sorted list of events made from it. The first sort by name, which reads every name and makes
+// the collation keys, and the sort by name after a rename are shown on their own, the first
+// beside its floor: the collation keys of the same names made into one buffer and sorted by
+// their bytes. The announcement is the median of its recomputations. The two goals at 300,000
+// events (the first sort, the recomputation) end the output, each met or missed. Build in
 // Release; run offscreen.
 //
 //   bench_windowscale DATASET [--announce-only]   (DATASET: the OUT folder of bench_dataset;
@@ -110,6 +112,17 @@ double firstSortFloorMs(const QMEventList& events)
     });
 }
 
+// A goal is for 300,000 events: a smaller data set (run-all --quick) is shown, not judged.
+void checkGoal(const char* what, qsizetype events, double ms, double bound)
+{
+    constexpr qsizetype GoalEvents = 300000;
+    std::printf("goal, %s at 300,000 events at most %.0f ms: %.1f ms at %lld events, %s\n", what,
+                bound, ms, qlonglong(events),
+                events < GoalEvents ? "not judged (fewer events)"
+                : ms <= bound       ? "met"
+                                    : "MISSED");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,14 +201,24 @@ int main(int argc, char** argv)
     AnnounceTableModel announcement;
     const QDateTime lastCheck = Clock::now().addDays(-3);
     qsizetype rows = 0;
-    const int runs = announceOnly ? 200 : 10;
-    const double announce = bestMs(runs, [&] {
+    const int runs = announceOnly ? 200 : 21;
+    auto recompute = [&] {
         const QMEventList selection = AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), lastCheck);
         announcement.makeColumns(selection);
         rows = announcement.rowCount();
-    });
-    const double selectOnly = bestMs(10, [&] {
+    };
+    recompute(); // the store's table of days made, as on the first announcement
+    const double announce = BenchSupport::medianMs(runs, recompute);
+    // After an edit (a flag set and set back) the table of days is made anew.
+    double afterEdit = -1;
+    if (renamed != events.cend())
+        afterEdit = BenchSupport::medianMs(7, [&] {
+            (*renamed)->setLocked(!(*renamed)->locked());
+            (*renamed)->setLocked(!(*renamed)->locked());
+            recompute();
+        });
+    const double selectOnly = BenchSupport::medianMs(21, [&] {
         rows = AnnounceSelection::birthdaysToAnnounce(store, QMEvent::currentDateComponents(),
                                                       lastCheck)
                    .size();
@@ -211,5 +234,9 @@ int main(int argc, char** argv)
                 "under 15 ms); selection alone %.1f ms; floor (each event's date once) %.1f "
                 "ms%s\n",
                 qlonglong(rows), announce, selectOnly, announceFloor, sum < 0 ? "!" : "");
+    std::printf("announcement recomputed after an event's flag changed: %.1f ms\n", afterEdit);
+    std::printf("\n");
+    checkGoal("first sort of the list by name", events.size(), firstByName, 150);
+    checkGoal("announcement recomputed", events.size(), announce, 15);
     return 0;
 }

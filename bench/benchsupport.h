@@ -20,6 +20,8 @@ double vdirFloorMs(const QString& dir, qint64* lines);
 // Resident memory now, and the peak so far, of this process (MB).
 // The shortest of several runs of the work, in milliseconds.
 double bestMs(int runs, const std::function<void()>& work);
+// The median of as many runs, for a figure a goal is checked against.
+double medianMs(int runs, const std::function<void()>& work);
 
 double rssMb();
 double peakMb();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <unicode/ucol.h>
 
 // The keys are made as QCollator makes its own (the same collator settings, so the same
@@ -52,10 +51,17 @@ std::unique_ptr<UCollator, void (*)(UCollator*)> NameRanking::collatorFor(const 
 std::string NameRanking::collationKey(const QString& name, UCollator* collator)
 {
     std::string key;
+    appendCollationKey(key, name, collator);
+    return key;
+}
+
+void NameRanking::appendCollationKey(std::string& keys, const QString& name, UCollator* collator)
+{
+    const size_t start = keys.size();
     if (!collator) {
         // Unit by unit, as the case-insensitive comparison of the text folds: a low surrogate
         // after a high one stands for the folded pair's low half.
-        key.reserve(size_t(2 * name.size()));
+        keys.reserve(start + size_t(2 * name.size()));
         char16_t last = 0;
         for (const QChar c : name) {
             const char16_t unit = c.unicode();
@@ -66,24 +72,23 @@ std::string NameRanking::collationKey(const QString& name, UCollator* collator)
             const char32_t folded = QChar::toCaseFolded(code);
             const char16_t out =
                 QChar::requiresSurrogates(code) ? QChar::lowSurrogate(folded) : char16_t(folded);
-            key.push_back(char(out >> 8));
-            key.push_back(char(out & 0xff));
+            keys.push_back(char(out >> 8));
+            keys.push_back(char(out & 0xff));
         }
-        return key;
+        return;
     }
     const auto* text = reinterpret_cast<const UChar*>(name.constData());
     const auto length = int32_t(name.size());
-    key.resize(size_t(3 * name.size() + 16));
-    int32_t needed = ucol_getSortKey(collator, text, length, reinterpret_cast<uint8_t*>(key.data()),
-                                     int32_t(key.size()));
-    if (needed > int32_t(key.size())) {
-        key.resize(size_t(needed));
-        needed = ucol_getSortKey(collator, text, length, reinterpret_cast<uint8_t*>(key.data()),
-                                 int32_t(key.size()));
+    const auto room = [&] { return int32_t(keys.size() - start); };
+    const auto at = [&] { return reinterpret_cast<uint8_t*>(keys.data() + start); };
+    keys.resize(start + size_t(3 * name.size() + 16));
+    int32_t needed = ucol_getSortKey(collator, text, length, at(), room());
+    if (needed > room()) {
+        keys.resize(start + size_t(needed));
+        needed = ucol_getSortKey(collator, text, length, at(), room());
     }
     // Without the terminating zero: the keys hold no other, so bytes and length compare.
-    key.resize(size_t(std::max(needed - 1, 0)));
-    return key;
+    keys.resize(start + size_t(std::max(needed - 1, 0)));
 }
 
 void NameRanking::reset(const QString& locale)
@@ -110,7 +115,7 @@ std::string_view NameRanking::key(quint32 id) const
 quint32 NameRanking::idOf(const QString& name)
 {
     const auto fresh = quint32(m_names.size());
-    m_keyBytes += collationKey(name, m_collator.get());
+    appendCollationKey(m_keyBytes, name, m_collator.get());
     m_keyStarts.push_back(quint32(m_keyBytes.size()));
     const std::string_view wanted = key(fresh);
     const auto found =
@@ -268,26 +273,26 @@ std::vector<quint32> NameRanking::places(const QMEventList& events)
     if (locale != m_locale || m_keyStarts.empty() ||
         m_names.size() > size_t(2 * events.size() + 1000))
         reset(locale);
-    m_names.reserve(m_names.size() + size_t(events.size()));
     // The settings the names depend on, read once for all events.
     const QMAddressBookEvent::NameSettingsScope nameSettings;
+    if (m_byKey.empty()) {
+        rankFromNothing(events, nameSettings);
+        std::vector<quint32> places(m_lastSort.size());
+        for (size_t i = 0; i < places.size(); ++i)
+            places[i] = m_places[m_lastSort[i]];
+        return places;
+    }
+    m_names.reserve(m_names.size() + size_t(events.size()));
     std::vector<quint32> ids(size_t(events.size()));
     qsizetype shift = 0;
-    const bool first = m_byKey.empty();
     for (size_t i = 0; i < ids.size(); ++i) {
         const QString name = events[qsizetype(i)]->sortName();
         // The list sorted next is mostly the one sorted last, and names kept by their events
-        // are shared with the ranking: most checks compare no text. Ranking from nothing,
-        // each event's name is ranked: equal ones get equal places all the same.
-        if (first) {
-            ids[i] = addName(name);
-            continue;
-        }
+        // are shared with the ranking: most checks compare no text.
         ids[i] = knownId(i, name, shift);
         if (ids[i] == m_names.size())
             ids[i] = idOf(name);
     }
-    makeKeys();
     if (m_names.size() > m_byKey.size())
         rankNewNames();
     std::vector<quint32> places(ids.size());
@@ -295,60 +300,4 @@ std::vector<quint32> NameRanking::places(const QMEventList& events)
         places[i] = m_places[ids[i]];
     m_lastSort = std::move(ids);
     return places;
-}
-
-quint32 NameRanking::addName(const QString& name)
-{
-    m_names.push_back(name);
-    return quint32(m_names.size() - 1);
-}
-
-// The keys of the names added without one. Making a key is most of a first ranking's work,
-// and each depends on its name alone: many are made on a few threads, each with a collator of
-// its own, from names read beforehand on this one.
-void NameRanking::makeKeys()
-{
-    const size_t from = m_keyStarts.size() - 1;
-    const size_t count = m_names.size() - from;
-    const size_t hardware = std::max(1U, std::thread::hardware_concurrency());
-    const size_t parts = count < 20000 ? 1 : std::min<size_t>(4, hardware);
-    std::vector<std::string> bytes(parts);
-    std::vector<std::vector<quint32>> ends(parts);
-    auto work = [&](size_t part, UCollator* collator) {
-        const size_t begin = from + count * part / parts;
-        const size_t end = from + count * (part + 1) / parts;
-        ends[part].reserve(end - begin);
-        for (size_t id = begin; id < end; ++id) {
-            bytes[part] += collationKey(m_names[id], collator);
-            ends[part].push_back(quint32(bytes[part].size()));
-        }
-    };
-    std::vector<std::unique_ptr<UCollator, void (*)(UCollator*)>> clones;
-    std::vector<std::thread> threads;
-    for (size_t part = 1; part < parts; ++part) {
-        UErrorCode status = U_ZERO_ERROR;
-        clones.emplace_back(m_collator ? ucol_clone(m_collator.get(), &status) : nullptr,
-                            closeCollator);
-        if (U_FAILURE(status)) {
-            // No collator of its own: this part's keys are made here afterwards.
-            threads.emplace_back();
-            continue;
-        }
-        threads.emplace_back(work, part, clones.back().get());
-    }
-    work(0, m_collator.get());
-    for (size_t part = 1; part < parts; ++part) {
-        if (threads[part - 1].joinable())
-            threads[part - 1].join();
-        else
-            work(part, m_collator.get());
-    }
-    for (size_t part = 0; part < parts; ++part) {
-        const auto base = quint32(m_keyBytes.size());
-        m_keyBytes += bytes[part];
-        for (const quint32 end : ends[part]) {
-            m_keyStarts.push_back(base + end);
-            m_prefixes.push_back(prefixOf(key(quint32(m_keyStarts.size() - 2))));
-        }
-    }
 }

@@ -3,12 +3,14 @@
 // The places of the events' sort names in the name comparator's collation (the current locale,
 // case insensitive): a sort by name then compares integers. A name gets its sort key once;
 // names that turn up later are merged into the ranking instead of ranking everything anew.
-// Only the main thread sorts.
+// Only the main thread sorts; a first ranking reads the names on a few threads of its own
+// (NameSettingsScope says what that asks of the events, which must not change meanwhile).
 
-#include "model/qmevent.h"
+#include "model/qmaddressbookevent.h"
 
 #include <QLocale>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ public:
     // answers as the comparator does for the names. In the C locale, where the collation is
     // the code units with case folded, the key is those folded units, big-endian.
     static std::string collationKey(const QString& name, UCollator* collator);
+    static void appendCollationKey(std::string& keys, const QString& name, UCollator* collator);
     static std::unique_ptr<UCollator, void (*)(UCollator*)> collatorFor(const QLocale& locale);
 
     // A key in the buffer, for the sort.
@@ -44,10 +47,19 @@ public:
     };
 
 private:
+    struct Run;
+    struct Groups;
+
     static void sortByBytes(KeyRef* refs, size_t count, size_t depth);
     void reset(const QString& locale);
-    quint32 addName(const QString& name);
-    void makeKeys();
+    void rankFromNothing(const QMEventList& events,
+                         const QMAddressBookEvent::NameSettingsScope& settings);
+    void readRun(const QMEventList& events, std::atomic<size_t>& next, UCollator* collator,
+                 Run& run);
+    void takeRuns(std::vector<Run>& runs, Groups& groups);
+    void groupKeys(const std::vector<quint32>& idBase, std::vector<std::vector<quint32>>& counts,
+                   Groups& groups) const;
+    void rankGroups(Groups& groups, size_t threads);
     quint32 idOf(const QString& name);
     quint32 knownId(size_t position, const QString& name, qsizetype& shift) const;
     void rankNewNames();

@@ -2,10 +2,12 @@
 
 #include "model/arrayhelpers.h"
 #include "listwindow/nameranking.h"
+#include "listwindow/onthreads.h"
 #include "model/referenceday.h"
 #include "platform/gregorian.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,31 +22,35 @@ namespace {
 using NumberKey = std::pair<qint64, qint64>;
 
 // The events in the order of the sorted (key, position) pairs; backwards for a descending
-// sort, which shows the ascending order reversed.
+// sort, which shows the ascending order reversed. Each copy waits for its event's count of
+// owners, anywhere on the heap: a long list is filled in parts on a few threads.
 template <typename Pair>
 QMEventList inOrder(const QMEventList& events, const std::vector<Pair>& sorted, bool reversed)
 {
-    QMEventList list;
-    list.reserve(events.size());
-    if (reversed) {
-        for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
-            list.append(events[qsizetype(it->second)]);
-    } else {
-        for (const Pair& p : sorted)
-            list.append(events[qsizetype(p.second)]);
-    }
+    const size_t count = sorted.size();
+    QMEventList list(qsizetype(count), nullptr);
+    QMEventPtr* out = list.data();
+    const size_t parts = threadsFor(count);
+    onThreads(parts, [&](size_t part) {
+        for (size_t k = count * part / parts; k < count * (part + 1) / parts; ++k)
+            out[k] = events[qsizetype(sorted[reversed ? count - 1 - k : k].second)];
+    });
     return list;
 }
 
+// Places are small numbers, at most one per event: counted out, each event goes straight to
+// its slot, and the events of one place keep the store's order, as a stable sort gives.
 QMEventList sortedByName(const QMEventList& events, bool descending, NameRanking& ranking)
 {
     const std::vector<quint32> places = ranking.places(events);
-    std::vector<std::pair<quint32, quint32>> keys;
-    keys.reserve(places.size());
+    const quint32 highest = places.empty() ? 0 : *std::max_element(places.begin(), places.end());
+    std::vector<quint32> starts(size_t(highest) + 2, 0);
+    for (const quint32 place : places)
+        ++starts[size_t(place) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::pair<quint32, quint32>> keys(places.size());
     for (size_t i = 0; i < places.size(); ++i)
-        keys.emplace_back(places[i], quint32(i));
-    // Positions make every pair distinct: the order of equal names is the store's.
-    std::sort(keys.begin(), keys.end());
+        keys[starts[places[i]]++] = {places[i], quint32(i)};
     return inOrder(events, keys, descending);
 }
 

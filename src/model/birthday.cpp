@@ -1,9 +1,9 @@
 #include "model/birthday.h"
 
+#include "model/qmaddressbookevent.h"
 #include "platform/clock.h"
 #include "platform/coding.h"
 #include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 #include <QDateTime>
 
@@ -53,7 +53,7 @@ std::shared_ptr<Birthday> Birthday::emptyBirthday()
 
 QString Birthday::name() const
 {
-    if (!m_nickname.isEmpty() && SettingsStore::standard().boolForKey(Keys::UseNickname))
+    if (!m_nickname.isEmpty() && QMAddressBookEvent::NameSettingsScope::useNicknameHere())
         return m_nickname;
     return m_name;
 }
@@ -63,6 +63,7 @@ void Birthday::setDateComponents(const DateComponents& components)
     DateComponents d = components;
     keepInGmt(d);
     m_dateComponents = std::move(d);
+    noteChange();
 }
 
 void Birthday::toggleActive()

@@ -56,13 +56,22 @@ public:
     void setPhoneticName(const QString& phoneticName) { m_phoneticName = phoneticName; }
     Picture image() const override { return {}; }
     bool locked() const override { return m_locked; }
-    void setLocked(bool locked) override { m_locked = locked; }
+    void setLocked(bool locked) override
+    {
+        m_locked = locked;
+        noteChange();
+    }
     bool active() const override { return m_active; }
-    void setActive(bool active) override { m_active = active; }
+    void setActive(bool active) override
+    {
+        m_active = active;
+        noteChange();
+    }
     std::optional<DateComponents> dateComponents() const override { return m_dateComponents; }
     void setDateComponents(const DateComponents& components) override;
     quint32 storeLocation() const override { return ListFileLocation; }
     quint32 type() const override { return BirthdayType; }
+    bool changesCounted() const override { return true; }
 
 protected:
     Ymd dateNumbers() const override

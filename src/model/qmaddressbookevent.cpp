@@ -20,6 +20,30 @@ QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
     innermostScope = this;
 }
 
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const Shared& shared)
+    : m_outer(innermostScope), m_useNickname(shared.useNickname), m_ordering(shared.ordering)
+{
+    innermostScope = this;
+}
+
+// The other dates' names translate their standard labels through a cache that a first use
+// fills: filled here, the threads only find what it holds. An ordering not asked for yet is
+// asked on each thread of the book it reads (a const question).
+QMAddressBookEvent::NameSettingsScope::Shared
+QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
+{
+    for (const QString* label :
+         {&kABAnniversaryLabel, &kABOtherLabel, &kABHomeLabel, &kABWorkLabel})
+        ABLocalizedPropertyOrLabel(*label);
+    return {m_useNickname, m_ordering};
+}
+
+bool QMAddressBookEvent::NameSettingsScope::useNicknameHere()
+{
+    return innermostScope ? innermostScope->useNickname()
+                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
+}
+
 // The events of a pass share one book; a pass without address-book events (the print's)
 // never asks.
 ABNameOrdering QMAddressBookEvent::NameSettingsScope::ordering(const AddressBook* book) const
@@ -112,12 +136,6 @@ QString QMAddressBookEvent::completeNameWithFirstName(const QString& firstName,
 
 namespace {
 
-bool useNickname()
-{
-    return innermostScope ? innermostScope->useNickname()
-                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
-}
-
 ABNameOrdering nameOrdering(const AddressBook* book)
 {
     if (innermostScope)
@@ -140,7 +158,7 @@ QString fullName(const ABPerson* person, const QString& first, const QString& mi
 QString QMAddressBookEvent::name() const
 {
     Read& read = current();
-    if (useNickname()) {
+    if (NameSettingsScope::useNicknameHere()) {
         if (!read.nickname) {
             const ABPerson* p = person();
             read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();

@@ -34,6 +34,8 @@ public:
     QString phoneticName() const override;
     Picture image() const override;
     quint32 storeLocation() const override { return AddressBookLocation; }
+    // Its date and flags are its person's: they change through the person or the book.
+    bool changesCounted() const override { return true; }
     std::optional<DateComponents> deathDateComponents() const override;
     // The card's UID and entryKey() when the card has a UID of its own.
     QString lastingIdentity() const override;
@@ -50,20 +52,41 @@ public:
     std::optional<QString> cachedPhoneticName() const { return current().phoneticName; }
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
-    // While one lives, the names of address-book events on this thread are made with the
-    // setting "UseNickname" as it was at its making and with the name ordering of the first
-    // book asked: a pass over many events reads them once rather than once per event. Scopes
+    // While one lives, the names of events on this thread are made with the setting
+    // "UseNickname" as it was at its making and with the name ordering of the first book
+    // asked: a pass over many events reads them once rather than once per event. Scopes
     // nest.
+    //
+    // A pass may read the names of distinct events on several threads: it makes a scope on its
+    // own thread and calls shareWithThreads() there before the threads start, and each thread
+    // makes its scope from what that gave. Under such a scope a name reads no setting and
+    // writes nothing but its event: the people and books are only read (const lookups), the
+    // labels' translations are remembered beforehand.
     class NameSettingsScope
     {
     public:
+        // The settings as a scope read them, for scopes on other threads.
+        struct Shared
+        {
+            bool useNickname;
+            std::optional<ABNameOrdering> ordering;
+        };
+
         NameSettingsScope();
+        explicit NameSettingsScope(const Shared& shared);
         ~NameSettingsScope();
         NameSettingsScope(const NameSettingsScope&) = delete;
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
 
         bool useNickname() const { return m_useNickname; }
         ABNameOrdering ordering(const AddressBook* book) const;
+        // Prepares, on the scope's thread, what names made on other threads would otherwise
+        // remember in shared places, and gives the settings their scopes start from.
+        Shared shareWithThreads() const;
+
+        // "UseNickname" as a name made now on this thread follows it: the innermost scope's,
+        // else the settings'.
+        static bool useNicknameHere();
 
     private:
         const NameSettingsScope* m_outer;

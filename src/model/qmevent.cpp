@@ -8,9 +8,12 @@
 
 #include <QCollator>
 
+#include <atomic>
 #include <tuple>
 
 namespace {
+
+std::atomic<quint64> changes{0};
 
 int threeWay(auto a, auto b)
 {
@@ -35,6 +38,16 @@ int compareCaseInsensitive(const QString& a, const QString& b)
 } // namespace
 
 QMEvent::~QMEvent() = default;
+
+quint64 QMEvent::changeCount()
+{
+    return changes.load(std::memory_order_relaxed);
+}
+
+void QMEvent::noteChange()
+{
+    changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 DateComponents QMEvent::currentDateComponents()
 {
@@ -137,7 +150,11 @@ qint64 QMEvent::daysUntilFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysUntilFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
+    return daysUntilOf(dateNumbers(), ref);
+}
+
+qint64 QMEvent::daysUntilOf(const Ymd& date, const ReferenceDay& ref)
+{
     const qint64 day = occurrenceDay(date, ref, 0);
     if (day >= ref.dayNumber())
         return day - ref.dayNumber();
@@ -156,7 +173,11 @@ qint64 QMEvent::daysSinceFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysSinceFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
+    return daysSinceOf(dateNumbers(), ref);
+}
+
+qint64 QMEvent::daysSinceOf(const Ymd& date, const ReferenceDay& ref)
+{
     const qint64 day = occurrenceDay(date, ref, 0);
     if (day < ref.dayNumber())
         return ref.dayNumber() - day;
@@ -165,7 +186,11 @@ qint64 QMEvent::daysSinceFrom(const ReferenceDay& ref) const
 
 QMEvent::DayDistances QMEvent::distancesFrom(const ReferenceDay& ref) const
 {
-    const Ymd date = dateNumbers();
+    return distancesOf(dateNumbers(), ref);
+}
+
+QMEvent::DayDistances QMEvent::distancesOf(const Ymd& date, const ReferenceDay& ref)
+{
     const qint64 day = occurrenceDay(date, ref, 0);
     const qint64 r = ref.dayNumber();
     if (day >= r)

@@ -111,9 +111,24 @@ public:
         qint64 day = DateComponents::Undefined;
     };
     Ymd dateYmd() const { return dateNumbers(); }
+    // The day counts above for a date given as numbers: what an event of that date answers.
+    static qint64 daysUntilOf(const Ymd& date, const ReferenceDay& ref);
+    static qint64 daysSinceOf(const Ymd& date, const ReferenceDay& ref);
+    static DayDistances distancesOf(const Ymd& date, const ReferenceDay& ref);
+
+    // Grows with every change of the date or the flags of an event that keeps them itself; with
+    // ABPerson::changeCount() and AddressBook::generation(), which the events of the address
+    // book read theirs from, it says whether any event's date or flags may have changed since.
+    static quint64 changeCount();
+    // Whether every change of the event's date and flags moves one of those counts. Kinds that
+    // cannot promise it are asked afresh by whoever keeps their dates.
+    virtual bool changesCounted() const { return false; }
 
 protected:
     QMEvent() = default;
+
+    // For kinds that keep their date and flags themselves: after each change of them.
+    static void noteChange();
 
     // The base asks dateComponents(); kinds that hold their date answer without copying it.
     virtual Ymd dateNumbers() const;

@@ -1,10 +1,9 @@
 #include "model/qmsnapshotevent.h"
 
+#include "model/qmaddressbookevent.h"
 #include "addressbook/ablabels.h"
 #include "addressbook/addressbook.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 #include <QLocale>
 
@@ -81,7 +80,7 @@ QString QMSnapshotEvent::name() const
 {
     const VCardPersonDates& p = *m_person;
     const QString nickname = p.nickname();
-    QString name = SettingsStore::standard().boolForKey(Keys::UseNickname) && !nickname.isEmpty()
+    QString name = QMAddressBookEvent::NameSettingsScope::useNicknameHere() && !nickname.isEmpty()
                        ? nickname
                        : completeName(p.firstName, p.middleName(), p.lastName);
     if (m_otherDate == BirthdayDate)

@@ -34,6 +34,7 @@ public:
     void setLocked(bool locked) override;
     quint32 storeLocation() const override { return AddressBookLocation; }
     quint32 type() const override;
+    bool changesCounted() const override { return true; } // it never changes
     std::optional<DateComponents> deathDateComponents() const override;
     QString lastingIdentity() const override;
 

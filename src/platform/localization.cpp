@@ -65,10 +65,10 @@ quint64 Localization::translationsGeneration()
 const QString& Localization::cachedTranslate(const char* context, const char* key)
 {
     auto& cache = translations();
-    auto it = cache.find({context, key});
-    if (it == cache.end())
-        it = cache.insert({context, key}, QCoreApplication::translate(context, key));
-    return *it;
+    // Found without a write, so that threads may look up what is remembered while none adds.
+    if (const auto found = std::as_const(cache).constFind({context, key}); found != cache.cend())
+        return *found;
+    return *cache.insert({context, key}, QCoreApplication::translate(context, key));
 }
 
 QString Localization::install(const QLocale& locale)

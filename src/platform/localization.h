@@ -18,7 +18,8 @@ public:
 
     // The translation of a text, remembered until another table is installed: for the texts
     // that are asked for again and again (every row of the announcement). Both arguments must
-    // be string literals, whose addresses are the key.
+    // be string literals, whose addresses are the key. A text already remembered may be asked
+    // for on several threads at once, as long as no thread asks for a new one meanwhile.
     static const QString& cachedTranslate(const char* context, const char* key);
     // Changes whenever the remembered translations are forgotten: texts derived from them and
     // kept elsewhere are current while it has the value they were made under.

@@ -1,6 +1,5 @@
 #include "store/qmevents.h"
 
-#include "model/eventprefetch.h"
 #include "model/qmaddressbookevent.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
@@ -8,6 +7,9 @@
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "store/addressbookeventsource.h"
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -190,23 +192,33 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
     // The two reference days are the same day when the announcement is made for today.
     const bool sameDay =
         missedRef.dayNumber() == comingRef.dayNumber() && missedRef.year() == comingRef.year();
-    for (qsizetype i = 0; i < m_events.size(); ++i) {
-        EventPrefetch::prefetchAhead(m_events, i);
-        const QMEventPtr& e = m_events[i];
-        bool missed = false;
-        bool coming = false;
+    // Missed and coming depend on the month and day alone: worked out once per day of the year,
+    // the pass reads each event's day from the table and asks only the events in reach.
+    const auto reachOf = [&](const QMEvent::Ymd& date) -> std::pair<bool, bool> {
         if (gap > 1 && sameDay) {
-            const QMEvent::DayDistances d = e->distancesFrom(comingRef);
-            missed = d.since > 0 && d.since < gap;
-            coming = d.until <= days;
-        } else {
-            missed = gap > 1 && isMissed(*e, missedRef, gap);
-            coming = e->daysUntilFrom(comingRef) <= days;
+            const QMEvent::DayDistances d = QMEvent::distancesOf(date, comingRef);
+            return {d.since > 0 && d.since < gap, d.until <= days};
         }
-        // Asked only of the few events in reach: most are not.
+        const qint64 s = gap > 1 ? QMEvent::daysSinceOf(date, missedRef) : 0;
+        return {s > 0 && s < gap, QMEvent::daysUntilOf(date, comingRef) <= days};
+    };
+    std::array<std::pair<bool, bool>, 13 * 32> reach{};
+    for (qint64 month = 1; month <= 12; ++month)
+        for (qint64 day = 1; day <= 31; ++day)
+            reach[size_t(month * 32 + day)] = reachOf({DateComponents::Undefined, month, day});
+    const std::vector<EventDayTable::Day>& table = m_days.daysOf(m_events);
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const EventDayTable::Day day = table[size_t(i)];
+        const QMEventPtr& e = m_events[i];
+        const bool ask = day.flags & EventDayTable::AskEvent;
+        auto [missed, coming] =
+            ask ? reachOf(e->dateYmd()) : reach[size_t(day.month * 32 + day.day)];
+        const bool locked = ask ? e->locked() : (day.flags & EventDayTable::Locked) != 0;
+        // Neither listed nor locked: its mark stays as it is.
+        if (!missed && !coming && !locked)
+            continue;
         if ((missed || coming) && !e->active())
             missed = coming = false;
-        const bool locked = e->locked();
         if (missed)
             parts.missed.append(e);
         if (coming)

@@ -8,6 +8,7 @@
 // list file, and keeps the address-book share in step with its AddressBookEventSource and with
 // the setting "IgnoreAddressBook" (observed on the standard settings store of its creation).
 
+#include "model/eventdaytable.h"
 #include "model/qmevent.h"
 #include "platform/error.h"
 #include "platform/notificationcenter.h"
@@ -157,6 +158,8 @@ private:
     NotificationCenter& m_notifications;
     Dialogs* m_dialogs = nullptr;
     QMEventList m_events;
+    // The month, day and locked flag of each event, for the announcement's pass.
+    mutable EventDayTable m_days;
     bool m_dirty = false;
     std::shared_ptr<AddressBookEventSource> m_addressBook;
     // List files that this store failed to read; kept aside before anything overwrites them.

@@ -5,7 +5,11 @@
 #include "listwindow/nameranking.h"
 #include "listwindow/sortkeys.h"
 #include "listwindowfixture.h"
+#include "model/qmanniversary.h"
+#include "model/qmbirthday.h"
 #include "model/referenceday.h"
+#include "platform/localization.h"
+#include "settings/settingskeys.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -61,6 +65,51 @@ QMEventList foldingEvents()
     return events;
 }
 
+// People of an address book, each with a birthday and two other dates (a standard label, a
+// free one or an older program's, each translated or shown as it is), and list birthdays
+// among them: names in several scripts, parts left out, nicknames, phonetic names, many
+// names the same. More than a first ranking reads on one thread.
+QMEventList manyPeople(MemoryAddressBook& book)
+{
+    const QStringList first{"Jürgen", "jurgen", "Ängla", "Zoë", "Øystein", "Émile",
+                            "Иван",   "김",     "",      "Ann", "ANN",     "Straße"};
+    const QStringList last{"Lé", "Lee", "Åberg", "Özdemir", "", "van Dijk", "Σοφία", "佐藤"};
+    const QStringList labels{kABAnniversaryLabel, kABOtherLabel, QStringLiteral("First met"),
+                             QStringLiteral("_$!<Spouse>!$_")};
+    QRandomGenerator random(23);
+    QMEventList events;
+    for (int i = 0; i < 7000; ++i) {
+        ABValues values;
+        values.insert(kABFirstNameProperty, first[random.bounded(first.size())]);
+        values.insert(kABLastNameProperty, QString(last[random.bounded(last.size())] +
+                                                   QString::number(random.bounded(400))));
+        if (i % 9 == 0)
+            values.insert(kABNicknameProperty, QStringLiteral("Nick %1").arg(i % 50));
+        if (i % 13 == 0)
+            values.insert(kABLastNamePhoneticProperty, QStringLiteral("Aaa"));
+        values.insert(kABBirthdayComponentsProperty,
+                      QVariant::fromValue(gmtDate(1950 + i % 60, 1 + i % 12, 1 + i % 28)));
+        ABMultiValue dates;
+        for (int d = 0; d < 2; ++d)
+            dates.append(QVariant::fromValue(gmtDate(2000, 1 + (i + d) % 12, 1 + d)),
+                         labels[(i + d) % labels.size()], QStringLiteral("date%1").arg(d));
+        values.insert(kABOtherDateComponentsProperty, QVariant::fromValue(dates));
+        const ABPersonPtr person = book.addPerson(QStringLiteral("p%1").arg(i), values);
+        events.append(QMBirthday::eventWithABPerson(*person));
+        for (int d = 0; d < 2; ++d)
+            events.append(
+                QMAnniversary::anniversaryWithABPerson(*person, QStringLiteral("date%1").arg(d)));
+        if (i % 3 == 0) {
+            auto birthday = listBirthday(first[i % first.size()] + QStringLiteral(" List"),
+                                         gmtDate(1980, 1, 1 + i % 28), true);
+            if (i % 2 == 0)
+                birthday->setNickname(QStringLiteral("Nick %1").arg(i % 50));
+            events.append(birthday);
+        }
+    }
+    return events;
+}
+
 struct DefaultLocale
 {
     explicit DefaultLocale(const char* name)
@@ -106,6 +155,8 @@ private Q_SLOTS:
     void namesChangedAsRankedAnew_data();
     void namesChangedAsRankedAnew();
     void manyNamesAsTheComparator();
+    void manyPeopleAsTheComparator_data();
+    void manyPeopleAsTheComparator();
 };
 
 void TestSortKeys::keysAnswerAsTheComparators_data()
@@ -232,6 +283,51 @@ void TestSortKeys::manyNamesAsTheComparator()
         events.append(listBirthday(name, gmtDate(1980, 1, 1 + i % 28), true));
     }
     QCOMPARE(sortedEvents(events, ListColumn::Name, 0, m_ranking), stableByName(events));
+}
+
+void TestSortKeys::manyPeopleAsTheComparator_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<bool>("useNickname");
+    QTest::addColumn<bool>("lastNameFirst");
+    QTest::addColumn<bool>("repeated");
+    QTest::newRow("en_US") << QByteArray("en_US") << false << false << false << false;
+    QTest::newRow("de_DE translated, nicknames")
+        << QByteArray("de_DE") << true << true << false << false;
+    QTest::newRow("sv_SE last name first")
+        << QByteArray("sv_SE") << false << false << true << false;
+    QTest::newRow("ja_JP translated") << QByteArray("ja_JP") << true << false << true << false;
+    QTest::newRow("C, nicknames") << QByteArray("C") << false << true << false << false;
+    QTest::newRow("an event twice") << QByteArray("de_DE") << false << false << false << true;
+}
+
+// The first ranking reads the names of the address book's people, and makes their keys, on
+// several threads: it must give the comparator's order all the same, ties in the store's order.
+void TestSortKeys::manyPeopleAsTheComparator()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(bool, translated);
+    QFETCH(bool, useNickname);
+    QFETCH(bool, lastNameFirst);
+    QFETCH(bool, repeated);
+    ScopedSettings settings;
+    settings.store().setBool(useNickname, Keys::UseNickname);
+    DefaultLocale restore(locale.constData());
+    if (translated)
+        Localization::install(QLocale(QString::fromLatin1(locale)));
+    MemoryAddressBook book;
+    book.setNameOrdering(lastNameFirst ? kABLastNameFirst : kABFirstNameFirst);
+    QMEventList events = manyPeople(book);
+    if (repeated)
+        events.append(events[5]);
+    // A ranking of its own, before the comparator reads a name: every name is read first by
+    // the ranking, which ranks from nothing.
+    NameRanking ranking;
+    const QMEventList sorted = sortedEvents(events, ListColumn::Name, 0, ranking);
+    QCOMPARE(sorted, stableByName(events));
+    if (translated)
+        Localization::uninstall();
 }
 
 QTEST_GUILESS_MAIN(TestSortKeys)

@@ -1,4 +1,6 @@
+#include "memoryaddressbook.h"
 #include "model/birthday.h"
+#include "model/qmbirthday.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
 #include "platform/rootpart.h"
@@ -347,6 +349,36 @@ private Q_SLOTS:
         QVERIFY(!RootPart<QMEvents>::isLent());
     }
 
+    // The announcement's pass against the three queries run one after another on the same
+    // marks: the same events in each part, the same marks left.
+    static QMEvents::AnnouncementParts
+    compareWithTheThreeQueries(const QMEvents& store, const DateComponents& ref,
+                               const std::optional<DateComponents>& since, qint64 days)
+    {
+        const QMEventList events = store.events();
+        auto flags = [&] {
+            QList<bool> f;
+            for (const auto& e : events)
+                f << e->missed();
+            return f;
+        };
+        const QList<bool> start = flags();
+        const QMEventList missed = since ? store.eventsBetween(ref, *since) : QMEventList();
+        const QMEventList coming = store.eventsWithinDays(days, ref);
+        const QMEventList locked = store.lockedEvents();
+        const QList<bool> sequential = flags();
+        for (qsizetype i = 0; i < events.size(); ++i)
+            events[i]->setMissed(start[i]);
+        QMEvents::AnnouncementParts parts = store.announcementParts(ref, since, days, ref);
+        [&] {
+            QCOMPARE(parts.missed, missed);
+            QCOMPARE(parts.coming, coming);
+            QCOMPARE(parts.locked, locked);
+            QCOMPARE(flags(), sequential);
+        }();
+        return parts;
+    }
+
     void announcementPartsMatchTheThreeQueries_data()
     {
         QTest::addColumn<QDate>("today");
@@ -387,28 +419,71 @@ private Q_SLOTS:
             since = DateComponents(d.year(), d.month(), d.day(), Calendar::gregorian(gmtTimeZone()));
         }
 
-        auto flags = [&] {
-            QList<bool> f;
-            for (const auto& e : events)
-                f << e->missed();
-            return f;
-        };
         for (const auto& e : events)
             e->setMissed(random.bounded(2) == 0);
-        const QList<bool> start = flags();
-        const QMEventList missed = since ? store.eventsBetween(ref, *since) : QMEventList();
-        const QMEventList coming = store.eventsWithinDays(days, ref);
-        const QMEventList locked = store.lockedEvents();
-        const QList<bool> sequential = flags();
+        const QMEvents::AnnouncementParts parts =
+            compareWithTheThreeQueries(store, ref, since, days);
+        QVERIFY(!parts.coming.isEmpty() && !parts.locked.isEmpty());
+    }
 
-        for (qsizetype i = 0; i < events.size(); ++i)
-            events[i]->setMissed(start[i]);
-        const QMEvents::AnnouncementParts parts = store.announcementParts(ref, since, days, ref);
-        QCOMPARE(parts.missed, missed);
-        QCOMPARE(parts.coming, coming);
-        QCOMPARE(parts.locked, locked);
-        QCOMPARE(flags(), sequential);
-        QVERIFY(!coming.isEmpty() && !locked.isEmpty());
+    // The pass reads each event's day from a table the store keeps: every kind of change
+    // between two passes shows in the next one, as the queries see it.
+    void announcementPartsFollowEveryChange()
+    {
+        ScopedClock clock(QDate(2024, 3, 14));
+        const DateComponents ref(2024, 3, 14, Calendar::gregorian());
+        const std::optional<DateComponents> since =
+            DateComponents(2024, 3, 10, Calendar::gregorian(gmtTimeZone()));
+        const auto inReach = [](qint64 y) {
+            return DateComponents(y, 3, 16, Calendar::gregorian());
+        };
+        const auto outOfReach = [](qint64 y) {
+            return DateComponents(y, 9, 1, Calendar::gregorian());
+        };
+        MemoryAddressBook book;
+        const ABPersonPtr ann = book.addPerson(
+            QStringLiteral("ann"),
+            {{kABFirstNameProperty, QStringLiteral("Ann")},
+             {kABBirthdayComponentsProperty, QVariant::fromValue(outOfReach(1980))}});
+        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEventList events;
+        for (int i = 0; i < 200; ++i)
+            events.append(Birthday::birthdayWithName(
+                QString::number(i), i % 2 ? outOfReach(1990) : DateComponents(1990, 3, 1 + i % 28),
+                true, false));
+        auto fake = std::make_shared<FakeAddressBookEvent>(QStringLiteral("Fake"), outOfReach(1970),
+                                                           BirthdayType);
+        events << QMBirthday::eventWithABPerson(*ann) << fake
+               << Birthday::birthdayWithName(QStringLiteral("No day"), DateComponents(), true,
+                                             false)
+               << Birthday::birthdayWithName(QStringLiteral("Rolled"), DateComponents(1990, 2, 45),
+                                             true, false);
+        store.addBirthdays(events, true);
+        const auto check = [&](const char* step) {
+            compareWithTheThreeQueries(store, ref, since, 5);
+            if (QTest::currentTestFailed())
+                qWarning("after: %s", step);
+        };
+        check("the first pass");
+        check("a pass with nothing changed");
+        std::static_pointer_cast<Birthday>(events[1])->setDateComponents(inReach(1990));
+        check("a list birthday moved into reach");
+        events[3]->setLocked(true);
+        check("a list birthday locked");
+        events[12]->setActive(false);
+        check("a list birthday in reach made inactive");
+        ann->setValue(QVariant::fromValue(inReach(1980)), kABBirthdayComponentsProperty);
+        check("a person's birthday moved into reach");
+        fake->setDateComponents(inReach(1970));
+        check("an event of a kind that does not count its changes");
+        store.addBirthday(
+            Birthday::birthdayWithName(QStringLiteral("New"), inReach(2000), true, false), true);
+        check("an event added");
+        store.removeBirthday(events[14], true);
+        check("an event removed");
+        book.setNameOrdering(kABLastNameFirst);
+        ann->setValue(QVariant::fromValue(outOfReach(1980)), kABBirthdayComponentsProperty);
+        check("the book changed");
     }
 };
 

@@ -15,6 +15,8 @@ ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const ABValues& val
         v.insert(kABOtherDatesProperty, v.value(kABOtherDateComponentsProperty));
     auto person = std::make_shared<ABPerson>(uid, v, this);
     m_people.append(person);
+    if (!m_byUid.contains(uid))
+        m_byUid.insert(uid, person);
     noteChange();
     if (!image.isEmpty())
         m_images.insert(uid, image);
@@ -24,7 +26,13 @@ ABPersonPtr MemoryAddressBook::addPerson(const QString& uid, const ABValues& val
 void MemoryAddressBook::removePerson(const QString& uid)
 {
     m_people.removeIf([&](const ABPersonPtr& p) { return p->uniqueId() == uid; });
+    m_byUid.remove(uid);
     noteChange();
+}
+
+ABPersonPtr MemoryAddressBook::recordForUniqueId(const QString& uniqueId) const
+{
+    return m_byUid.value(uniqueId);
 }
 
 bool MemoryAddressBook::save()

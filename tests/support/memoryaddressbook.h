@@ -21,6 +21,8 @@ public:
     QStringList locations() const { return m_locations; }
 
     QList<ABPersonPtr> people() const override { return m_people; }
+    // The first person added with the identifier, found by it (large books in tests).
+    ABPersonPtr recordForUniqueId(const QString& uniqueId) const override;
     bool save() override;
     bool hasUnsavedChanges() const override { return m_unsaved; }
     ABPropertyType typeOfProperty(const QString& property) const override;
@@ -49,6 +51,7 @@ protected:
 private:
     QStringList m_locations;
     QList<ABPersonPtr> m_people;
+    QHash<QString, ABPersonPtr> m_byUid;
     QHash<QString, QByteArray> m_images;
     QHash<QString, QString> m_files;
     QHash<QString, ABPropertyType> m_types;
