@@ -11,8 +11,13 @@ std::atomic<quint64> changes{1};
 AddressBook::AddressBook(QObject* parent) : QObject(parent)
 {
     noteChange();
-    // First among the observers: whoever reacts to the change finds it counted.
-    connect(this, &AddressBook::changedExternally, this, [] { noteChange(); });
+    // First among the observers: whoever reacts to the change finds it counted. A change the
+    // book can name (the same people, new values) is counted in those people's revisions, so
+    // that what was read from everyone else stays good.
+    connect(this, &AddressBook::changedExternally, this, [this] {
+        if (!lastExternalChange())
+            noteChange();
+    });
 }
 
 AddressBook::~AddressBook()

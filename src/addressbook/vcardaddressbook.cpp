@@ -580,8 +580,7 @@ bool VCardAddressBook::updateInPlace(const CardsBefore& before)
             return false;
     }
     // Checked first, changed only now: a file that fails the check leaves a full rebuild
-    // with nothing half done.
-    noteChange();
+    // with nothing half done. The people's new values counted in their revisions.
     for (qsizetype i = 0; i < file.cards.size(); ++i) {
         CardRecord& c = file.cards[i];
         c.values = ABValues();

@@ -218,8 +218,10 @@ bool VCardAddressBook::save()
         rebuildPeople();
     reportProblems();
     // Another program had changed a file we wrote to: tell once we are out of this call.
-    if (outside)
+    if (outside) {
+        m_lastExternalChange.reset(); // anything may have changed, not what a reload named
         QTimer::singleShot(0, this, &VCardAddressBook::changedExternally);
+    }
     return ok;
 }
 

@@ -8,6 +8,9 @@
 #include "settings/settingskeys.h"
 #include "store/qmevents.h"
 
+#include <algorithm>
+#include <utility>
+
 AnnounceController& AnnounceController::announcer()
 {
     return RootPart<AnnounceController>::get("AnnounceController::announcer");
@@ -19,7 +22,9 @@ AnnounceController::AnnounceController(QMEvents& store, QObject* parent)
     moveLastLaunchForward();
     NotificationCenter& center = m_store.notifications();
     connect(&center, &NotificationCenter::birthdayChangedNotification, this,
-            [this](const Notification&) { updateView(); });
+            &AnnounceController::storeChanged);
+    connect(&store, &QMEvents::addressBookEventsChanged, this,
+            [this](const QMEventList& events) { m_outsideChange = events; });
     connect(&center, &NotificationCenter::prefsChangedNotification, this,
             [this](const Notification&) { updateView(); });
     connect(&center, &NotificationCenter::dayChanged, this, &AnnounceController::dayChanged);
@@ -67,6 +72,26 @@ void AnnounceController::updateView()
 {
     const QMEventList old = m_birthdaysToAnnounce.value_or(QMEventList());
     getBirthdaysToAnnounceArray();
+    Q_EMIT updated(old, m_firstCheckToday);
+    m_firstCheckToday = false;
+}
+
+void AnnounceController::storeChanged(const Notification& notification)
+{
+    const std::optional<QMEventList> changed = std::exchange(m_outsideChange, std::nullopt);
+    if (!changed || notification.sender.data() != &m_store || !m_birthdaysToAnnounce) {
+        updateView();
+        return;
+    }
+    // Only values of some people changed: the windows are told only when it shows.
+    const QMEventList old = *m_birthdaysToAnnounce;
+    getBirthdaysToAnnounceArray();
+    const QMEventList& now = *m_birthdaysToAnnounce;
+    const bool shown = std::any_of(changed->cbegin(), changed->cend(), [&](const QMEventPtr& e) {
+        return old.contains(e) || now.contains(e);
+    });
+    if (!shown && now == old)
+        return;
     Q_EMIT updated(old, m_firstCheckToday);
     m_firstCheckToday = false;
 }

@@ -55,9 +55,13 @@ Q_SIGNALS:
 
 private:
     void moveLastLaunchForward();
+    // A change of the store: after one that only another program's new values made
+    // (m_outsideChange), the windows are told only when the selection or a row in it differs.
+    void storeChanged(const Notification& notification);
 
     QMEvents& m_store;
     std::optional<QDateTime> m_missedCompareDate;
     bool m_firstCheckToday = false;
     std::optional<QMEventList> m_birthdaysToAnnounce;
+    std::optional<QMEventList> m_outsideChange;
 };

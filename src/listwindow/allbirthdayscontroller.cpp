@@ -55,7 +55,9 @@ AllBirthdaysController::AllBirthdaysController(const Parts& parts, QObject* pare
     connect(&center, &NotificationCenter::birthdayFileChanged, this,
             &AllBirthdaysController::birthdayFileChanged);
     connect(&center, &NotificationCenter::birthdayChangedNotification, this,
-            &AllBirthdaysController::birthdayChanged);
+            &AllBirthdaysController::storeChanged);
+    connect(&m_store, &QMEvents::addressBookEventsChanged, this,
+            &AllBirthdaysController::addressBookEventsChanged);
     connect(&center, &NotificationCenter::dayChanged, this,
             &AllBirthdaysController::birthdayChanged);
     connect(m_window, &ResponderChangeWindow::localeChanged, this,

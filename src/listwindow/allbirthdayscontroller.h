@@ -121,6 +121,9 @@ public:
     // Notification handlers.
     void birthdayFileChanged(const Notification& notification = {});
     void birthdayChanged(const Notification& notification = {});
+    // Another program changed only values of these events (see QMEvents): their rows are
+    // updated where they are, and move only when the order needs it.
+    void addressBookEventsChanged(const QMEventList& events);
     void localeChanged();
 
     // The steps of the undoable changes (see undocommands.h).
@@ -144,6 +147,9 @@ private:
     void updateOrderAndSelection();
     QMEventList stillShown(const QMEventList& events) const;
     bool resortChangedBirthday();
+    void storeChanged(const Notification& notification);
+    bool updateRowsInPlace(const QMEventList& events);
+    void placeRow(const QMEventPtr& event, QMEventList& placed);
     void updateStats();
     void updateStatsForChange(const std::optional<qint64>& before,
                               const std::optional<qint64>& after, const DateComponents& today);
@@ -211,6 +217,8 @@ private:
     QMEventPtr m_changedBirthday;
     int m_changedRow = -1;
     bool m_needsFullUpdate = true;
+    // The store's notice that follows an outside change already shown in place.
+    bool m_storeChangeShown = false;
     QMEventList m_sortedStoreEvents;
     int m_highlightedColumn = -1;
     // The statistics' sums, kept so that one edit does not walk every event.

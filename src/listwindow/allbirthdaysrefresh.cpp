@@ -1,6 +1,7 @@
 // The list window's refreshes: the order from the store, one moved row, the statistics and
 // the address book's problems.
 
+#include "addressbook/addressbook.h"
 #include "listwindow/allbirthdayscontroller.h"
 #include "listwindow/allbirthdaysmodel.h"
 #include "listwindow/allbirthdaystable.h"
@@ -9,7 +10,6 @@
 #include "listwindow/undocommands.h"
 #include "model/birthday.h"
 #include "model/qmaddressbookevent.h"
-#include "addressbook/addressbook.h"
 #include "platform/dialogs.h"
 #include "platform/logging.h"
 #include "platform/settingsstore.h"
@@ -25,10 +25,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 // ----- refreshing -----
 
@@ -91,6 +94,83 @@ bool AllBirthdaysController::resortChangedBirthday()
     m_changedBirthday.reset();
     m_tableViewNeedsUpdate = false;
     return true;
+}
+
+void AllBirthdaysController::addressBookEventsChanged(const QMEventList& events)
+{
+    // When the rows cannot be updated where they are, the store's notice that follows brings
+    // the whole list up to date.
+    m_storeChangeShown = updateRowsInPlace(events);
+}
+
+void AllBirthdaysController::storeChanged(const Notification& notification)
+{
+    if (std::exchange(m_storeChangeShown, false) && notification.sender.data() == &m_store)
+        return;
+    birthdayChanged(notification);
+}
+
+bool AllBirthdaysController::updateRowsInPlace(const QMEventList& events)
+{
+    // Past a few rows one new order costs the views less than a move each.
+    constexpr qsizetype MaxRows = 64;
+    const QMEventList storeEvents = m_store.events();
+    if (events.isEmpty() || events.size() > MaxRows || m_tableViewNeedsUpdate ||
+        m_needsFullUpdate || isEditing() ||
+        storeEvents.constData() != m_sortedStoreEvents.constData() ||
+        storeEvents.size() != m_sortedStoreEvents.size() ||
+        m_model->rowCount() != storeEvents.size())
+        return false;
+    QSet<const QMEvent*> changed;
+    for (const QMEventPtr& event : events) {
+        if (m_model->birthdayAtRow(m_model->rowOfBirthday(event)) != event)
+            return false;
+        changed.insert(event.get());
+    }
+    if (!ListColumn::isSortKey(sortKey())) {
+        for (const QMEventPtr& event : events)
+            m_model->refreshRow(m_model->rowOfBirthday(event));
+    } else {
+        // The rows that did not change stay in order; each changed one goes among them.
+        QMEventList placed;
+        placed.reserve(m_model->rowCount());
+        for (const QMEventPtr& event : m_model->birthdays())
+            if (!changed.contains(event.get()))
+                placed.append(event);
+        for (const QMEventPtr& event : events)
+            placeRow(event, placed);
+    }
+    updateStats();
+    return true;
+}
+
+void AllBirthdaysController::placeRow(const QMEventPtr& event, QMEventList& placed)
+{
+    const auto comparator = ListColumn::columns[size_t(sortKey())].comparator;
+    const bool descending = sortOrder() == 1;
+    auto precedes = [&](const QMEvent& a, const QMEvent& b) {
+        const int c = (a.*comparator)(b);
+        return descending ? c > 0 : c < 0;
+    };
+    // Any place from the first that does not precede the event to the first that it precedes
+    // keeps the order.
+    const auto first = std::partition_point(
+        placed.cbegin(), placed.cend(), [&](const QMEventPtr& p) { return precedes(*p, *event); });
+    const auto last = std::partition_point(
+        first, placed.cend(), [&](const QMEventPtr& p) { return !precedes(*event, *p); });
+    const int row = m_model->rowOfBirthday(event);
+    const auto here =
+        std::partition_point(placed.cbegin(), placed.cend(),
+                             [&](const QMEventPtr& p) { return m_model->rowOfBirthday(p) < row; });
+    if (here >= first && here <= last) {
+        m_model->refreshRow(row);
+        placed.insert(here - placed.cbegin(), event);
+        return;
+    }
+    const qsizetype at = last - placed.cbegin();
+    const int after = at == 0 ? -1 : m_model->rowOfBirthday(placed.at(at - 1));
+    m_model->moveBirthday(row, row < after ? after : after + 1);
+    placed.insert(at, event);
 }
 
 void AllBirthdaysController::updateOrderAndSelection()

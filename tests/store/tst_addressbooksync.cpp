@@ -3,6 +3,7 @@
 
 #include "khard.h"
 #include "model/birthday.h"
+#include "model/qmaddressbookevent.h"
 #include "model/qmbirthday.h"
 #include "addressbook/vcardaddressbook.h"
 #include "platform/notificationcenter.h"
@@ -171,18 +172,28 @@ private Q_SLOTS:
         m_book->setQuietPeriod(0);
         QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
         const QMEventList before = store.events();
+        for (const QMEventPtr& e : before)
+            e->name(); // what the events read is kept until it may have changed
         QSignalSpy changed(&store, &QMEvents::addressBookEventsChanged);
         QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         write(QStringLiteral("1-alice.vcf"), alice);
         QVERIFY(posted.wait(5000));
         const QMEventList after = store.events();
+        auto cached = [&](qsizetype i) {
+            return static_cast<const QMAddressBookEvent&>(*before.at(i)).cachedName().has_value();
+        };
         if (!inPlace) {
             QCOMPARE(changed.count(), 0);
             QVERIFY(after.at(0) != before.at(0)); // made again
+            // Bob's values hold unless the book cannot say who changed.
+            QCOMPARE(cached(3), book().lastExternalChange().has_value());
             return;
         }
         QCOMPARE(changed.count(), 1);
         QCOMPARE(after, before); // the very same objects, in the same order
+        // Only Alice's events read her again; Bob's keep what they read.
+        QVERIFY(!cached(0) && !cached(1) && !cached(2));
+        QVERIFY(cached(3));
         const QMEventList reported = changed.first().first().value<QMEventList>();
         QCOMPARE(reported, before.mid(0, 3)); // Alice's three, not Bob's
         QMEvents fresh(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
