@@ -33,6 +33,9 @@
 #include <unistd.h>
 #include <vector>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 struct Load
@@ -53,7 +56,7 @@ Load loadAndList(VCardAddressBook** out, const QString& dir)
     g_book = std::make_unique<VCardAddressBook>(QStringList{dir});
     VCardAddressBook* book = g_book.get();
     NotificationCenter hub;
-    QMEvents store(true, {SettingsStore::standard(), hub,
+    QMEvents store(true, {(*g_settings), hub,
                           std::make_shared<AddressBookPeopleSource>(
                               [book]() -> AddressBook& { return *book; })});
     const QMEventList events = store.events();
@@ -110,9 +113,8 @@ int main(int argc, char** argv)
     if (counts.isEmpty())
         counts = {1000, 10000};
     QTemporaryDir root;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
-    Defaults::registerDefaults();
+    g_settings = (std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
+    Defaults::registerDefaults(*g_settings);
 
     std::printf("%-8s %10s %10s %7s %11s %10s %10s %10s %11s\n", "cards", "floor ms", "load ms",
                 "ratio", "reload ms", "rss +MB", "peak MB", "events", "khard ms");

@@ -21,6 +21,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 const QString Active = QStringLiteral("harbordyne.Quillmere.active");
@@ -56,9 +59,8 @@ int main(int argc, char** argv)
     if (counts.isEmpty())
         counts = {2500, 5000, 10000, 20000};
     QTemporaryDir root;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
-    Defaults::registerDefaults();
+    g_settings = (std::make_unique<SettingsStore>(root.filePath(QStringLiteral("s.conf"))));
+    Defaults::registerDefaults(*g_settings);
 
     std::printf("%-8s %10s %10s %8s %8s %12s\n", "cards", "MB", "floor ms", "save ms", "ratio",
                 "ms/1k cards");

@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cstdio>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 using BenchSupport::bestMs;
@@ -53,9 +56,9 @@ void selectionAndCells()
     const QDateTime lastCheck = Clock::now().addDays(-3);
     for (const int count : {10000, 100000}) {
         NotificationCenter hub;
-        QMEvents store(false, {SettingsStore::standard(), hub});
+        QMEvents store(false, {(*g_settings), hub});
         store.addBirthdays(birthdays(count), true);
-        AnnounceTableModel model;
+        AnnounceTableModel model(*g_settings);
         qsizetype rows = 0;
         const double ms = bestMs(30, [&] {
             const QMEventList selection = AnnounceSelection::birthdaysToAnnounce(
@@ -104,7 +107,7 @@ void wholePrint()
     const QMEventList people = birthdays(10000);
     {
         NotificationCenter hub;
-        QMEvents store(false, {SettingsStore::standard(), hub});
+        QMEvents store(false, {(*g_settings), hub});
         store.addBirthdays(people, true);
         store.saveFilename(listPath);
     }
@@ -180,9 +183,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(settingsDir.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults();
+    g_settings =
+        (std::make_unique<SettingsStore>(settingsDir.filePath(QStringLiteral("bench.conf"))));
+    Defaults::registerDefaults(*g_settings);
     selectionAndCells();
     if (!app.arguments().contains(QStringLiteral("--no-print")))
         wholePrint();

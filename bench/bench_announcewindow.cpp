@@ -31,6 +31,9 @@
 #include <cstdio>
 #include <functional>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 using BenchSupport::bestMs;
@@ -86,15 +89,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(settingsDir.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults();
-    SettingsStore& settings = SettingsStore::standard();
+    g_settings =
+        (std::make_unique<SettingsStore>(settingsDir.filePath(QStringLiteral("bench.conf"))));
+    Defaults::registerDefaults(*g_settings);
+    SettingsStore& settings = (*g_settings);
     settings.setInteger(366, Keys::AnnounceDays);
 
     NotificationCenter hub;
 
-    QMEvents store(false, {SettingsStore::standard(), hub});
+    QMEvents store(false, {(*g_settings), hub});
     store.addBirthdays(birthdays(400), true);
     AnnounceController announcer(store);
     Screens screens;
@@ -108,7 +111,7 @@ int main(int argc, char** argv)
 
     const double refresh = bestMs(30, [&] { window.updateView(); });
 
-    AnnounceTableModel model;
+    AnnounceTableModel model(*g_settings);
     const double cells = bestMs(30, [&] {
         model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), Clock::now().addDays(-1)));

@@ -28,6 +28,9 @@
 #include <functional>
 #include <vector>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 using BenchSupport::bestMs;
@@ -55,15 +58,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults();
+    g_settings = (std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
+    Defaults::registerDefaults(*g_settings);
     const int count = 100000;
     NotificationCenter hub;
-    QMEvents store(false, {SettingsStore::standard(), hub});
+    QMEvents store(false, {(*g_settings), hub});
     store.addBirthdays(birthdays(count), true);
     // The book the application would read on these settings.
-    VCardAddressBook book(SettingsStore::standard().stringArrayForKey(Keys::AddressBookLocations));
+    VCardAddressBook book((*g_settings).stringArrayForKey(Keys::AddressBookLocations));
 
     HeadlessDialogs dialogs;
     AllBirthdaysController controller({store, book, dialogs, {}});

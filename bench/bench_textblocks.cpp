@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 constexpr int EventCount = 10'000;
@@ -81,9 +84,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // A settings store of its own, so that the run never touches the user's.
     QTemporaryDir dir;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Quillmere.conf"))));
-    Defaults::registerDefaults();
+    g_settings = (std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Quillmere.conf"))));
+    Defaults::registerDefaults(*g_settings);
     Localization::install(QLocale(QStringLiteral("en_US")));
 
     benchmark::Initialize(&argc, argv);

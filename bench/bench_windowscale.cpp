@@ -42,6 +42,9 @@
 #include <unicode/ucol.h>
 #include <vector>
 
+// The settings of the run, on a file of its own.
+static std::unique_ptr<SettingsStore> g_settings;
+
 namespace {
 
 using BenchSupport::bestMs;
@@ -136,12 +139,11 @@ int main(int argc, char** argv)
     const QString dataset = QDir(app.arguments().at(1)).absolutePath();
     const bool announceOnly = app.arguments().contains(QStringLiteral("--announce-only"));
     QTemporaryDir settings;
-    SettingsStore::installStandard(
-        std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults();
+    g_settings = (std::make_unique<SettingsStore>(settings.filePath(QStringLiteral("bench.conf"))));
+    Defaults::registerDefaults(*g_settings);
     VCardAddressBook book(QStringList{dataset + QStringLiteral("/data/contacts")});
     NotificationCenter hub;
-    QMEvents store(true, {SettingsStore::standard(), hub,
+    QMEvents store(true, {(*g_settings), hub,
                           std::make_shared<AddressBookPeopleSource>(
                               [&book]() -> AddressBook& { return book; })});
     if (!store.openFilename(dataset + QStringLiteral("/data/Quillmere/Quillmere.birthdays"), false,
@@ -198,7 +200,7 @@ int main(int argc, char** argv)
     std::printf("sort by name after a rename: %.1f ms (goal under 150 ms), floor %.1f ms\n",
                 afterRename, floor);
 
-    AnnounceTableModel announcement;
+    AnnounceTableModel announcement(*g_settings);
     const QDateTime lastCheck = Clock::now().addDays(-3);
     qsizetype rows = 0;
     const int runs = announceOnly ? 200 : 21;

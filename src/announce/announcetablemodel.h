@@ -13,7 +13,7 @@ class AnnounceTableModel : public AnnounceTextModel
     Q_OBJECT
 
 public:
-    explicit AnnounceTableModel(QObject* parent = nullptr);
+    explicit AnnounceTableModel(SettingsStore& settings, QObject* parent = nullptr);
     explicit AnnounceTableModel(AnnounceController& controller, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -6,7 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-AnnounceTableModel::AnnounceTableModel(QObject* parent) : AnnounceTextModel(parent)
+AnnounceTableModel::AnnounceTableModel(SettingsStore& settings, QObject* parent)
+    : AnnounceTextModel(settings, parent)
 {
     stylesRead();
 }

@@ -5,17 +5,19 @@
 #include "model/qmaddressbookevent.h"
 #include "platform/settingsstore.h"
 #include "settings/settingskeys.h"
+#include "store/qmevents.h"
 #include "textblocks/textblockmanager.h"
 
 #include <QCoreApplication>
 
-AnnounceTextModel::AnnounceTextModel(QObject* parent) : QAbstractTableModel(parent)
+AnnounceTextModel::AnnounceTextModel(SettingsStore& settings, QObject* parent)
+    : QAbstractTableModel(parent), m_settings(settings)
 {
     makeColumns({});
 }
 
 AnnounceTextModel::AnnounceTextModel(AnnounceController& controller, QObject* parent)
-    : QAbstractTableModel(parent)
+    : QAbstractTableModel(parent), m_settings(controller.store().settings())
 {
     connect(&controller, &AnnounceController::updated, this,
             [this, &controller] { makeColumns(controller.birthdaysToAnnounce()); });
@@ -28,9 +30,8 @@ void AnnounceTextModel::makeColumns(const QMEventList& birthdaysToAnnounce)
     m_rows = birthdaysToAnnounce;
     m_announceDay = AnnounceController::announceDateComponents();
     const TextBlockManager& blocks = TextBlockManager::sharedTextBlockManager();
-    m_templates = m_rows.isEmpty()
-                      ? QStringList{QString()}
-                      : SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns);
+    m_templates = m_rows.isEmpty() ? QStringList{QString()}
+                                   : m_settings.stringArrayForKey(Keys::AnnounceColumns);
     m_imageColumn.assign(size_t(m_templates.size()), false);
     if (!m_rows.isEmpty())
         for (qsizetype c = 0; c < m_templates.size(); ++c)
@@ -78,8 +79,8 @@ void AnnounceTextModel::readStyles()
 {
     for (const RowStyle style :
          {RowStyle::Today, RowStyle::Locked, RowStyle::Missed, RowStyle::Standard}) {
-        m_styleColor[size_t(style)] = rowStyleColor(style);
-        m_styleFont[size_t(style)] = rowStyleFont(style);
+        m_styleColor[size_t(style)] = rowStyleColor(style, m_settings);
+        m_styleFont[size_t(style)] = rowStyleFont(style, m_settings);
     }
     stylesRead();
 }

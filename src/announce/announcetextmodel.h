@@ -18,6 +18,7 @@
 #include <vector>
 
 class AnnounceController;
+class SettingsStore;
 
 class AnnounceTextModel : public QAbstractTableModel
 {
@@ -32,9 +33,11 @@ public:
         EventRole,                    // QMEventPtr, nothing for the placeholder row
     };
 
-    // Shows the given selection (see makeColumns); starts with the empty one.
-    explicit AnnounceTextModel(QObject* parent = nullptr);
-    // Follows the announcer: rebuilt from its selection after each of its refreshes.
+    // Shows the given selection (see makeColumns) with the columns and styles of the
+    // settings; starts with the empty one.
+    explicit AnnounceTextModel(SettingsStore& settings, QObject* parent = nullptr);
+    // Follows the announcer: rebuilt from its selection after each of its refreshes, with the
+    // settings of its store.
     explicit AnnounceTextModel(AnnounceController& controller, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -70,6 +73,7 @@ protected:
 private:
     void readStyles();
 
+    SettingsStore& m_settings;
     QMEventList m_rows;
     QStringList m_templates;
     std::vector<bool> m_imageColumn;

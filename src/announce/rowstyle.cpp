@@ -67,12 +67,12 @@ const QString& fontKey(RowStyle style)
 }
 } // namespace
 
-RgbaColor rowStyleColor(RowStyle style)
+RgbaColor rowStyleColor(RowStyle style, SettingsStore& settings)
 {
-    return Archiving::colorForKey(colorKey(style)).value_or(RgbaColor{});
+    return Archiving::colorForKey(colorKey(style), settings).value_or(RgbaColor{});
 }
 
-FontDescription rowStyleFont(RowStyle style)
+FontDescription rowStyleFont(RowStyle style, SettingsStore& settings)
 {
-    return Archiving::fontForKey(fontKey(style)).value_or(FontDescription());
+    return Archiving::fontForKey(fontKey(style), settings).value_or(FontDescription());
 }

@@ -11,6 +11,7 @@
 
 class QMEvent;
 class ReferenceDay;
+class SettingsStore;
 struct DateComponents;
 
 enum class RowStyle
@@ -26,5 +27,5 @@ RowStyle rowStyleForEvent(const QMEvent* event, const DateComponents& announceDa
 RowStyle rowStyleForEvent(const QMEvent* event, const ReferenceDay& announceDay);
 // "today", "locked", "missed", "standard".
 QString rowStyleName(RowStyle style);
-RgbaColor rowStyleColor(RowStyle style);
-FontDescription rowStyleFont(RowStyle style);
+RgbaColor rowStyleColor(RowStyle style, SettingsStore& settings);
+FontDescription rowStyleFont(RowStyle style, SettingsStore& settings);

@@ -232,8 +232,9 @@ void AnnounceWindowController::showNotification()
 
 void AnnounceWindowController::setWindowAlpha()
 {
-    m_window->setBackgroundColor(toQColor(Archiving::colorForKey(Keys::StyleBackgroundColor)
-                                              .value_or(RgbaColor::fromRgb8(255, 255, 255, 230))));
+    m_window->setBackgroundColor(
+        toQColor(Archiving::colorForKey(Keys::StyleBackgroundColor, settings())
+                     .value_or(RgbaColor::fromRgb8(255, 255, 255, 230))));
 }
 
 void AnnounceWindowController::dockBlink()

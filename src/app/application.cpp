@@ -19,8 +19,7 @@
 Application::Application() : Application(Parts()) {}
 
 Application::Application(Parts parts)
-    : m_settings(&SettingsStore::installStandard,
-                 parts.settings ? std::move(parts.settings)
+    : m_settings(parts.settings ? std::move(parts.settings)
                                 : std::make_unique<SettingsStore>(SettingsStore::standardPath())),
       m_notifications(parts.notificationCenter ? std::move(parts.notificationCenter)
                                                : std::make_unique<NotificationCenter>()),
@@ -28,7 +27,8 @@ Application::Application(Parts parts)
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
       m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)), m_headless(parts.headless),
-      m_cardIndexPath(parts.cardIndexPath),
+      m_cardIndexPath(parts.cardIndexPath), m_textBlocks(TextBlockManager::initManager()),
+      m_lentTextBlocks([this]() -> TextBlockManager& { return *m_textBlocks; }),
       m_lentEvents([this]() -> QMEvents& { return events(); }),
       m_lentAnnouncer([this]() -> AnnounceController& { return announcer(); })
 {
@@ -172,8 +172,7 @@ const std::vector<std::unique_ptr<Exporter>>& Application::exporters()
 {
     if (m_exporters.empty()) {
         m_exporters.push_back(std::make_unique<TextExporter>());
-        m_exporters.push_back(std::make_unique<CalendarExporter>(
-            *m_settings, TextBlockManager::sharedTextBlockManager()));
+        m_exporters.push_back(std::make_unique<CalendarExporter>(*m_settings, *m_textBlocks));
     }
     return m_exporters;
 }

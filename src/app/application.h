@@ -7,14 +7,14 @@
 // because making them reads files and moves "LastLaunch" forward. Destroying the application
 // tears everything down in reverse order.
 //
-// For now the settings store is still installed as the shared one, so that its accessor hands
-// out this application's store.
+// The four class-level accessors the design keeps forward to what this application built:
+// QMEvents::sharedEvents and AnnounceController::announcer here, the list window's in
+// DesktopWindows, the text-block registry's below.
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
 #include "addressbook/sourceflagstore.h"
 #include "announce/announcecontroller.h"
-#include "app/scopedshared.h"
 #include "desktop/desktoplauncher.h"
 #include "importexport/exporter.h"
 #include "platform/dialogs.h"
@@ -24,6 +24,7 @@
 #include "store/addressbookeventsource.h"
 #include "store/addressbooksnapshotsource.h"
 #include "store/qmevents.h"
+#include "textblocks/textblockmanager.h"
 
 #include <memory>
 #include <vector>
@@ -101,13 +102,15 @@ public:
     // use.
     const std::vector<std::unique_ptr<Exporter>>& exporters();
 
+    // The registry of the text blocks the templates are made of.
+    TextBlockManager& textBlocks() { return *m_textBlocks; }
+
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
     AnnounceController* announcerIfMade() const { return m_announcer.get(); }
 
 private:
-    // Also the shared settings store, for the code that still reads it from there.
-    ScopedShared<std::unique_ptr<SettingsStore>> m_settings;
+    const std::unique_ptr<SettingsStore> m_settings;
     const std::unique_ptr<NotificationCenter> m_notifications;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<DesktopLauncher> m_launcher;
@@ -122,6 +125,8 @@ private:
     std::unique_ptr<QMEvents> m_events;
     std::unique_ptr<AnnounceController> m_announcer;
     std::vector<std::unique_ptr<Exporter>> m_exporters;
+    const std::unique_ptr<TextBlockManager> m_textBlocks;
+    RootPart<TextBlockManager>::Lease m_lentTextBlocks;
     RootPart<QMEvents>::Lease m_lentEvents;
     RootPart<AnnounceController>::Lease m_lentAnnouncer;
 };

@@ -11,7 +11,6 @@ int CalendarCommand::run(int years, std::FILE* out, std::FILE* err)
     Application application(Application::headlessParts(QString()));
     Defaults::registerDefaults(application.settings());
     return ExportCommand::run(
-        application,
-        CalendarExporter(application.settings(), TextBlockManager::sharedTextBlockManager(), years),
-        out, err);
+        application, CalendarExporter(application.settings(), application.textBlocks(), years), out,
+        err);
 }

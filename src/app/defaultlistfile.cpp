@@ -20,7 +20,7 @@
 
 std::optional<QString> MainController::birthdayFilePathFromBookmarkDataInDefaults()
 {
-    const QByteArray bookmark = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+    const QByteArray bookmark = m_application.settings().dataForKey(Keys::BirthdayListAlias);
     if (bookmark.isEmpty())
         return std::nullopt;
     QMError error;
@@ -45,7 +45,7 @@ void MainController::storeBookmarkDataInDefaultsForBirthdayFileAtPath(const QStr
                         path, error.toString());
         return;
     }
-    SettingsStore::standard().setObject(*bookmark, Keys::BirthdayListAlias);
+    m_application.settings().setObject(*bookmark, Keys::BirthdayListAlias);
 }
 
 void MainController::openDefaultListFile()

@@ -176,7 +176,7 @@ void DesktopWindows::openInAddressBookEditable(const QMEventPtr& event, bool edi
         return;
     AddressBookOpener::open(
         m_application.launcher(),
-        SettingsStore::standard().stringForKey(Keys::AddressBookEditor).trimmed(),
+        m_application.settings().stringForKey(Keys::AddressBookEditor).trimmed(),
         person->addressBookUID(), person->cardFile(), person->showCommand());
 }
 

@@ -45,7 +45,7 @@ void MainController::menuNew()
     m_windows->endEditing();
     if (!leaveDirtyList())
         return;
-    SettingsStore::standard().setObject(QByteArray(), Keys::BirthdayListAlias);
+    m_application.settings().setObject(QByteArray(), Keys::BirthdayListAlias);
     m_application.events().clearAll(this);
     m_application.notifications().post(Notifications::BirthdayFileChanged, this);
     showAllBirthdays();

@@ -31,7 +31,7 @@ MainController::MainController(Application& application, std::unique_ptr<AppWind
     m_dayWatch = std::make_unique<DayWatch>(
         m_application.notifications(), [this] { return m_windows->announceScreenRect(); }, this);
     m_memoryRelease = std::make_unique<MemoryRelease>();
-    m_updater = std::make_unique<Updater>();
+    m_updater = std::make_unique<Updater>(m_application.settings());
     makeActions();
     connect(m_windows.get(), &AppWindows::showAllBirthdaysRequested, this,
             &MainController::showAllBirthdays);
@@ -162,7 +162,7 @@ void MainController::validateMenuItems()
 
 void MainController::applicationDidFinishLaunching()
 {
-    Defaults::registerDefaults();
+    Defaults::registerDefaults(m_application.settings());
     m_windows->installMainMenu(m_actions);
     m_listFileSync =
         std::make_unique<ListFileSync>(m_application.events(), m_application.dialogs());
@@ -174,8 +174,8 @@ void MainController::applicationDidFinishLaunching()
     followCurrentListFile();
     m_application.announcer();
     m_feedKeeper = std::make_unique<CalendarFeedKeeper>(
-        m_application.events(), SettingsStore::standard(), m_application.notifications(),
-        TextBlockManager::sharedTextBlockManager());
+        m_application.events(), m_application.settings(), m_application.notifications(),
+        m_application.textBlocks());
     m_windows->createAnnouncement();
     m_dayWatch->start();
 
@@ -197,13 +197,13 @@ void MainController::applicationDidFinishLaunching()
                 [this] { m_memoryRelease->request(); });
 
     // Told once the windows are up: the settings are the defaults this time.
-    if (!SettingsStore::standard().readProblem().isEmpty())
+    if (!m_application.settings().readProblem().isEmpty())
         QTimer::singleShot(0, this, &MainController::reportSettingsProblem);
 }
 
 void MainController::reportSettingsProblem()
 {
-    const SettingsStore& settings = SettingsStore::standard();
+    const SettingsStore& settings = m_application.settings();
     Dialogs::Alert alert;
     alert.style = Dialogs::AlertStyle::Warning;
     alert.title = tr("The settings could not be read");

@@ -80,14 +80,14 @@ bool wantsColour(const PrintOptions& options, std::FILE* out)
 
 // The style's colour as a 24-bit foreground; black, the ink of the translucent window, is
 // left to the terminal's own foreground so that rows stay readable on dark terminals too.
-QByteArray colourStart(RowStyle style)
+QByteArray colourStart(RowStyle style, SettingsStore& settings)
 {
-    const RgbaColor c = rowStyleColor(style);
+    const RgbaColor c = rowStyleColor(style, settings);
     const int red = RgbaColor::to8(c.red);
     const int green = RgbaColor::to8(c.green);
     const int blue = RgbaColor::to8(c.blue);
     QByteArray sgr;
-    if (rowStyleFont(style).weight >= 600)
+    if (rowStyleFont(style, settings).weight >= 600)
         sgr += "1";
     if (red || green || blue) {
         if (!sgr.isEmpty())
@@ -165,10 +165,10 @@ int PrintCommand::run(Application& application, const PrintOptions& options, std
                       std::FILE* err)
 {
     const int status = readEvents(application, err);
-    const SettingsStore& settings = application.settings();
+    SettingsStore& settings = application.settings();
     const QMEvents& store = application.events();
 
-    AnnounceTextModel model;
+    AnnounceTextModel model(settings);
     model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
         store, QMEvent::currentDateComponents(), settings.dateForKey(Keys::LastLaunch)));
 
@@ -178,7 +178,8 @@ int PrintCommand::run(Application& application, const PrintOptions& options, std
         const QByteArray line = text.at(row).toUtf8();
         const QByteArray start =
             colour ? colourStart(
-                         RowStyle(model.index(row, 0).data(AnnounceTextModel::StyleRole).toInt()))
+                         RowStyle(model.index(row, 0).data(AnnounceTextModel::StyleRole).toInt()),
+                         settings)
                    : QByteArray();
         std::fprintf(out, "%s%s%s\n", start.constData(), line.constData(),
                      start.isEmpty() ? "" : "\x1b[0m");

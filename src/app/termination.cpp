@@ -76,7 +76,7 @@ bool MainController::applicationShouldTerminate()
 // the user cancels the panel.
 bool MainController::saveToNewLocationLoop()
 {
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = m_application.settings();
     const bool hadAlias = settings.hasStoredValue(Keys::BirthdayListAlias);
     const QVariant alias = settings.objectForKey(Keys::BirthdayListAlias);
     QMEvents& store = m_application.events();
@@ -127,7 +127,7 @@ void MainController::terminateWithoutDisplay()
     if (m_application.events().saveToDefaultLocation(this, true) != 1)
         keepLastResortCopy();
     m_dayWatch->stop();
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = m_application.settings();
     settings.setDate(Clock::now(), Keys::LastLaunch);
     settings.synchronize();
     m_terminated = true;
@@ -150,7 +150,7 @@ void MainController::terminate()
 {
     m_dayWatch->stop();
     m_windows->restoreDockIcon();
-    SettingsStore& settings = SettingsStore::standard();
+    SettingsStore& settings = m_application.settings();
     settings.setDate(Clock::now(), Keys::LastLaunch);
     if (!settings.synchronize())
         qCWarning(lcApp).noquote()

@@ -273,8 +273,11 @@ std::vector<quint32> NameRanking::places(const QMEventList& events)
     if (locale != m_locale || m_keyStarts.empty() ||
         m_names.size() > size_t(2 * events.size() + 1000))
         reset(locale);
-    // The settings the names depend on, read once for all events.
-    const QMAddressBookEvent::NameSettingsScope nameSettings;
+    // The settings the names depend on, read once for all events (those of their store), before
+    // any thread names them.
+    const QMAddressBookEvent::NameSettingsScope nameSettings(
+        events.isEmpty() ? EventSettings{}
+                         : EventSettings{events.first()->useNickname(), events.first()->februarian()});
     if (m_byKey.empty()) {
         rankFromNothing(events, nameSettings);
         std::vector<quint32> places(m_lastSort.size());

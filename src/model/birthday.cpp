@@ -53,7 +53,7 @@ std::shared_ptr<Birthday> Birthday::emptyBirthday()
 
 QString Birthday::name() const
 {
-    if (!m_nickname.isEmpty() && QMAddressBookEvent::NameSettingsScope::useNicknameHere())
+    if (!m_nickname.isEmpty() && QMAddressBookEvent::NameSettingsScope::useNicknameFor(*this))
         return m_nickname;
     return m_name;
 }

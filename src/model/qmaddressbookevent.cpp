@@ -3,8 +3,6 @@
 #include "addressbook/ablabels.h"
 #include "addressbook/addressbook.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 namespace {
 
@@ -13,9 +11,13 @@ thread_local const QMAddressBookEvent::NameSettingsScope* innermostScope = nullp
 
 } // namespace
 
-QMAddressBookEvent::NameSettingsScope::NameSettingsScope()
-    : m_outer(innermostScope),
-      m_useNickname(SettingsStore::standard().boolForKey(Keys::UseNickname))
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope() : m_outer(innermostScope)
+{
+    innermostScope = this;
+}
+
+QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const EventSettings& settings)
+    : m_outer(innermostScope), m_useNickname(settings.useNickname)
 {
     innermostScope = this;
 }
@@ -24,6 +26,13 @@ QMAddressBookEvent::NameSettingsScope::NameSettingsScope(const Shared& shared)
     : m_outer(innermostScope), m_useNickname(shared.useNickname), m_ordering(shared.ordering)
 {
     innermostScope = this;
+}
+
+bool QMAddressBookEvent::NameSettingsScope::useNickname(const QMEvent& event) const
+{
+    if (!m_useNickname)
+        m_useNickname = event.useNickname();
+    return *m_useNickname;
 }
 
 // The other dates' names translate their standard labels through a cache that a first use
@@ -38,10 +47,9 @@ QMAddressBookEvent::NameSettingsScope::shareWithThreads() const
     return {m_useNickname, m_ordering};
 }
 
-bool QMAddressBookEvent::NameSettingsScope::useNicknameHere()
+bool QMAddressBookEvent::NameSettingsScope::useNicknameFor(const QMEvent& event)
 {
-    return innermostScope ? innermostScope->useNickname()
-                          : SettingsStore::standard().boolForKey(Keys::UseNickname);
+    return innermostScope ? innermostScope->useNickname(event) : event.useNickname();
 }
 
 // The events of a pass share one book; a pass without address-book events (the print's)
@@ -158,7 +166,7 @@ QString fullName(const ABPerson* person, const QString& first, const QString& mi
 QString QMAddressBookEvent::name() const
 {
     Read& read = current();
-    if (NameSettingsScope::useNicknameHere()) {
+    if (NameSettingsScope::useNicknameFor(*this)) {
         if (!read.nickname) {
             const ABPerson* p = person();
             read.nickname = p ? p->valueForProperty(kABNicknameProperty).toString() : QString();

@@ -53,9 +53,9 @@ public:
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
     // While one lives, the names of events on this thread are made with the setting
-    // "UseNickname" as it was at its making and with the name ordering of the first book
-    // asked: a pass over many events reads them once rather than once per event. Scopes
-    // nest.
+    // "UseNickname" as it was for the first event named (or as the given settings say at its
+    // making) and with the name ordering of the first book asked: a pass over many events
+    // reads them once rather than once per event. Scopes nest.
     //
     // A pass may read the names of distinct events on several threads: it makes a scope on its
     // own thread and calls shareWithThreads() there before the threads start, and each thread
@@ -68,29 +68,30 @@ public:
         // The settings as a scope read them, for scopes on other threads.
         struct Shared
         {
-            bool useNickname;
+            std::optional<bool> useNickname; // nothing: as the first event named there says
             std::optional<ABNameOrdering> ordering;
         };
 
         NameSettingsScope();
+        explicit NameSettingsScope(const EventSettings& settings);
         explicit NameSettingsScope(const Shared& shared);
         ~NameSettingsScope();
         NameSettingsScope(const NameSettingsScope&) = delete;
         NameSettingsScope& operator=(const NameSettingsScope&) = delete;
 
-        bool useNickname() const { return m_useNickname; }
+        bool useNickname(const QMEvent& event) const;
         ABNameOrdering ordering(const AddressBook* book) const;
         // Prepares, on the scope's thread, what names made on other threads would otherwise
         // remember in shared places, and gives the settings their scopes start from.
         Shared shareWithThreads() const;
 
-        // "UseNickname" as a name made now on this thread follows it: the innermost scope's,
-        // else the settings'.
-        static bool useNicknameHere();
+        // "UseNickname" as a name of the event made now on this thread follows it: the
+        // innermost scope's, else the event's settings.
+        static bool useNicknameFor(const QMEvent& event);
 
     private:
         const NameSettingsScope* m_outer;
-        bool m_useNickname;
+        mutable std::optional<bool> m_useNickname;
         mutable std::optional<ABNameOrdering> m_ordering;
     };
 

@@ -3,8 +3,6 @@
 #include "platform/clock.h"
 #include "platform/gregorian.h"
 #include "platform/logging.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 #include <QCollator>
 
@@ -75,7 +73,7 @@ bool QMEvent::noYear() const
 QMEvent::Ymd QMEvent::occurrenceInYear(const Ymd& date, qint64 year) const
 {
     if (date.day == 29 && date.month == 2 && !Gregorian::isLeapYear(year)) {
-        if (SettingsStore::standard().boolForKey(Keys::Februarian))
+        if (februarian())
             return {year, 2, 28};
         return {year, 3, 1};
     }
@@ -98,10 +96,11 @@ qint64 dayOf(qint64 year, qint64 month, qint64 day)
 
 // The occurrence's day number by the same rules as the components below, without making any
 // components: the announcement asks this of every event.
-qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset)
+qint64 QMEvent::occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset,
+                              bool februarian)
 {
     if (date.day == 29 && date.month == 2 && !ref.isLeap(offset))
-        return ref.februarian() ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
+        return februarian ? ref.dayNumberIn(offset, 2, 28) : ref.dayNumberIn(offset, 3, 1);
     return ref.dayNumberIn(offset, date.month, date.day);
 }
 
@@ -150,15 +149,15 @@ qint64 QMEvent::daysUntilFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysUntilFrom(const ReferenceDay& ref) const
 {
-    return daysUntilOf(dateNumbers(), ref);
+    return daysUntilOf(dateNumbers(), ref, februarian());
 }
 
-qint64 QMEvent::daysUntilOf(const Ymd& date, const ReferenceDay& ref)
+qint64 QMEvent::daysUntilOf(const Ymd& date, const ReferenceDay& ref, bool februarian)
 {
-    const qint64 day = occurrenceDay(date, ref, 0);
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     if (day >= ref.dayNumber())
         return day - ref.dayNumber();
-    return occurrenceDay(date, ref, 1) - ref.dayNumber();
+    return occurrenceDay(date, ref, 1, februarian) - ref.dayNumber();
 }
 
 qint64 QMEvent::daysSince() const
@@ -173,29 +172,30 @@ qint64 QMEvent::daysSinceFrom(const DateComponents& ref) const
 
 qint64 QMEvent::daysSinceFrom(const ReferenceDay& ref) const
 {
-    return daysSinceOf(dateNumbers(), ref);
+    return daysSinceOf(dateNumbers(), ref, februarian());
 }
 
-qint64 QMEvent::daysSinceOf(const Ymd& date, const ReferenceDay& ref)
+qint64 QMEvent::daysSinceOf(const Ymd& date, const ReferenceDay& ref, bool februarian)
 {
-    const qint64 day = occurrenceDay(date, ref, 0);
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     if (day < ref.dayNumber())
         return ref.dayNumber() - day;
-    return ref.dayNumber() - occurrenceDay(date, ref, -1);
+    return ref.dayNumber() - occurrenceDay(date, ref, -1, februarian);
 }
 
 QMEvent::DayDistances QMEvent::distancesFrom(const ReferenceDay& ref) const
 {
-    return distancesOf(dateNumbers(), ref);
+    return distancesOf(dateNumbers(), ref, februarian());
 }
 
-QMEvent::DayDistances QMEvent::distancesOf(const Ymd& date, const ReferenceDay& ref)
+QMEvent::DayDistances QMEvent::distancesOf(const Ymd& date, const ReferenceDay& ref,
+                                           bool februarian)
 {
-    const qint64 day = occurrenceDay(date, ref, 0);
+    const qint64 day = occurrenceDay(date, ref, 0, februarian);
     const qint64 r = ref.dayNumber();
     if (day >= r)
-        return {r - occurrenceDay(date, ref, -1), day - r};
-    return {r - day, occurrenceDay(date, ref, 1) - r};
+        return {r - occurrenceDay(date, ref, -1, februarian), day - r};
+    return {r - day, occurrenceDay(date, ref, 1, februarian) - r};
 }
 
 qint64 QMEvent::age() const

@@ -4,6 +4,7 @@
 // person plus its flags. Kinds override the accessors; all calendar arithmetic lives here, works
 // only through those accessors, and is total on any components (see Gregorian).
 
+#include "model/eventsettings.h"
 #include "model/picture.h"
 #include "model/referenceday.h"
 #include "platform/datecomponents.h"
@@ -98,6 +99,12 @@ public:
     bool missed() const { return m_missed; }
     void setMissed(bool missed) { m_missed = missed; }
 
+    // The settings of the store that holds the event (see EventSettings); they must outlive
+    // the event's stay there. Without any, neither setting is on.
+    void setEventSettings(const EventSettings* settings) { m_eventSettings = settings; }
+    bool useNickname() const { return m_eventSettings && m_eventSettings->useNickname; }
+    bool februarian() const { return m_eventSettings && m_eventSettings->februarian; }
+
     // Equality of events; the base is identity, address-book kinds compare what they stand for.
     virtual bool isEqual(const QMEvent& other) const { return this == &other; }
     virtual size_t hash() const;
@@ -111,10 +118,11 @@ public:
         qint64 day = DateComponents::Undefined;
     };
     Ymd dateYmd() const { return dateNumbers(); }
-    // The day counts above for a date given as numbers: what an event of that date answers.
-    static qint64 daysUntilOf(const Ymd& date, const ReferenceDay& ref);
-    static qint64 daysSinceOf(const Ymd& date, const ReferenceDay& ref);
-    static DayDistances distancesOf(const Ymd& date, const ReferenceDay& ref);
+    // The day counts above for a date given as numbers: what an event of that date answers
+    // under the setting "Februarian" (see EventSettings).
+    static qint64 daysUntilOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
+    static qint64 daysSinceOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
+    static DayDistances distancesOf(const Ymd& date, const ReferenceDay& ref, bool februarian);
 
     // Grows with every change of the date or the flags of an event that keeps them itself; with
     // ABPerson::changeCount() and AddressBook::generation(), which the events of the address
@@ -139,8 +147,10 @@ private:
     // The occurrence in a year (29 February moved in common years) and its day number.
     Ymd occurrenceInYear(const Ymd& date, qint64 year) const;
     // The day number of the occurrence in the reference year plus offset (-1, 0, +1).
-    static qint64 occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset);
+    static qint64 occurrenceDay(const Ymd& date, const ReferenceDay& ref, int offset,
+                                bool februarian);
 
+    const EventSettings* m_eventSettings = nullptr;
     bool m_missed = false;
 };
 

@@ -80,7 +80,7 @@ QString QMSnapshotEvent::name() const
 {
     const VCardPersonDates& p = *m_person;
     const QString nickname = p.nickname();
-    QString name = QMAddressBookEvent::NameSettingsScope::useNicknameHere() && !nickname.isEmpty()
+    QString name = QMAddressBookEvent::NameSettingsScope::useNicknameFor(*this) && !nickname.isEmpty()
                        ? nickname
                        : completeName(p.firstName, p.middleName(), p.lastName);
     if (m_otherDate == BirthdayDate)

@@ -1,8 +1,6 @@
 #include "model/referenceday.h"
 
 #include "platform/gregorian.h"
-#include "platform/settingsstore.h"
-#include "settings/settingskeys.h"
 
 namespace {
 constexpr qint64 DaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -32,11 +30,4 @@ qint64 ReferenceDay::dayNumberIn(int offset, qint64 month, qint64 day) const
         return m_yearStart[k] + DaysBeforeMonth[month - 1] + (month > 2 && m_leap[k] ? 1 : 0) +
                day - 1;
     return Gregorian::dayNumber(Gregorian::wrappingAdd(m_year, offset), month, day);
-}
-
-bool ReferenceDay::februarian() const
-{
-    if (!m_februarian)
-        m_februarian = SettingsStore::standard().boolForKey(Keys::Februarian);
-    return *m_februarian;
 }

@@ -2,7 +2,7 @@
 
 // A reference day prepared for counting the days to and from the occurrences of many events:
 // the first days of its year and of the years around it, and whether they are leap years, are
-// worked out once. The setting "Februarian" is read once, when first needed.
+// worked out once.
 
 #include "platform/datecomponents.h"
 
@@ -20,12 +20,10 @@ public:
     // The day number of month and day in the reference year plus offset, rolled over as the
     // calendar rolls over out-of-range components.
     qint64 dayNumberIn(int offset, qint64 month, qint64 day) const;
-    bool februarian() const;
 
 private:
     qint64 m_year;
     qint64 m_dayNumber = 0;
     qint64 m_yearStart[3];
     bool m_leap[3];
-    mutable std::optional<bool> m_februarian;
 };

@@ -17,14 +17,6 @@
 #include <unistd.h>
 
 namespace {
-std::unique_ptr<SettingsStore>& standardSlot()
-{
-    // Never destroyed: destroyed by exit(), the store would write its file while the rest of
-    // the program is torn down around it (and from whatever called exit()).
-    static auto* store = new std::unique_ptr<SettingsStore>();
-    return *store;
-}
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("SettingsStore", text);
@@ -204,21 +196,6 @@ QString SettingsStore::standardPath()
     // GenericConfigLocation honours $XDG_CONFIG_HOME and falls back to ~/.config.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return base + QStringLiteral("/Quillmere/Quillmere.conf");
-}
-
-SettingsStore& SettingsStore::standard()
-{
-    auto& slot = standardSlot();
-    if (!slot)
-        slot = std::make_unique<SettingsStore>(standardPath());
-    return *slot;
-}
-
-std::unique_ptr<SettingsStore> SettingsStore::installStandard(std::unique_ptr<SettingsStore> store)
-{
-    auto previous = std::move(standardSlot());
-    standardSlot() = std::move(store);
-    return previous;
 }
 
 QString SettingsStore::fileName() const

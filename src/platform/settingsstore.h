@@ -36,10 +36,7 @@ public:
     explicit SettingsStore(const QString& iniPath, QObject* parent = nullptr);
     ~SettingsStore() override;
 
-    // The user's store at $XDG_CONFIG_HOME/Quillmere/Quillmere.conf, created on first use.
-    static SettingsStore& standard();
-    // Replaces the standard store (tests, other configuration roots); returns the previous one.
-    static std::unique_ptr<SettingsStore> installStandard(std::unique_ptr<SettingsStore> store);
+    // The user's store: $XDG_CONFIG_HOME/Quillmere/Quillmere.conf.
     static QString standardPath();
 
     QString fileName() const;

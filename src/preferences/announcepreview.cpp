@@ -81,7 +81,8 @@ void AnnouncePreview::refresh()
 
 QSize AnnouncePreview::sizeHint() const
 {
-    const QFont font = FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard));
+    const QFont font =
+        FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard, m_settings));
     const QFontMetrics metrics(font);
     int width = 2 * Margin;
     for (const Cell& c : m_cells)
@@ -111,9 +112,10 @@ void AnnouncePreview::paintEvent(QPaintEvent*)
                        (x / square + y / square) % 2 ? QColor(0xd8, 0xd8, 0xd8) : Qt::white);
     p.fillRect(rect(), backgroundColor(m_settings));
 
-    const QFont font = FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard));
+    const QFont font =
+        FontFields::fontFromDescription(rowStyleFont(RowStyle::Standard, m_settings));
     p.setFont(font);
-    p.setPen(toQColor(rowStyleColor(RowStyle::Standard)));
+    p.setPen(toQColor(rowStyleColor(RowStyle::Standard, m_settings)));
     const QFontMetrics metrics(font);
     int x = Margin;
     const QRect row = rect().adjusted(0, Margin, 0, -Margin);

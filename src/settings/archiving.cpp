@@ -100,11 +100,6 @@ std::optional<ArchivedObject> unarchivedObject(const QByteArray& data, QString* 
     return std::nullopt;
 }
 
-std::optional<ArchivedObject> unarchivedObjectForKey(const QString& key)
-{
-    return unarchivedObjectForKey(key, SettingsStore::standard(), shippedLegacyReader());
-}
-
 std::optional<ArchivedObject> unarchivedObjectForKey(const QString& key, SettingsStore& store,
                                                      const LegacyArchiveReader& legacy)
 {
@@ -138,24 +133,9 @@ std::optional<ArchivedObject> unarchivedObjectForKey(const QString& key, Setting
     return object;
 }
 
-void archiveObject(const ArchivedObject& object, const QString& key)
-{
-    archiveObject(object, key, SettingsStore::standard());
-}
-
 void archiveObject(const ArchivedObject& object, const QString& key, SettingsStore& store)
 {
     store.setObject(archivedData(object), key);
-}
-
-std::optional<FontDescription> fontForKey(const QString& key)
-{
-    return fontForKey(key, SettingsStore::standard());
-}
-
-std::optional<RgbaColor> colorForKey(const QString& key)
-{
-    return colorForKey(key, SettingsStore::standard());
 }
 
 std::optional<FontDescription> fontForKey(const QString& key, SettingsStore& store)

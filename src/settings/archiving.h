@@ -44,15 +44,11 @@ QByteArray archivedData(const ArchivedObject& object);
 // The object a blob holds, or nothing with *error saying why.
 std::optional<ArchivedObject> unarchivedObject(const QByteArray& data, QString* error = nullptr);
 
-std::optional<ArchivedObject> unarchivedObjectForKey(const QString& key);
 std::optional<ArchivedObject> unarchivedObjectForKey(const QString& key, SettingsStore& store,
                                                      const LegacyArchiveReader& legacy);
-void archiveObject(const ArchivedObject& object, const QString& key);
 void archiveObject(const ArchivedObject& object, const QString& key, SettingsStore& store);
 
 // Typed reads: nothing when the key holds no object of that kind.
-std::optional<FontDescription> fontForKey(const QString& key);
-std::optional<RgbaColor> colorForKey(const QString& key);
 std::optional<FontDescription> fontForKey(const QString& key, SettingsStore& store);
 std::optional<RgbaColor> colorForKey(const QString& key, SettingsStore& store);
 

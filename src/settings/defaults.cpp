@@ -8,11 +8,6 @@
 
 #include <QStandardPaths>
 
-void Defaults::registerDefaults()
-{
-    registerDefaults(SettingsStore::standard());
-}
-
 void Defaults::registerDefaults(SettingsStore& store)
 {
     // The desktop's own user-interface font; its family is resolved where a display exists.

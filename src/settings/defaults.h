@@ -11,7 +11,6 @@ class SettingsStore;
 class Defaults
 {
 public:
-    static void registerDefaults();
     static void registerDefaults(SettingsStore& store);
 
     // The years that stand for "no year" in a card ("NoYearPlaceholderYears", the entries that

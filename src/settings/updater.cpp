@@ -4,14 +4,7 @@
 
 const QString Updater::AutomaticallyCheckKey = QStringLiteral("AutomaticallyCheckForUpdates");
 
-Updater::Updater(QObject* parent) : QObject(parent) {}
-
-Updater::Updater(SettingsStore& store, QObject* parent) : QObject(parent), m_store(&store) {}
-
-SettingsStore& Updater::store() const
-{
-    return m_store ? *m_store : SettingsStore::standard();
-}
+Updater::Updater(SettingsStore& store, QObject* parent) : QObject(parent), m_store(store) {}
 
 bool Updater::automaticallyChecksForUpdates() const
 {

@@ -17,9 +17,7 @@ public:
     // The settings key of the switch; off until the user turns it on.
     static const QString AutomaticallyCheckKey;
 
-    // On the standard settings store, looked up at every call (tests replace it).
-    explicit Updater(QObject* parent = nullptr);
-    // On a store of one's own, which must outlive the updater.
+    // On the settings store, which must outlive the updater.
     explicit Updater(SettingsStore& store, QObject* parent = nullptr);
 
     bool automaticallyChecksForUpdates() const;
@@ -29,7 +27,7 @@ Q_SIGNALS:
     void automaticallyChecksForUpdatesChanged(bool enabled);
 
 private:
-    SettingsStore& store() const;
+    SettingsStore& store() const { return m_store; }
 
-    SettingsStore* m_store = nullptr;
+    SettingsStore& m_store;
 };

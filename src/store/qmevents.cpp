@@ -41,7 +41,8 @@ QMEvents::QMEvents(const Parts& parts)
 }
 
 QMEvents::QMEvents(bool includingSystemAddressBook, const Parts& parts)
-    : m_settings(parts.settings), m_notifications(parts.notifications), m_dialogs(parts.dialogs),
+    : m_settings(parts.settings), m_notifications(parts.notifications),
+      m_eventSettings(EventSettings::of(parts.settings)), m_dialogs(parts.dialogs),
       m_addressBook(parts.addressBook)
 {
     if (!m_addressBook) {
@@ -81,8 +82,21 @@ void QMEvents::postChange()
     m_notifications.post(Notifications::BirthdayChanged, this);
 }
 
+void QMEvents::adopt(const QMEventList& events) const
+{
+    for (const QMEventPtr& e : events)
+        e->setEventSettings(&m_eventSettings);
+}
+
+void QMEvents::setEvents(const QMEventList& events)
+{
+    adopt(events);
+    m_events = events;
+}
+
 void QMEvents::addBirthday(const QMEventPtr& event, bool silent)
 {
+    event->setEventSettings(&m_eventSettings);
     m_events.append(event);
     if (!silent)
         postChange();
@@ -196,11 +210,11 @@ QMEvents::AnnouncementParts QMEvents::announcementParts(const DateComponents& re
     // the pass reads each event's day from the table and asks only the events in reach.
     const auto reachOf = [&](const QMEvent::Ymd& date) -> std::pair<bool, bool> {
         if (gap > 1 && sameDay) {
-            const QMEvent::DayDistances d = QMEvent::distancesOf(date, comingRef);
+            const QMEvent::DayDistances d = QMEvent::distancesOf(date, comingRef, m_eventSettings.februarian);
             return {d.since > 0 && d.since < gap, d.until <= days};
         }
-        const qint64 s = gap > 1 ? QMEvent::daysSinceOf(date, missedRef) : 0;
-        return {s > 0 && s < gap, QMEvent::daysUntilOf(date, comingRef) <= days};
+        const qint64 s = gap > 1 ? QMEvent::daysSinceOf(date, missedRef, m_eventSettings.februarian) : 0;
+        return {s > 0 && s < gap, QMEvent::daysUntilOf(date, comingRef, m_eventSettings.februarian) <= days};
     };
     std::array<std::pair<bool, bool>, 13 * 32> reach{};
     for (qint64 month = 1; month <= 12; ++month)
@@ -250,7 +264,9 @@ void QMEvents::setDirty(bool dirty)
 
 void QMEvents::addBirthdaysFromAddressBookSilent()
 {
-    m_events.append(m_addressBook->addressBookEvents());
+    const QMEventList events = m_addressBook->addressBookEvents();
+    adopt(events);
+    m_events.append(events);
 }
 
 void QMEvents::removeAddressBookBirthdaysSilent()
@@ -311,6 +327,8 @@ bool QMEvents::takeChangedPeopleIn()
 
 void QMEvents::observeSettingChanged(const QString& key)
 {
+    if (EventSettings::isOneOf(key))
+        m_eventSettings = EventSettings::of(m_settings);
     if (key == Keys::IgnoreAddressBook)
         reloadAddressBookEvents();
 }

@@ -48,6 +48,8 @@ public:
     ~QMEvents() override;
 
     SettingsStore& settings() const { return m_settings; }
+    // What the events the store holds read of the settings, kept in step with them.
+    const EventSettings& eventSettings() const { return m_eventSettings; }
     NotificationCenter& notifications() const { return m_notifications; }
 
     // The application's store, which the composition root makes on first use.
@@ -55,7 +57,7 @@ public:
 
     QMEventList events() const { return m_events; }
     // Makes the list current as it is: no notification, dirty flag untouched.
-    void setEvents(const QMEventList& events) { m_events = events; }
+    void setEvents(const QMEventList& events);
     qsizetype count() const { return m_events.size(); }
     bool dirty() const { return m_dirty; }
     void setDirty(bool dirty);
@@ -154,8 +156,12 @@ private:
     // Who asks the user: the dialogs given, else ones that decline with a log line.
     Dialogs& dialogs() const;
 
+    // Lends the store's event settings to events it takes in.
+    void adopt(const QMEventList& events) const;
+
     SettingsStore& m_settings;
     NotificationCenter& m_notifications;
+    EventSettings m_eventSettings;
     Dialogs* m_dialogs = nullptr;
     QMEventList m_events;
     // The month, day and locked flag of each event, for the announcement's pass.

@@ -1,6 +1,7 @@
 #include "textblocks/textblockmanager.h"
 
 #include "platform/logging.h"
+#include "platform/rootpart.h"
 #include "textblocks/textblockcatalogue.h"
 
 namespace {
@@ -28,8 +29,7 @@ TextBlockManager::~TextBlockManager() = default;
 
 TextBlockManager& TextBlockManager::sharedTextBlockManager()
 {
-    static const std::unique_ptr<TextBlockManager> shared = initManager();
-    return *shared;
+    return RootPart<TextBlockManager>::getOrOwn(&initManager);
 }
 
 std::unique_ptr<TextBlockManager> TextBlockManager::init()

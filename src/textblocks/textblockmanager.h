@@ -4,7 +4,9 @@
 // event on a reference day, tells whether a template yields text or a picture, and converts a
 // template to and from the token form shown on screen ("%n" <-> "<Name>"; the styled token
 // form is TokenForm's).
-// Reached only through sharedTextBlockManager(); the block list never changes after creation.
+// The composition root makes the application's one (initManager) and sharedTextBlockManager()
+// hands it out; where no application runs (a unit test) it makes its own on first use. The
+// block list never changes after creation.
 
 #include "textblocks/textblock.h"
 
@@ -17,6 +19,8 @@ class TextBlockManager
 {
 public:
     static TextBlockManager& sharedTextBlockManager();
+    // A registry with the blocks in their fixed order, for the composition root.
+    static std::unique_ptr<TextBlockManager> initManager();
     // A registry of one's own is refused: logs why and yields none.
     static std::unique_ptr<TextBlockManager> init();
 
@@ -47,7 +51,6 @@ public:
 
 private:
     TextBlockManager();
-    static std::unique_ptr<TextBlockManager> initManager();
     void addTextBlock(std::unique_ptr<TextBlock> block);
 
     std::vector<std::unique_ptr<TextBlock>> m_ownedBlocks;

@@ -108,7 +108,7 @@ private Q_SLOTS:
         ScopedClock clock(Today);
         settings.store().setBool(showMissed, Keys::AnnounceShowMissed);
         settings.store().setInteger(announceDays, Keys::AnnounceDays);
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub()});
         store.addBirthdays({
             at("In10", 3, 24),
             at("Ago3", 3, 11), // the day of the last check itself: never missed
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         ScopedSettings settings;
         ScopedClock clock(Today);
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub()});
         store.addBirthdays({at("Soon", 3, 15), at("LockedMissed", 3, 12, true, true)});
         const QMEventList list = AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), daysAgo(3));
@@ -164,9 +164,9 @@ private Q_SLOTS:
         auto source = std::make_shared<KeptEvents>();
         source->events = {QMBirthday::eventWithABPerson(*erin),
                           QMAnniversary::anniversaryWithABPerson(*erin, QStringLiteral("w"))};
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), source});
+        QMEvents store(true, QMEvents::Parts{settings.store(), testHub(), source});
         store.addBirthdays({at("Soon", 3, 17)}, true);
-        AnnounceTextModel model;
+        AnnounceTextModel model(settings.store());
         auto refresh = [&] {
             model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
                 store, QMEvent::currentDateComponents(), Clock::now()));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         const QDateTime previous = daysAgo(3);
         settings.store().setDate(previous, Keys::LastLaunch);
         ScopedClock clock(QDateTime(Today, QTime(9, 30), QTimeZone::utc()));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub()});
         store.addBirthdays({at("Missed2", 3, 12), at("Today", 3, 14)});
 
         AnnounceController controller(store);
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         ScopedSettings settings;
         ScopedClock clock(Today);
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub()});
         AnnounceController controller(store);
         QVERIFY(controller.birthdaysToAnnounce().isEmpty());
         QVERIFY(!controller.birthdayAtRow(0));

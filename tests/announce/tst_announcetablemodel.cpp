@@ -38,7 +38,7 @@ struct Fixture
 {
     ScopedSettings settings;
     ScopedClock clock{Today};
-    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
+    QMEvents store{false, QMEvents::Parts{settings.store(), testHub()}};
 };
 
 } // namespace

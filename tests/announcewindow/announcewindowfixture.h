@@ -42,7 +42,7 @@ struct AnnounceWindowFixture
 {
     ScopedSettings settings;
     ScopedClock clock{Today};
-    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
+    QMEvents store{false, QMEvents::Parts{settings.store(), testHub()}};
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;

@@ -458,7 +458,8 @@ private Q_SLOTS:
     {
         AnnounceWindowFixture f;
         f.start();
-        Archiving::archiveObject(fromQColor(QColor(10, 20, 30, 128)), Keys::StyleBackgroundColor);
+        Archiving::archiveObject(fromQColor(QColor(10, 20, 30, 128)), Keys::StyleBackgroundColor,
+                                 f.settings.store());
         testHub().post(Notifications::WindowAlpha, nullptr);
         QImage image(f.window().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -31,7 +31,7 @@ class TestApplication : public QObject
         Application::Parts parts;
         parts.settings = std::make_unique<SettingsStore>(dir.path("Quillmere.conf"));
         auto application = std::make_unique<Application>(std::move(parts));
-        Defaults::registerDefaults();
+        Defaults::registerDefaults(application->settings());
         return application;
     }
 
@@ -45,7 +45,7 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path("data")));
         const auto application = make(dir);
         qputenv("XDG_DATA_HOME", dataHome);
-        SettingsStore& settings = SettingsStore::standard();
+        SettingsStore& settings = application->settings();
         QCOMPARE(settings.stringArrayForKey(Keys::AddressBookLocations),
                  QStringList{dir.path("data/contacts")});
         dir.write("data/contacts/ann.vcf", VdirFixture::card("ann", "Lee;Ann;;;"));
@@ -71,11 +71,11 @@ private Q_SLOTS:
     {
         VdirFixture dir;
         const auto application = make(dir);
-        SettingsStore::standard().setBool(true, Keys::IgnoreAddressBook);
+        application->settings().setBool(true, Keys::IgnoreAddressBook);
         application->events();
         application->announcer();
         QVERIFY(!application->addressBookIfMade());
-        SettingsStore::standard().setBool(false, Keys::IgnoreAddressBook);
+        application->settings().setBool(false, Keys::IgnoreAddressBook);
         QVERIFY(application->addressBookIfMade());
     }
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
                                             QStringLiteral("Personal"), QStringLiteral("GNOME"), {}}};
         };
         sources.add(gnome);
-        SettingsStore& settings = SettingsStore::standard();
+        SettingsStore& settings = application->settings();
         const QStringList before = settings.stringArrayForKey(Keys::AddressBookLocations);
         Application::useDiscoveredAddressBooks(settings, sources, context);
         const QStringList expected =

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(listPath()).path());
         {
             ScopedSettings scratch;
-            QMEvents list(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+            QMEvents list(false, QMEvents::Parts{scratch.store(), testHub()});
             list.addBirthdays({
                 Birthday::birthdayWithName("Listed Person", DateComponents(1984, 7, 4), true, false),
                 Birthday::birthdayWithName("No Year", DateComponents(DateComponents::Undefined, 9, 9),
@@ -241,22 +241,20 @@ private Q_SLOTS:
         QCOMPARE(uidsOf(feed()), first);
         QCOMPARE(uidsOf(run({"--ics", "--date", "2031-08-20"}).out), first);
 
-        auto previousSettings =
-            SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
-        Defaults::registerDefaults();
+        SettingsStore settings(settingsPath());
+        Defaults::registerDefaults(settings);
         VCardAddressBook book(QStringList{vdir()});
         QStringList fromPeople;
         {
-            QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(),
+            QMEvents store(QMEvents::Parts{settings, testHub(),
                                            std::make_shared<AddressBookPeopleSource>(
                                                [&book]() -> AddressBook& { return book; })});
             QVERIFY(store.openFilename(listPath(), false));
             fromPeople = uidsOf(QString::fromUtf8(CalendarFeed::text(
                 store.events(), DateComponents(2025, 1, 1, Calendar::gregorian()),
-                CalendarFeedOptions::fromSettings(SettingsStore::standard()),
+                CalendarFeedOptions::fromSettings(settings),
                 TextBlockManager::sharedTextBlockManager())));
         }
-        SettingsStore::installStandard(std::move(previousSettings));
         QCOMPARE(fromPeople, first);
     }
 

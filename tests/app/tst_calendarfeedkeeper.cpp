@@ -36,7 +36,7 @@ private Q_SLOTS:
         ScopedSettings settings;
         ScopedClock clock(QDate(2025, 3, 1));
         NotificationCenter center;
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>()});
         store.addBirthday(
             Birthday::birthdayWithName("Ann", DateComponents(1980, 4, 1), true, false), true);

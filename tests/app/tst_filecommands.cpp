@@ -36,8 +36,9 @@ class TestFileCommands : public QObject
     static QStringList namesIn(const QString& file)
     {
         // A reader of its own, which no other part hears.
+        ScopedSettings settings;
         NotificationCenter hub;
-        QMEvents check(false, QMEvents::Parts{SettingsStore::standard(), hub});
+        QMEvents check(false, QMEvents::Parts{settings.store(), hub});
         if (!check.openFilename(file, false))
             return {QStringLiteral("<unreadable>")};
         return namesOf(check.events());

@@ -32,7 +32,8 @@ QMEventPtr birthday(const QString& name)
 // The names of the list file at the path, read afresh; empty when it cannot be read.
 QStringList namesIn(const QString& path)
 {
-    QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+    ScopedSettings settings;
+    QMEvents reader(false, QMEvents::Parts{settings.store(), testHub(),
                                            std::make_shared<EmptyAddressBookEventSource>()});
     if (!reader.openFilename(path, false))
         return {QStringLiteral("unreadable")};
@@ -69,7 +70,7 @@ class TestListFileSync : public QObject
     // The other machine's sync program: the new version under a temporary name, renamed over.
     void otherMachineWrites(const QStringList& names, bool byRename = true)
     {
-        QMEvents other(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents other(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>()});
         for (const QString& name : names)
             other.addBirthday(birthday(name), true);
@@ -99,7 +100,7 @@ private Q_SLOTS:
         m_settings = std::make_unique<ScopedSettings>();
         m_clock = std::make_unique<ScopedClock>(QDateTime(QDate(2025, 3, 1), QTime(14, 30)));
         m_store = std::make_unique<QMEvents>(
-            false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+            false, QMEvents::Parts{m_settings->store(), testHub(),
                                    std::make_shared<EmptyAddressBookEventSource>()});
         m_store->addBirthdays({birthday("Ann"), birthday("Bea")});
         QVERIFY(m_store->saveFilename(listPath()));

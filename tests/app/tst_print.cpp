@@ -122,24 +122,21 @@ class TestPrint : public QObject
     // The same rows computed here, through the announcement model, on the same files.
     QStringList modelLines(bool withKind)
     {
-        auto previousSettings =
-            SettingsStore::installStandard(std::make_unique<SettingsStore>(settingsPath()));
-        Defaults::registerDefaults();
+        SettingsStore settings(settingsPath());
+        Defaults::registerDefaults(settings);
         VCardAddressBook book(QStringList{vdir()});
         QStringList lines;
         {
-            QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(),
+            QMEvents store(QMEvents::Parts{settings, testHub(),
                                            std::make_shared<AddressBookPeopleSource>(
                                                [&book]() -> AddressBook& { return book; })});
             if (!store.openFilename(listPath(), false))
                 return {QStringLiteral("list file not read")};
-            AnnounceTextModel model;
+            AnnounceTextModel model(settings);
             model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
-                store, QMEvent::currentDateComponents(),
-                SettingsStore::standard().dateForKey(Keys::LastLaunch)));
+                store, QMEvent::currentDateComponents(), settings.dateForKey(Keys::LastLaunch)));
             lines = PrintCommand::lines(model, withKind);
         }
-        SettingsStore::installStandard(std::move(previousSettings));
         return lines;
     }
 
@@ -165,9 +162,8 @@ private Q_SLOTS:
                                Keys::AnnounceColumns);
             QVERIFY(settings.synchronize());
         }
-        auto previous = SettingsStore::installStandard(
-            std::make_unique<SettingsStore>(m_root->filePath("scratch.conf")));
-        QMEvents list(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        SettingsStore scratch(m_root->filePath("scratch.conf"));
+        QMEvents list(false, QMEvents::Parts{scratch, testHub()});
         list.addBirthdays({
             Birthday::birthdayWithName("Bob", DateComponents(1970, 3, 12), true, false),
             Birthday::birthdayWithName("Tab\tName", DateComponents(1980, 3, 15), true, false),
@@ -180,7 +176,6 @@ private Q_SLOTS:
             Birthday::birthdayWithName("Quiet", DateComponents(1985, 3, 16), false, false),
         });
         QVERIFY(list.saveFilename(listPath()));
-        SettingsStore::installStandard(std::move(previous));
         QFile card(vdir() + QStringLiteral("/ann.vcf"));
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nN:Lee;Ann;;;\r\nBDAY:1990-03-14\r\n"

@@ -250,12 +250,12 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(path).isDir());
     }
 
-    // The application puts back what was shared before it, and tears down its own.
+    // The application lends its parts to the class-level accessors while it lives, and takes
+    // them back when it goes.
     void theApplicationLeavesNothingBehind()
     {
         QVERIFY(!RootPart<QMEvents>::isLent());
         QVERIFY(!RootPart<AnnounceController>::isLent());
-        SettingsStore* settingsBefore = &SettingsStore::standard();
         {
             AppFixture f;
             f.main().applicationDidFinishLaunching();
@@ -263,11 +263,9 @@ private Q_SLOTS:
             QCOMPARE(&QMEvents::sharedEvents(), &f.main().application().events());
             QCOMPARE(&AnnounceController::announcer(), f.main().application().announcerIfMade());
             QCOMPARE(&f.main().application().events().notifications(), &f.notifications());
-            QVERIFY(&SettingsStore::standard() != settingsBefore);
         }
         QVERIFY(!RootPart<QMEvents>::isLent());
         QVERIFY(!RootPart<AnnounceController>::isLent());
-        QCOMPARE(&SettingsStore::standard(), settingsBefore);
     }
 };
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         // "LastLaunch" is the moment of quitting, on disk already.
         SettingsStore reread(f.settingsPath());
         QCOMPARE(reread.dateForKey(Keys::LastLaunch), quitMoment);
-        QMEvents check(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents check(false, QMEvents::Parts{f.settings(), f.notifications(),
                                               std::make_shared<EmptyAddressBookEventSource>()});
         QVERIFY(check.openFilename(file, false));
         QCOMPARE(namesOf(check.events()),

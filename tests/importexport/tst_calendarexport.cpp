@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScopedSettings settings;
         ScopedClock clock(QDate(2025, 3, 1));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>()});
         store.addBirthday(
             Birthday::birthdayWithName("Ann", DateComponents(1980, 4, 1), true, false), true);
@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ScopedSettings settings;
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{settings.store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>()});
         ScriptedDialogs dialogs;
         dialogs.alertAnswers = {2, 0, 0};

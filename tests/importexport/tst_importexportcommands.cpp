@@ -61,7 +61,7 @@ private Q_SLOTS:
         m_settings = std::make_unique<ScopedSettings>();
         m_dir = std::make_unique<QTemporaryDir>();
         m_store =
-            std::make_unique<QMEvents>(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+            std::make_unique<QMEvents>(false, QMEvents::Parts{m_settings->store(), testHub(),
                                                               std::make_shared<FakeAddressBook>()});
         m_store->setEvents({Birthday::birthdayWithName(QStringLiteral("Ada Example"),
                                                        DateComponents(1977, 5, 3), true, false)});

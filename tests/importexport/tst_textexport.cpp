@@ -127,6 +127,9 @@ private Q_SLOTS:
                                             true, false);
         b->setNickname(QStringLiteral("Bob"));
         m_settings->store().setBool(true, Keys::UseNickname);
+        // As a store over these settings lends them.
+        const EventSettings eventSettings = EventSettings::of(m_settings->store());
+        b->setEventSettings(&eventSettings);
         QCOMPARE(TextExport::utf8({b}), QByteArray("Bob\t1977-05-03"));
     }
 

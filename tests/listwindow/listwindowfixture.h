@@ -87,8 +87,8 @@ struct ListWindowWorld
     explicit ListWindowWorld(const QMEventList& birthdays = {}, const QMEventList& persons = {})
     {
         people->events = persons;
-        ownStore = std::make_unique<QMEvents>(
-            true, QMEvents::Parts{SettingsStore::standard(), testHub(), people});
+        ownStore =
+            std::make_unique<QMEvents>(true, QMEvents::Parts{settings.store(), testHub(), people});
         ownStore->addBirthdays(birthdays, true);
     }
     ~ListWindowWorld() { controller.reset(); }

@@ -105,8 +105,8 @@ private Q_SLOTS:
 
     void theAnnouncementLeavesThemOutUnlessAsked()
     {
-        QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(),
-                                       people()}); // the address book's people
+        QMEvents store(
+            QMEvents::Parts{m_settings->store(), testHub(), people()}); // the address book's people
         auto announced = [&] {
             QStringList names;
             for (const QMEventPtr& e : AnnounceSelection::birthdaysToAnnounce(

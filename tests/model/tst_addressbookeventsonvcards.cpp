@@ -48,6 +48,8 @@ class TestAddressBookEventsOnVCards : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<ScopedSettings> m_settings;
+    // What a store over these settings lends its events.
+    EventSettings m_eventSettings;
     std::unique_ptr<VCardAddressBook> m_book;
 
     VCardAddressBook& book() { return *m_book; }
@@ -79,6 +81,9 @@ private Q_SLOTS:
                                "0206\r\nEND:VCARD\r\n");
         write(file("ann.vcf"), Ann);
         m_settings = std::make_unique<ScopedSettings>();
+        m_eventSettings = EventSettings::of(m_settings->store());
+        connect(&m_settings->store(), &SettingsStore::valueChanged, this,
+                [this] { m_eventSettings = EventSettings::of(m_settings->store()); });
         m_book = std::make_unique<VCardAddressBook>(QStringList{m_dir.path()});
         m_book->setQuietPeriod(60000);
     }
@@ -105,6 +110,7 @@ private Q_SLOTS:
     void namesOrderingAndNickname()
     {
         const auto ann = QMBirthday::eventWithABPerson(*book().recordForUniqueId("ann"));
+        ann->setEventSettings(&m_eventSettings);
         QCOMPARE(ann->name(), QStringLiteral("Ann Lee"));
         QLocale::setDefault(QLocale(QStringLiteral("ja_JP")));
         QCOMPARE(QMBirthday::eventWithABPerson(*book().recordForUniqueId("ann"))->name(),

@@ -204,12 +204,17 @@ private Q_SLOTS:
     void nicknameShowsWhenAskedFor()
     {
         ScopedSettings settings;
+        // As a store over these settings lends them.
+        EventSettings eventSettings = EventSettings::of(settings.store());
         auto bob = Birthday::birthdayWithName(QStringLiteral("Robert"), DateComponents(1980, 1, 1), true, false);
         bob->setNickname(QStringLiteral("Bob"));
         auto plain = Birthday::birthdayWithName(QStringLiteral("Carla"), DateComponents(1980, 1, 1), true, false);
         plain->setNickname(QString(""));
+        bob->setEventSettings(&eventSettings);
+        plain->setEventSettings(&eventSettings);
         QCOMPARE(bob->name(), QStringLiteral("Robert"));
         settings.store().setBool(true, Keys::UseNickname);
+        eventSettings = EventSettings::of(settings.store());
         QCOMPARE(bob->name(), QStringLiteral("Bob"));
         QCOMPARE(plain->name(), QStringLiteral("Carla"));
     }

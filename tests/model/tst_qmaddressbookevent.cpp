@@ -37,6 +37,8 @@ class TestQMAddressBookEvent : public QObject
     Q_OBJECT
 
     std::unique_ptr<ScopedSettings> m_settings;
+    // What a store over these settings lends its events.
+    EventSettings m_eventSettings;
     std::unique_ptr<MemoryAddressBook> m_ownBook;
     MemoryAddressBook* m_book = nullptr;
 
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void init()
     {
         m_settings = std::make_unique<ScopedSettings>();
+        m_eventSettings = EventSettings::of(m_settings->store());
+        connect(&m_settings->store(), &SettingsStore::valueChanged, this,
+                [this] { m_eventSettings = EventSettings::of(m_settings->store()); });
         m_ownBook = std::make_unique<MemoryAddressBook>();
         m_book = m_ownBook.get();
     }
@@ -125,6 +130,7 @@ private Q_SLOTS:
             values.insert(kABNicknameProperty, nickname);
         const auto event =
             QMBirthday::eventWithABPerson(*m_book->addPerson(QStringLiteral("p"), values));
+        event->setEventSettings(&m_eventSettings);
         QCOMPARE(event->name(), expected);
         QCOMPARE(event->phoneticName(), QString());
         QCOMPARE(event->sortName(), expected);
@@ -136,6 +142,7 @@ private Q_SLOTS:
         m_book->setNameOrdering(kABFirstNameFirst);
         person->setValue(QStringLiteral("Rye"), kABLastNamePhoneticProperty);
         const auto event = QMBirthday::eventWithABPerson(*person);
+        event->setEventSettings(&m_eventSettings);
         QCOMPARE(event->name(), QStringLiteral("Ann Lee"));
         QCOMPARE(event->phoneticName(), QStringLiteral("Rye"));
         QCOMPARE(event->sortName(), QStringLiteral("Rye"));
@@ -155,7 +162,7 @@ private Q_SLOTS:
         m_book->setNameOrdering(kABLastNameFirst);
         QCOMPARE(event->name(), QStringLiteral("Lee Anne"));
         {
-            const QMAddressBookEvent::NameSettingsScope pinned;
+            const QMAddressBookEvent::NameSettingsScope pinned(m_eventSettings);
             m_settings->store().setBool(true, Keys::UseNickname);
             QCOMPARE(event->name(), QStringLiteral("Lee Anne"));
         }

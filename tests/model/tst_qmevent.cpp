@@ -118,7 +118,10 @@ private Q_SLOTS:
         QFETCH(bool, missed);
         ScopedSettings settings;
         settings.store().setBool(februarian, Keys::Februarian);
+        // As a store over these settings lends them.
+        const EventSettings eventSettings = EventSettings::of(settings.store());
         const auto e = makeEvent(date);
+        e->setEventSettings(&eventSettings);
         e->setMissed(missed);
         const DateComponents ref = parse(reference);
 

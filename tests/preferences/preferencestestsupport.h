@@ -53,7 +53,7 @@ struct PreferencesFixture
     ScriptedDialogs dialogs;
     QTemporaryDir autostartDir;
     MemoryAddressBook book;
-    Updater updater;
+    Updater updater{settings.store()};
     PreferencesController controller{
         PreferencesParts{updater, book, settings.store(), testHub(), dialogs}};
 };

@@ -40,10 +40,10 @@ private Q_SLOTS:
         Application::Parts parts;
         parts.settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
         Application application(std::move(parts));
-        Defaults::registerDefaults();
-        settings.store().setObject(QStringList(), Keys::AddressBookLocations);
+        Defaults::registerDefaults(application.settings());
+        application.settings().setObject(QStringList(), Keys::AddressBookLocations);
         {
-            Updater updater;
+            Updater updater{application.settings()};
             PreferencesController controller(
                 PreferencesParts{updater, application.addressBook(), application.settings(),
                                  application.notifications(), dialogs});
@@ -62,7 +62,7 @@ private Q_SLOTS:
             locations.addFolderButton()->click();
             const QStringList both{dir.filePath(QStringLiteral("cards")),
                                    dir.filePath(QStringLiteral("bad.vcf"))};
-            QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations), both);
+            QCOMPARE(application.settings().stringArrayForKey(Keys::AddressBookLocations), both);
             QCOMPARE(locations.list()->count(), 2);
             QCOMPARE(locations.list()->item(0)->text(), QStringLiteral("vCard folder: ") + both.at(0));
             QVERIFY(locations.list()->item(1)->text().startsWith(QStringLiteral("vCard file: ") + both.at(1)));
@@ -73,7 +73,7 @@ private Q_SLOTS:
             QVERIFY(!locations.removeButton()->isEnabled());
             locations.list()->item(1)->setSelected(true);
             locations.removeButton()->click();
-            QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
+            QCOMPARE(application.settings().stringArrayForKey(Keys::AddressBookLocations),
                      QStringList{both.at(0)});
             QVERIFY(application.addressBook().readProblems().isEmpty());
             QCOMPARE(locations.list()->count(), 1);
@@ -113,9 +113,9 @@ private Q_SLOTS:
         Application::Parts parts;
         parts.settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("q.conf")));
         Application application(std::move(parts));
-        Defaults::registerDefaults();
-        settings.store().setObject(QStringList{dir.filePath(QStringLiteral("family"))},
-                                   Keys::AddressBookLocations);
+        Defaults::registerDefaults(application.settings());
+        application.settings().setObject(QStringList{dir.filePath(QStringLiteral("family"))},
+                                         Keys::AddressBookLocations);
         const QString bird = QStringLiteral("thunderbird:") + dir.filePath(QStringLiteral("abook.sqlite"));
         DiscoveryResult found;
         found.sources = {{dir.filePath(QStringLiteral("family/")), LocationKind::VCardFolder,
@@ -124,7 +124,7 @@ private Q_SLOTS:
                           QStringLiteral("work"), QStringLiteral("vdirsyncer"), {}},
                          {bird, LocationKind::Thunderbird, QStringLiteral("Personal Address Book"),
                           QStringLiteral("Thunderbird"), QStringLiteral("default")}};
-        Updater updater;
+        Updater updater{application.settings()};
         PreferencesController controller(
             PreferencesParts{updater, application.addressBook(), application.settings(),
                              application.notifications(), dialogs});
@@ -141,14 +141,14 @@ private Q_SLOTS:
         QCOMPARE(addBird->accessibleName(), QStringLiteral("Add Thunderbird (default): Personal Address Book"));
         QVERIFY(addBird->focusPolicy() & Qt::TabFocus);
         addBird->click();
-        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations),
+        QCOMPARE(application.settings().stringArrayForKey(Keys::AddressBookLocations),
                  (QStringList{dir.filePath(QStringLiteral("family")), bird}));
         QCOMPARE(locations.list()->item(1)->text().section(u'\n', 0, 0), QStringLiteral("Thunderbird: ") + bird);
         QCOMPARE(offered->offered().size(), 1);
         offered->addButtons().first()->click();
         QVERIFY(offered->offered().isEmpty());
         QVERIFY(offered->isHidden());
-        QCOMPARE(settings.store().stringArrayForKey(Keys::AddressBookLocations).size(), 3);
+        QCOMPARE(application.settings().stringArrayForKey(Keys::AddressBookLocations).size(), 3);
     }
 };
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-QStringList storedColumns()
-{
-    return SettingsStore::standard().stringArrayForKey(Keys::AnnounceColumns);
-}
-
 QStringList shownTexts(const ColumnEditor& editor)
 {
     QStringList texts;
@@ -52,12 +47,16 @@ struct Editor
         controller.showWindow();
     }
     ColumnEditor& editor() { return *controller.ui().columns; }
+    QStringList storedColumns()
+    {
+        return settings.store().stringArrayForKey(Keys::AnnounceColumns);
+    }
 
     ScopedSettings settings;
     ScopedClock clock{QDate(2024, 3, 14)};
     ScriptedDialogs dialogs;
     MemoryAddressBook book;
-    Updater updater;
+    Updater updater{settings.store()};
     PreferencesController controller{
         PreferencesParts{updater, book, settings.store(), testHub(), dialogs}};
 };
@@ -95,14 +94,14 @@ private Q_SLOTS:
         QCOMPARE(e.dialogs.alerts.first().title, QStringLiteral("Cannot delete all columns"));
         QCOMPARE(e.dialogs.alerts.first().message,
                  QStringLiteral("At least one column must remain."));
-        QCOMPARE(storedColumns(), (QStringList{"%n", "%N"}));
+        QCOMPARE(e.storedColumns(), (QStringList{"%n", "%N"}));
         QCOMPARE(e.editor().model()->columnCount(), 2);
         QVERIFY(notifications.names().isEmpty());
 
         selectColumns(e.editor(), {0});
         e.editor().removeButton()->click();
         QCOMPARE(e.dialogs.alerts.size(), 1);
-        QCOMPARE(storedColumns(), QStringList{"%N"});
+        QCOMPARE(e.storedColumns(), QStringList{"%N"});
         QCOMPARE(e.editor().columnIdentifiers(), QStringList{"0"});
         QCOMPARE(shownTexts(e.editor()), QStringList{"<in 3 days>"});
         QCOMPARE(notifications.names(), QStringList{"PrefsChangedNotification"});
@@ -116,7 +115,7 @@ private Q_SLOTS:
         QHeaderView* header = e.editor().table()->horizontalHeader();
         QVERIFY(header->sectionsMovable());
         header->moveSection(1, 0);
-        QTRY_COMPARE(storedColumns(), (QStringList{"%N", "%n", "%a"}));
+        QTRY_COMPARE(e.storedColumns(), (QStringList{"%N", "%n", "%a"}));
         QCOMPARE(e.editor().columnIdentifiers(), (QStringList{"0", "1", "2"}));
         for (int visual = 0; visual < 3; ++visual)
             QCOMPARE(header->logicalIndex(visual), visual);
@@ -130,7 +129,7 @@ private Q_SLOTS:
         ColumnEditor& editor = e.editor();
         PostedNotifications notifications;
         editor.addButton()->click();
-        QCOMPARE(storedColumns(), (QStringList{"%n", "%N", ""}));
+        QCOMPARE(e.storedColumns(), (QStringList{"%n", "%N", ""}));
         QCOMPARE(editor.columnIdentifiers(), (QStringList{"0", "1", "2"}));
         QCOMPARE(notifications.names(), QStringList{"PrefsChangedNotification"});
         QVERIFY(editor.textBlockButton()->isEnabled());
@@ -155,7 +154,7 @@ private Q_SLOTS:
         // The committed edit is stored written out, never in the token form.
         notifications.clear();
         commit(cell);
-        QCOMPARE(storedColumns(), (QStringList{"%n", "%N", "%W%Wb"}));
+        QCOMPARE(e.storedColumns(), (QStringList{"%n", "%N", "%W%Wb"}));
         QCOMPARE(shownTexts(editor).last(), QStringLiteral("<turns 21><turns 21>b"));
         QCOMPARE(notifications.names(), QStringList{"PrefsChangedNotification"});
         QVERIFY(!editor.textBlockButton()->isEnabled());
@@ -163,7 +162,7 @@ private Q_SLOTS:
 
         // Without an edit, choosing a block does nothing.
         turns->trigger();
-        QCOMPARE(storedColumns(), (QStringList{"%n", "%N", "%W%Wb"}));
+        QCOMPARE(e.storedColumns(), (QStringList{"%n", "%N", "%W%Wb"}));
     }
 
     void editingAColumnInPlace()
@@ -178,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(cell->text(), QStringLiteral("<Name>"));
         cell->setText(QStringLiteral("<Name> (<Age on birthday>) on a long <Tuesday>"));
         commit(cell);
-        QCOMPARE(storedColumns().first(), QStringLiteral("%n (%T) on a long %A"));
+        QCOMPARE(e.storedColumns().first(), QStringLiteral("%n (%T) on a long %A"));
         // Its width fits the new content.
         QVERIFY(editor.table()->columnWidth(0) > before);
         QCOMPARE(editor.table()->columnWidth(0),
@@ -195,7 +194,8 @@ private Q_SLOTS:
         ColumnEditor& editor = e.editor();
         PostedNotifications notifications;
         editor.addImageButton()->click();
-        QCOMPARE(storedColumns(), (QStringList{"%n", "%N", "<QMSpecialColumn:AddressBookImage>"}));
+        QCOMPARE(e.storedColumns(),
+                 (QStringList{"%n", "%N", "<QMSpecialColumn:AddressBookImage>"}));
         QVERIFY(editor.model()->isImageColumn(2));
         const QModelIndex cell = editor.model()->index(0, 2);
         QVERIFY(!(editor.model()->flags(cell) & Qt::ItemIsEditable));

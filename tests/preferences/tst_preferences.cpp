@@ -310,7 +310,7 @@ private Q_SLOTS:
             s.setBool(false, Keys::DockShowTodays);
             s.setInteger(4, Keys::AnnounceScreen);
             s.setObject(QStringLiteral("edit {file}"), Keys::AddressBookEditor);
-            Archiving::archiveObject(fromQColor(QColor(Qt::green)), Keys::StyleMissedColor);
+            Archiving::archiveObject(fromQColor(QColor(Qt::green)), Keys::StyleMissedColor, s);
         });
         const PreferencesUi& ui = f.controller.ui();
         QVERIFY(ui.corner->button(3)->isChecked());
@@ -393,7 +393,8 @@ private Q_SLOTS:
         QCOMPARE(panel->testOption(QColorDialog::ShowAlphaChannel), well->allowsAlpha());
         PostedNotifications notifications;
         panel->setCurrentColor(QColor(10, 20, 30, 128));
-        QCOMPARE(Archiving::colorForKey(key), fromQColor(QColor(10, 20, 30, alpha)));
+        QCOMPARE(Archiving::colorForKey(key, f.settings.store()),
+                 fromQColor(QColor(10, 20, 30, alpha)));
         QCOMPARE(well->color(), QColor(10, 20, 30, alpha));
         // The panel may report the colour and its opacity one after the other.
         QStringList names = notifications.names();
@@ -416,8 +417,10 @@ private Q_SLOTS:
         ui.styleLockedColor->click();
         QVERIFY(!ui.styleTodayColor->isActive());
         f.controller.ui().colorPanel->dialog()->setCurrentColor(QColor(Qt::magenta));
-        QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor), fromQColor(QColor(Qt::magenta)));
-        QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor), fromQColor(QColor(Qt::black)));
+        QCOMPARE(Archiving::colorForKey(Keys::StyleLockedColor, f.settings.store()),
+                 fromQColor(QColor(Qt::magenta)));
+        QCOMPARE(Archiving::colorForKey(Keys::StyleTodayColor, f.settings.store()),
+                 fromQColor(QColor(Qt::black)));
     }
 
     void aBoldTodayFont()
@@ -437,7 +440,8 @@ private Q_SLOTS:
         QCOMPARE(f.controller.defaultKeyForFontToChange(), Keys::StyleTodayFont);
         QVERIFY(f.controller.fontPanel()->isVisible());
         f.controller.fontPanel()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold));
-        const std::optional<FontDescription> stored = Archiving::fontForKey(Keys::StyleTodayFont);
+        const std::optional<FontDescription> stored =
+            Archiving::fontForKey(Keys::StyleTodayFont, f.settings.store());
         QVERIFY(stored);
         QCOMPARE(stored->weight, 700);
         QCOMPARE(stored->pointSize, 12.0);
@@ -450,14 +454,14 @@ private Q_SLOTS:
 
         // The key stays chosen; the other fonts are left alone.
         f.controller.changeFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont)->pointSize, 14.0);
+        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont, f.settings.store())->pointSize, 14.0);
         QVERIFY(ui.styleTodayFont->text().endsWith(QLatin1String(" - 14.0")));
         QVERIFY(!f.settings.store().hasStoredValue(Keys::StyleStandardFont));
 
         // While the window is hidden the panel changes nothing.
         f.controller.window()->hide();
         f.controller.changeFont(QFont(QStringLiteral("DejaVu Sans"), 30));
-        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont)->pointSize, 14.0);
+        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont, f.settings.store())->pointSize, 14.0);
     }
 
     // The default today font is the desktop's font in bold, known by an alias ("Sans Serif")
@@ -467,7 +471,7 @@ private Q_SLOTS:
     {
         PreferencesFixture f;
         const PreferencesUi& ui = f.controller.ui();
-        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont)->weight, 700);
+        QCOMPARE(Archiving::fontForKey(Keys::StyleTodayFont, f.settings.store())->weight, 700);
         ui.styleTodayFontButton->click();
         QFontDialog* panel = f.controller.fontPanel();
         const QFont opened = panel->currentFont();
@@ -489,7 +493,8 @@ private Q_SLOTS:
             Qt::MatchExactly).first();
         sizes->setCurrentIndex(sixteen);
 
-        const std::optional<FontDescription> stored = Archiving::fontForKey(Keys::StyleTodayFont);
+        const std::optional<FontDescription> stored =
+            Archiving::fontForKey(Keys::StyleTodayFont, f.settings.store());
         QVERIFY(stored);
         QCOMPARE(stored->pointSize, 16.0);
         QCOMPARE(stored->weight, 700);
@@ -549,13 +554,13 @@ private Q_SLOTS:
         f.controller.fontChangeAction(senders[button]);
         QCOMPARE(f.controller.defaultKeyForFontToChange(), key);
         f.controller.fontPanel()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 17));
-        QCOMPARE(Archiving::fontForKey(key)->pointSize, 17.0);
+        QCOMPARE(Archiving::fontForKey(key, f.settings.store())->pointSize, 17.0);
     }
 
     void theUpdaterSwitchIsReadFromTheUpdater()
     {
         ScopedSettings settings;
-        Updater updater;
+        Updater updater{settings.store()};
         updater.setAutomaticallyChecksForUpdates(true);
         MemoryAddressBook book;
         ScriptedDialogs dialogs;

@@ -49,14 +49,14 @@ struct Both
     ScriptedDialogs dialogs;
     QTemporaryDir autostartDir;
     MemoryAddressBook book;
-    QMEvents store{false, QMEvents::Parts{SettingsStore::standard(), testHub()}};
+    QMEvents store{false, QMEvents::Parts{settings.store(), testHub()}};
     FakeScreenInfo screens{QRect(0, 0, 800, 600)};
     RecordingAttention attention;
     FakeTray tray;
     NoDesktopLauncher launcher;
     std::unique_ptr<AnnounceController> announcer;
     std::unique_ptr<AnnounceWindowController> announcement;
-    Updater updater;
+    Updater updater{settings.store()};
     std::unique_ptr<PreferencesController> preferences;
 
     Both()

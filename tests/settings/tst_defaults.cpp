@@ -103,7 +103,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
         ScopedSettings settings;
-        const auto object = Archiving::unarchivedObjectForKey(key);
+        const auto object = Archiving::unarchivedObjectForKey(key, settings.store(),
+                                                              Archiving::shippedLegacyReader());
         QVERIFY(object);
         if (expected.canConvert<FontDescription>()) {
             QVERIFY(std::holds_alternative<FontDescription>(*object));
@@ -137,8 +138,8 @@ private Q_SLOTS:
         const FontDescription font{QStringLiteral("DejaVu Serif"), QStringLiteral("Condensed Bold Italic"),
                                    13.5, 650, true};
         QColor colour = QColor::fromRgba64(1, 65534, 12345, 32769);
-        Archiving::archiveObject(font, Keys::StyleLockedFont);
-        Archiving::archiveObject(fromQColor(colour), Keys::StyleLockedColor);
+        Archiving::archiveObject(font, Keys::StyleLockedFont, settings.store());
+        Archiving::archiveObject(fromQColor(colour), Keys::StyleLockedColor, settings.store());
         QVERIFY(settings.store().synchronize());
 
         // Through the file, as the next run reads it.
@@ -169,7 +170,8 @@ private Q_SLOTS:
         ScopedSettings settings;
         settings.store().setObject(stored, Keys::StyleMissedColor);
         LogCapture log;
-        QVERIFY(!Archiving::unarchivedObjectForKey(Keys::StyleMissedColor));
+        QVERIFY(!Archiving::unarchivedObjectForKey(Keys::StyleMissedColor, settings.store(),
+                                                   Archiving::shippedLegacyReader()));
         QVERIFY2(
             log.contains(QStringLiteral("Archiving::unarchivedObjectForKey: Failed to unarchive "
                                         "default with key: HDStyleMissedColor, error: ")),
@@ -181,9 +183,9 @@ private Q_SLOTS:
     {
         ScopedSettings settings;
         LogCapture log;
-        QVERIFY(!Archiving::colorForKey(Keys::StyleTodayFont));
-        QVERIFY(!Archiving::fontForKey(Keys::StyleTodayColor));
-        QVERIFY(Archiving::fontForKey(Keys::StyleTodayFont));
+        QVERIFY(!Archiving::colorForKey(Keys::StyleTodayFont, settings.store()));
+        QVERIFY(!Archiving::fontForKey(Keys::StyleTodayColor, settings.store()));
+        QVERIFY(Archiving::fontForKey(Keys::StyleTodayFont, settings.store()));
     }
 
     void legacyValueIsMigratedOnce()
@@ -192,7 +194,8 @@ private Q_SLOTS:
         auto& store = settings.store();
         FakeLegacyReader reader;
         // An old value replaces what the new key already holds.
-        Archiving::archiveObject(fromQColor(QColor(Qt::yellow)), Keys::StyleMissedColor);
+        Archiving::archiveObject(fromQColor(QColor(Qt::yellow)), Keys::StyleMissedColor,
+                                 settings.store());
         store.setObject(QStringLiteral("legacy:#00ff00"), QStringLiteral("StyleMissedColor"));
 
         LogCapture log;
@@ -248,7 +251,8 @@ private Q_SLOTS:
         ScopedSettings settings;
         settings.store().setObject(QStringLiteral("legacy:#00ff00"),
                                    QStringLiteral("StyleLockedColor"));
-        const auto object = Archiving::unarchivedObjectForKey(Keys::StyleLockedColor);
+        const auto object = Archiving::unarchivedObjectForKey(
+            Keys::StyleLockedColor, settings.store(), Archiving::shippedLegacyReader());
         QCOMPARE(toQColor(std::get<RgbaColor>(*object)), QColor(Qt::blue));
         QVERIFY(settings.store().hasStoredValue(QStringLiteral("StyleLockedColor")));
     }

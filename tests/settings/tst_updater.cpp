@@ -14,7 +14,7 @@ private Q_SLOTS:
     void keepsTheSwitchInTheSettings()
     {
         ScopedSettings settings;
-        Updater updater;
+        Updater updater{settings.store()};
         QVERIFY(!updater.automaticallyChecksForUpdates());
         QSignalSpy changed(&updater, &Updater::automaticallyChecksForUpdatesChanged);
 
@@ -23,14 +23,14 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QVERIFY(settings.store().synchronize());
         QVERIFY(settings.fileText().contains(QLatin1String("AutomaticallyCheckForUpdates=true")));
-        QVERIFY(Updater().automaticallyChecksForUpdates());
+        QVERIFY(Updater(settings.store()).automaticallyChecksForUpdates());
 
         updater.setAutomaticallyChecksForUpdates(true);
         QCOMPARE(changed.size(), 1);
         updater.setAutomaticallyChecksForUpdates(false);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(changed.last().at(0).toBool(), false);
-        QVERIFY(!Updater().automaticallyChecksForUpdates());
+        QVERIFY(!Updater(settings.store()).automaticallyChecksForUpdates());
     }
 
     void followsTheStoreItWasGiven()

@@ -30,10 +30,12 @@ QByteArray card(const QByteArrayList& lines, const QByteArray& version = "3.0")
 }
 
 // What the print shows of an event, and what it decides by.
-QStringList shown(const QMEventList& events)
+// settings: what a store over the test's settings lends its events.
+QStringList shown(const QMEventList& events, const EventSettings& settings = {})
 {
     QStringList rows;
     for (const QMEventPtr& e : events) {
+        e->setEventSettings(&settings);
         const std::optional<DateComponents> d = e->dateComponents();
         rows << QStringList{e->name(),
                             e->phoneticName(),
@@ -45,6 +47,8 @@ QStringList shown(const QMEventList& events)
                             QString::number(e->storeLocation())}
                     .join(u'|');
     }
+    for (const QMEventPtr& e : events)
+        e->setEventSettings(nullptr);
     return rows;
 }
 
@@ -141,7 +145,8 @@ class TestAddressBookSnapshotSource : public QObject
         usePlaceholderYears();
         VCardAddressBook book(locations());
         AddressBookPeopleSource source([&book]() -> AddressBook& { return book; });
-        return {shown(source.addressBookEvents()), book.readProblems()};
+        return {shown(source.addressBookEvents(), EventSettings::of(m_settings->store())),
+                book.readProblems()};
     }
 
 
@@ -186,7 +191,8 @@ private Q_SLOTS:
         const LogCapture quiet; // the broken files say so on every reading
         const auto [events, problems] = byTheBook();
         AddressBookSnapshotSource snapshot(m_sources, locations());
-        const QStringList read = shown(snapshot.addressBookEvents());
+        const QStringList read =
+            shown(snapshot.addressBookEvents(), EventSettings::of(m_settings->store()));
         QCOMPARE(read, events);
         QCOMPARE(snapshot.readProblems(), problems);
         // The book's cards are all there, and so are its problems (missing stays quiet).
@@ -198,7 +204,7 @@ private Q_SLOTS:
                                         "'" + path("book/a/notes.vcf") + "': holds no vCard"}));
         // Asked again, the same reading gives fresh events.
         const QMEventList again = snapshot.addressBookEvents();
-        QCOMPARE(shown(again), events);
+        QCOMPARE(shown(again, EventSettings::of(m_settings->store())), events);
     }
 
     void changesAreRefusedAndNothingIsWritten()

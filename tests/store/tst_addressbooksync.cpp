@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     void peopleInOrderAfterTheListFileBirthdays()
     {
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         QCOMPARE(names(store.events()),
                  (QStringList{"Alice Liddell", "Alice Liddell (Anniversary)", "Alice Liddell (Boat trip)",
                               "Bob Marley"}));
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     void ignoringTheAddressBookDropsAndRestoresItsEvents()
     {
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         store.addBirthday(Birthday::birthdayWithName(QStringLiteral("Mine"), DateComponents(1990, 1, 1), true, false), true);
         QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         // Ignored from the start: neither creating the store nor reading a file adds any.
         m_settings->store().setBool(true, Keys::IgnoreAddressBook);
-        QMEvents ignoring(QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents ignoring(QMEvents::Parts{m_settings->store(), testHub(), people()});
         QCOMPARE(ignoring.count(), 0);
         const QString path = m_dir->filePath(QStringLiteral("list.birthdays"));
         QVERIFY(store.saveFilename(path));
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void outsideChangeReloadsAndKeepsTheListFileBirthdays()
     {
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         const auto a = Birthday::birthdayWithName(QStringLiteral("A"), DateComponents(1990, 1, 1), true, false);
         const auto b = Birthday::birthdayWithName(QStringLiteral("B"), DateComponents(1990, 1, 2), true, false);
         store.removeAddressBookBirthdaysSilent();
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, alice);
         QFETCH(bool, inPlace);
         m_book->setQuietPeriod(0);
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         const QMEventList before = store.events();
         for (const QMEventPtr& e : before)
             e->name(); // what the events read is kept until it may have changed
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(cached(3));
         const QMEventList reported = changed.first().first().value<QMEventList>();
         QCOMPARE(reported, before.mid(0, 3)); // Alice's three, not Bob's
-        QMEvents fresh(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents fresh(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         for (qsizetype i = 0; i < after.size(); ++i) {
             QCOMPARE(after.at(i)->name(), fresh.events().at(i)->name());
             QCOMPARE(after.at(i)->daysUntil(), fresh.events().at(i)->daysUntil());
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void ourOwnWritesDoNotReload()
     {
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         const QMEventList before = store.events();
         QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         before.at(0)->setActive(false); // writes X-QUILLMERE-ACTIVE into alice's card
@@ -228,7 +228,7 @@ private Q_SLOTS:
         const Khard khard(m_dir->path(), vdir(), "4.0");
         if (!khard.isInstalled())
             QSKIP("khard is not installed");
-        QMEvents store(true, QMEvents::Parts{SettingsStore::standard(), testHub(), people()});
+        QMEvents store(true, QMEvents::Parts{m_settings->store(), testHub(), people()});
         QSignalSpy posted(&testHub(), &NotificationCenter::birthdayChangedNotification);
         int rc = -1;
         khard.run({QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("test")},

@@ -132,7 +132,7 @@ private:
 
     void setAlias(const QString& p)
     {
-        SettingsStore::standard().setObject(p.toUtf8(), Keys::BirthdayListAlias);
+        m_settings->store().setObject(p.toUtf8(), Keys::BirthdayListAlias);
     }
 
 private Q_SLOTS:
@@ -144,7 +144,7 @@ private Q_SLOTS:
         m_book = std::make_shared<FakeAddressBook>();
         m_book->people = {{"Ann", day(1970, 1, 5), {day(1995, 6, 1)}}};
         m_ownStore = std::make_unique<QMEvents>(
-            QMEvents::Parts{SettingsStore::standard(), testHub(), m_book, m_dialogs.get()});
+            QMEvents::Parts{m_settings->store(), testHub(), m_book, m_dialogs.get()});
         m_store = m_ownStore.get();
     }
     void cleanup()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         m_store->setDirty(true);
         QVERIFY(m_store->saveFilename(file));
         QVERIFY(m_store->dirty()); // a copy changes neither the flag nor the current file
-        QVERIFY(!SettingsStore::standard().hasStoredValue(Keys::BirthdayListAlias));
+        QVERIFY(!m_settings->store().hasStoredValue(Keys::BirthdayListAlias));
 
         m_store->clearAll();
         PostRecorder recorder;
@@ -205,7 +205,7 @@ private Q_SLOTS:
         const QString file = path("list.birthdays");
         m_store->addBirthday(birthday("Alice", day(1977, 5, 3)), true);
         QVERIFY(m_store->saveFilename(file));
-        SettingsStore::standard().setBool(true, Keys::IgnoreAddressBook);
+        m_settings->store().setBool(true, Keys::IgnoreAddressBook);
         QVERIFY(m_store->openFilename(file, false));
         QCOMPARE(namesOf(m_store->events()), QStringList{"Alice"});
     }
@@ -427,8 +427,7 @@ private Q_SLOTS:
             setAlias(current);
         if (alias == QLatin1String("unwritable"))
             setAlias(unwritable);
-        const QByteArray aliasBefore =
-            SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+        const QByteArray aliasBefore = m_settings->store().dataForKey(Keys::BirthdayListAlias);
         if (panel == QLatin1String("cancel"))
             m_dialogs->savePanelAnswers = {{false, {}}};
         else if (panel == QLatin1String("empty"))
@@ -449,13 +448,13 @@ private Q_SLOTS:
         QCOMPARE(log.contains(QStringLiteral(
                      "QMEvents::saveToDefaultLocation: Could not resolve bookmark data: ")),
                  resolveLogged);
-        const QByteArray aliasAfter = SettingsStore::standard().dataForKey(Keys::BirthdayListAlias);
+        const QByteArray aliasAfter = m_settings->store().dataForKey(Keys::BirthdayListAlias);
         if (written == QLatin1String("chosen"))
             QCOMPARE(aliasAfter, chosen.toUtf8());
         else
             QCOMPARE(aliasAfter, aliasBefore);
         if (!written.isEmpty()) {
-            QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
+            QMEvents reader(false, QMEvents::Parts{m_settings->store(), testHub(), m_book});
             QVERIFY(
                 reader.openFilename(written == QLatin1String("chosen") ? chosen : current, false));
             QCOMPARE(namesOf(reader.events()), (QStringList{"Alice", "Ann", "Ann (other)"}));

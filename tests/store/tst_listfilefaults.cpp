@@ -59,7 +59,7 @@ const char* const SaveLoopVariable = "QM_LIST_SAVE_LOOP";
 int saveLoop(const QString& path)
 {
     ScopedSettings settings;
-    QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+    QMEvents store(false, QMEvents::Parts{settings.store(), testHub()});
     const QMEventList a = birthdays(LargeList, QStringLiteral("Version A"));
     const QMEventList b = birthdays(LargeList, QStringLiteral("Version B"));
     for (bool useB = true;; useB = !useB) {
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(qint64, code);
         QFETCH(QString, cause);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>(),
                                               m_dialogs.get()});
         store.setEvents(birthdays(20));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         if (!disk)
             QSKIP("no tmpfs can be mounted here");
         const QString file = disk->path() + QStringLiteral("/Quillmere.birthdays");
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>(),
                                               m_dialogs.get()});
         store.setEvents(birthdays(20));
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, situation);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>(),
                                               m_dialogs.get()});
         store.setEvents(birthdays(3));
@@ -227,7 +227,7 @@ private Q_SLOTS:
     void modeAndOwnerAreKept()
     {
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>(),
                                               m_dialogs.get()});
         store.setEvents(birthdays(3));
@@ -263,14 +263,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         const QString file = path(QStringLiteral("Quillmere.birthdays"));
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub(),
                                               std::make_shared<EmptyAddressBookEventSource>(),
                                               m_dialogs.get()});
         QMEventList list = birthdays(2);
         std::static_pointer_cast<Birthday>(list.at(1))->setName(name);
         store.setEvents(list);
         QVERIFY(store.saveFilename(file));
-        QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+        QMEvents reader(false, QMEvents::Parts{m_settings->store(), testHub(),
                                                std::make_shared<EmptyAddressBookEventSource>(),
                                                m_dialogs.get()});
         QVERIFY(reader.openFilename(file, false));
@@ -302,7 +302,7 @@ private Q_SLOTS:
             const QByteArray now = readAll(file);
             QVERIFY2(now == a || now == b,
                      qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
-            QMEvents reader(false, QMEvents::Parts{SettingsStore::standard(), testHub(),
+            QMEvents reader(false, QMEvents::Parts{m_settings->store(), testHub(),
                                                    std::make_shared<EmptyAddressBookEventSource>(),
                                                    m_dialogs.get()});
             QVERIFY(reader.openFilename(file, false));

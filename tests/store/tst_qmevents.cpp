@@ -31,8 +31,8 @@ private:
 
     std::unique_ptr<QMEvents> makeStore(bool includeAddressBook = false)
     {
-        return std::make_unique<QMEvents>(
-            includeAddressBook, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
+        return std::make_unique<QMEvents>(includeAddressBook,
+                                          QMEvents::Parts{m_settings->store(), testHub(), m_book});
     }
 
 private Q_SLOTS:
@@ -261,9 +261,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, ignore);
         QFETCH(QStringList, expected);
-        SettingsStore::standard().setBool(ignore, Keys::IgnoreAddressBook);
+        m_settings->store().setBool(ignore, Keys::IgnoreAddressBook);
         PostRecorder recorder;
-        QMEvents store(QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
+        QMEvents store(QMEvents::Parts{m_settings->store(), testHub(), m_book});
         QCOMPARE(namesOf(store.events()), expected);
         if (!ignore) {
             // Birthday first, then the other dates in entry order.
@@ -272,7 +272,7 @@ private Q_SLOTS:
         }
         QVERIFY(!store.dirty());
         QVERIFY(recorder.posts.isEmpty());
-        QMEvents without(false, QMEvents::Parts{SettingsStore::standard(), testHub(), m_book});
+        QMEvents without(false, QMEvents::Parts{m_settings->store(), testHub(), m_book});
         QCOMPARE(without.count(), 0);
     }
 
@@ -294,12 +294,12 @@ private Q_SLOTS:
         store->addBirthday(birthday("Mine", day(1990, 1, 1)), true);
         const QMEventList before = store->events();
         PostRecorder recorder;
-        SettingsStore::standard().setBool(true, Keys::IgnoreAddressBook);
+        m_settings->store().setBool(true, Keys::IgnoreAddressBook);
         QCOMPARE(namesOf(store->events()), QStringList{"Mine"});
         QCOMPARE(recorder.posts.size(), 1);
         QVERIFY(store->dirty());
         store->setDirty(false);
-        SettingsStore::standard().setBool(false, Keys::IgnoreAddressBook);
+        m_settings->store().setBool(false, Keys::IgnoreAddressBook);
         QCOMPARE(recorder.posts.size(), 2);
         QVERIFY(store->dirty());
         const QMEventList after = store->events();
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(after.at(1) != before.at(0));
         QVERIFY(after.at(1)->isEqual(*before.at(0)));
         // Other settings do not reload.
-        SettingsStore::standard().setInteger(3, Keys::AnnounceDays);
+        m_settings->store().setInteger(3, Keys::AnnounceDays);
         QCOMPARE(recorder.posts.size(), 2);
     }
 
@@ -393,6 +393,34 @@ private Q_SLOTS:
         QTest::newRow("a year missed") << QDate(2024, 12, 31) << 370 << 365 << false;
     }
 
+    // The events the store takes in read the two settings every event depends on from the
+    // store, which follows the settings; one it gave away reads neither.
+    void eventsFollowTheStoresSettings()
+    {
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub()});
+        auto bob = Birthday::birthdayWithName(QStringLiteral("Robert"), DateComponents(1980, 2, 29),
+                                              true, false);
+        bob->setNickname(QStringLiteral("Bob"));
+        auto loaded = Birthday::birthdayWithName(QStringLiteral("Ann"), DateComponents(1980, 2, 29),
+                                                 true, false);
+        loaded->setNickname(QStringLiteral("Annie"));
+        store.addBirthday(bob, true);
+        store.setEvents(store.events() + QMEventList{loaded});
+        const DateComponents common(2023, 2, 1, Calendar::gregorian());
+        QCOMPARE(bob->name(), QStringLiteral("Robert"));
+        QCOMPARE(bob->nextOccurenceDateComponentsFrom(common).day, 1); // 1 March
+        m_settings->store().setBool(true, Keys::UseNickname);
+        m_settings->store().setBool(true, Keys::Februarian);
+        for (const QMEventPtr& e : store.events())
+            QVERIFY2(e->name() == QStringLiteral("Bob") || e->name() == QStringLiteral("Annie"),
+                     qPrintable(e->name()));
+        QCOMPARE(bob->nextOccurenceDateComponentsFrom(common).day, 28);
+        QCOMPARE(bob->nextOccurenceDateComponentsFrom(common).month, 2);
+        QCOMPARE(store.eventSettings().useNickname, true);
+        bob->setEventSettings(nullptr);
+        QCOMPARE(bob->name(), QStringLiteral("Robert"));
+    }
+
     void announcementPartsMatchTheThreeQueries()
     {
         QFETCH(QDate, today);
@@ -400,7 +428,7 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(bool, februarian);
         m_settings->store().setBool(februarian, Keys::Februarian);
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub()});
         QRandomGenerator random(11);
         QMEventList events;
         for (int i = 0; i < 3000; ++i) {
@@ -445,7 +473,7 @@ private Q_SLOTS:
             QStringLiteral("ann"),
             {{kABFirstNameProperty, QStringLiteral("Ann")},
              {kABBirthdayComponentsProperty, QVariant::fromValue(outOfReach(1980))}});
-        QMEvents store(false, QMEvents::Parts{SettingsStore::standard(), testHub()});
+        QMEvents store(false, QMEvents::Parts{m_settings->store(), testHub()});
         QMEventList events;
         for (int i = 0; i < 200; ++i)
             events.append(Birthday::birthdayWithName(

@@ -18,17 +18,13 @@ NotificationCenter& testHub()
 }
 
 ScopedSettings::ScopedSettings(bool registerDefaults)
+    : m_store(std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Quillmere.conf"))))
 {
-    auto store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Quillmere.conf")));
-    m_previous = SettingsStore::installStandard(std::move(store));
     if (registerDefaults)
-        Defaults::registerDefaults();
+        Defaults::registerDefaults(*m_store);
 }
 
-ScopedSettings::~ScopedSettings()
-{
-    SettingsStore::installStandard(std::move(m_previous));
-}
+ScopedSettings::~ScopedSettings() = default;
 
 QString ScopedSettings::path() const
 {

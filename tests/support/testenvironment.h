@@ -17,7 +17,8 @@ class NotificationCenter;
 // the test, as an application hands one hub to all its parts.
 NotificationCenter& testHub();
 
-// A standard settings store on a fresh temporary file, with the defaults registered.
+// A settings store on a fresh temporary file, with the defaults registered: the settings a
+// test hands to the parts it makes.
 class ScopedSettings
 {
 public:
@@ -26,14 +27,14 @@ public:
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
 
-    SettingsStore& store() { return SettingsStore::standard(); }
+    SettingsStore& store() { return *m_store; }
     QString path() const;
     // The INI file's text as it is on disk now (empty if it does not exist).
     QString fileText() const;
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_previous;
+    std::unique_ptr<SettingsStore> m_store;
 };
 
 // Freezes the present (and optionally the local zone) for the lifetime of the object.

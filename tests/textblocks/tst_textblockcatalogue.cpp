@@ -141,8 +141,11 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Localization::install(QLocale(QStringLiteral("en_US")));
         m_settings.store().setBool(februarian, Keys::Februarian);
+        // As a store over these settings lends them.
+        const EventSettings eventSettings = EventSettings::of(m_settings.store());
         const auto event = Birthday::birthdayWithName(QStringLiteral("Leap"),
                                                       DateComponents(1996, 2, 29), true, false);
+        event->setEventSettings(&eventSettings);
         event->setMissed(missed);
         QCOMPARE(expand("%d/%m|%a|%D|%W|%T", *event,
                         referenceDay(ref.year(), ref.month(), ref.day()), QLocale()),
