@@ -32,7 +32,6 @@ public:
     static DateComponents announceDateComponents();
 
     std::optional<QDateTime> missedCompareDate() const { return m_missedCompareDate; }
-    void setMissedCompareDate(const std::optional<QDateTime>& date) { m_missedCompareDate = date; }
     bool firstCheckToday() const { return m_firstCheckToday; }
 
     // The current selection, computed first if there is none yet.

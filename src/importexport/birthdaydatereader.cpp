@@ -1,5 +1,6 @@
 #include "importexport/birthdaydatereader.h"
 
+#include "platform/iculocale.h"
 #include "platform/logging.h"
 
 #include <algorithm>
@@ -28,17 +29,6 @@ locale_t posixLocale()
 bool fixedFormCharacter(char16_t c)
 {
     return c == u' ' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
-}
-
-icu::Locale icuLocale(const QLocale& locale)
-{
-    if (locale.language() == QLocale::C)
-        return icu::Locale::getRoot();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale result = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
-    if (U_FAILURE(status) || result.isBogus())
-        return icu::Locale(locale.name().toLatin1().constData());
-    return result;
 }
 
 // A non-lenient formatter for one of the locale's forms and a calendar to parse into.

@@ -1,6 +1,7 @@
 #include "listwindow/birthdateformatter.h"
 
 #include "platform/gregorian.h"
+#include "platform/iculocale.h"
 #include "platform/logging.h"
 
 #include <QCoreApplication>
@@ -21,15 +22,10 @@ constexpr qint64 LargestShownYear = 1000000;
 // The year a date typed without one is read in: a leap year, so 29 February is accepted.
 constexpr int ReferenceYear = 2000;
 
-icu::Locale icuLocale(const QLocale& locale)
+// The C locale names dates in the fixed English (POSIX) forms rather than the root locale's.
+icu::Locale formatLocale(const QLocale& locale)
 {
-    if (locale.language() == QLocale::C)
-        return icu::Locale("en_US_POSIX");
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale result = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
-    if (U_FAILURE(status) || result.isBogus())
-        return icu::Locale(locale.name().toLatin1().constData());
-    return result;
+    return locale.language() == QLocale::C ? icu::Locale("en_US_POSIX") : icuLocale(locale);
 }
 
 icu::UnicodeString toUnicode(const QString& s)
@@ -207,7 +203,7 @@ void BirthdateFormatter::updateCalendarFormats()
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale(locale()), status));
+        icu::DateTimePatternGenerator::createInstance(formatLocale(locale()), status));
     if (U_FAILURE(status)) {
         qCWarning(lcListWindow).noquote()
             << "BirthdateFormatter: no date patterns for" << locale().name() << u_errorName(status);
@@ -215,7 +211,7 @@ void BirthdateFormatter::updateCalendarFormats()
     }
     m_formatWithYear = bestPattern(generator.get(), "ddMMyyyy");
     m_formatWithoutYear = bestPattern(generator.get(), "ddMM");
-    const icu::Locale icu = icuLocale(locale());
+    const icu::Locale icu = formatLocale(locale());
     m_formats = std::make_unique<Formats>();
     m_formats->withYear = dateFormat(m_formatWithYear, icu);
     m_formats->withoutYear = dateFormat(m_formatWithoutYear, icu);

@@ -41,7 +41,6 @@ public:
     // Absent entries keep the initial values; a wrongly typed entry is the decoder's failure.
     static std::shared_ptr<Birthday> initWithCoder(KeyedDecoder& decoder);
     static std::shared_ptr<Birthday> initWithCoder(SequentialDecoder& decoder);
-    static bool supportsSecureCoding() { return true; }
 
     std::shared_ptr<Birthday> copy() const;
     void encodeWithCoder(KeyedEncoder& encoder) const;

@@ -49,7 +49,6 @@ public:
     // What the event holds of its person's names (empty before the first read and after a
     // change of the person): for tests.
     std::optional<QString> cachedName() const { return current().name; }
-    std::optional<QString> cachedPhoneticName() const { return current().phoneticName; }
     std::optional<QString> cachedNickname() const { return current().nickname; }
 
     // While one lives, the names of events on this thread are made with the setting

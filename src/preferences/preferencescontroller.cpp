@@ -37,13 +37,7 @@
 
 namespace {
 
-// What follows a check box's change besides storing it.
-enum class Then
-{
-    Nothing,
-    Notify,
-    DockBlink,
-};
+using Then = PreferencesController::Then;
 
 struct CheckBoxSetting
 {
@@ -233,7 +227,7 @@ void PreferencesController::notify()
 void PreferencesController::connectControls()
 {
     connect(m_ui.announceDays, &QSpinBox::valueChanged, this,
-            [this] { announceDaysAction(m_ui.announceDays); });
+            &PreferencesController::announceDaysAction);
     connect(m_ui.corner, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             cornerAction();
@@ -242,7 +236,8 @@ void PreferencesController::connectControls()
             &PreferencesController::announceScreenAction);
     for (const CheckBoxSetting& s : checkBoxSettings) {
         QCheckBox* box = m_ui.*s.box;
-        connect(box, &QCheckBox::stateChanged, this, [this, box] { checkBoxAction(box); });
+        connect(box, &QCheckBox::stateChanged, this,
+                [this, box, &s] { checkBoxAction(box, *s.key, s.then); });
     }
     connect(m_ui.layering, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
@@ -254,14 +249,20 @@ void PreferencesController::connectControls()
         QMColorWell* well = m_ui.*s.well;
         if (well == m_ui.styleBackgroundColor)
             connect(well, &QMColorWell::colorChanged, this,
-                    [this, well] { backgroundColorChangedAction(well); });
+                    &PreferencesController::backgroundColorChangedAction);
         else
             connect(well, &QMColorWell::colorChanged, this,
-                    [this, well] { styleColorChangedAction(well); });
+                    [this, well, &s] { styleColorChangedAction(well, *s.key); });
     }
-    for (QPushButton* button : {m_ui.styleStandardFontButton, m_ui.styleTodayFontButton,
-                                m_ui.styleLockedFontButton, m_ui.styleMissedFontButton})
-        connect(button, &QPushButton::clicked, this, [this, button] { fontChangeAction(button); });
+    const std::pair<QPushButton*, const QString*> fontButtons[] = {
+        {m_ui.styleStandardFontButton, &Keys::StyleStandardFont},
+        {m_ui.styleTodayFontButton, &Keys::StyleTodayFont},
+        {m_ui.styleLockedFontButton, &Keys::StyleLockedFont},
+        {m_ui.styleMissedFontButton, &Keys::StyleMissedFont},
+    };
+    for (const auto& [button, key] : fontButtons)
+        connect(button, &QPushButton::clicked, this,
+                [this, key = *key] { fontChangeAction(key); });
     connect(m_ui.automaticallyCheckForUpdate, &QCheckBox::stateChanged, this,
             &PreferencesController::automaticallyCheckForUpdateAction);
     connect(m_ui.startAtLogin, &QCheckBox::stateChanged, this,
@@ -288,16 +289,10 @@ void PreferencesController::connectControls()
     });
 }
 
-void PreferencesController::announceDaysAction(QObject* sender)
+void PreferencesController::announceDaysAction()
 {
     if (m_filling)
         return;
-    if (!m_window || sender != m_ui.announceDays) {
-        m_parts.dialogs.beep();
-        qCWarning(lcPreferences).noquote()
-            << "Function: setAnnounceDays called from unknown sender!";
-        return;
-    }
     m_settings.setInteger(m_ui.announceDays->value(), Keys::AnnounceDays);
     notify();
 }
@@ -310,21 +305,15 @@ void PreferencesController::cornerAction()
     Q_EMIT cornerChanged();
 }
 
-void PreferencesController::checkBoxAction(QObject* sender)
+void PreferencesController::checkBoxAction(const QCheckBox* box, const QString& key, Then then)
 {
     if (m_filling)
         return;
-    for (const CheckBoxSetting& s : checkBoxSettings) {
-        QCheckBox* box = m_ui.*s.box;
-        if (box != sender)
-            continue;
-        m_settings.setBool(isOn(box), *s.key);
-        if (s.then == Then::Notify)
-            notify();
-        else if (s.then == Then::DockBlink)
-            Q_EMIT dockShowTodaysChanged();
-        return;
-    }
+    m_settings.setBool(isOn(box), key);
+    if (then == Then::Notify)
+        notify();
+    else if (then == Then::DockBlink)
+        Q_EMIT dockShowTodaysChanged();
 }
 
 void PreferencesController::changeAnnounceWindowLayeringAction()
@@ -343,41 +332,26 @@ void PreferencesController::announceAddToRowHeightAction()
     notify();
 }
 
-void PreferencesController::styleColorChangedAction(QObject* sender)
+void PreferencesController::styleColorChangedAction(const QMColorWell* well, const QString& key)
 {
-    if (m_filling || !m_window)
+    if (m_filling)
         return;
-    for (const ColorWellSetting& s : colorWellSettings) {
-        QMColorWell* well = m_ui.*s.well;
-        if (well != sender)
-            continue;
-        Archiving::archiveObject(fromQColor(well->color()), *s.key, m_settings);
-        notify();
-        return;
-    }
+    Archiving::archiveObject(fromQColor(well->color()), key, m_settings);
+    notify();
 }
 
-void PreferencesController::backgroundColorChangedAction(QObject* sender)
+void PreferencesController::backgroundColorChangedAction()
 {
-    auto* well = qobject_cast<QMColorWell*>(sender);
-    if (m_filling || !well)
+    if (m_filling)
         return;
-    Archiving::archiveObject(fromQColor(well->color()), Keys::StyleBackgroundColor, m_settings);
+    Archiving::archiveObject(fromQColor(m_ui.styleBackgroundColor->color()),
+                             Keys::StyleBackgroundColor, m_settings);
     m_parts.notifications.post(Notifications::WindowAlpha, this);
 }
 
-void PreferencesController::fontChangeAction(QObject* sender)
+void PreferencesController::fontChangeAction(const QString& fontKey)
 {
-    if (!m_window)
-        return;
-    if (sender == m_ui.styleMissedFontButton)
-        m_fontKey = Keys::StyleMissedFont;
-    else if (sender == m_ui.styleLockedFontButton)
-        m_fontKey = Keys::StyleLockedFont;
-    else if (sender == m_ui.styleTodayFontButton)
-        m_fontKey = Keys::StyleTodayFont;
-    else
-        m_fontKey = Keys::StyleStandardFont;
+    m_fontKey = fontKey;
 
     if (!m_fontPanel) {
         m_fontPanel = new QFontDialog(m_window.get());

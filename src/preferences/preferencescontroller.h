@@ -53,10 +53,14 @@ public:
     // Posts "PrefsChangedNotification".
     void notify();
 
-    // The actions whose sender matters.
-    void announceDaysAction(QObject* sender);
-    void styleColorChangedAction(QObject* sender);
-    void fontChangeAction(QObject* sender);
+    // What follows a check box's change besides storing it.
+    enum class Then
+    {
+        Nothing,
+        Notify,
+        DockBlink,
+    };
+
     // The font panel's choice for the font last chosen; ignored while no font button was used
     // or the window is hidden.
     void changeFont(const QFont& font);
@@ -77,12 +81,17 @@ private:
     void awakeFromNib();
     void connectControls();
     void fillScreens();
-    void checkBoxAction(QObject* sender);
+    // Each control's action is connected to it alone and is told what the control sets.
+    void announceDaysAction();
+    void checkBoxAction(const QCheckBox* box, const QString& key, Then then);
     void cornerAction();
     void announceScreenAction();
     void changeAnnounceWindowLayeringAction();
     void announceAddToRowHeightAction();
-    void backgroundColorChangedAction(QObject* sender);
+    void styleColorChangedAction(const QMColorWell* well, const QString& key);
+    void backgroundColorChangedAction();
+    // Opens the font panel on the font of the key.
+    void fontChangeAction(const QString& fontKey);
     void automaticallyCheckForUpdateAction();
     void startAtLoginAction();
     void addressBookEditorAction();

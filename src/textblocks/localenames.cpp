@@ -1,5 +1,6 @@
 #include "textblocks/localenames.h"
 
+#include "platform/iculocale.h"
 #include "platform/logging.h"
 
 #include <memory>
@@ -7,17 +8,6 @@
 #include <unicode/locid.h>
 
 namespace {
-
-icu::Locale icuLocale(const QLocale& locale)
-{
-    if (locale.language() == QLocale::C)
-        return icu::Locale::getRoot();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale result = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
-    if (U_FAILURE(status) || result.isBogus())
-        return icu::Locale(locale.name().toLatin1().constData());
-    return result;
-}
 
 QString toQString(const icu::UnicodeString& s)
 {

@@ -32,14 +32,6 @@ TextBlockManager& TextBlockManager::sharedTextBlockManager()
     return RootPart<TextBlockManager>::getOrOwn(&initManager);
 }
 
-std::unique_ptr<TextBlockManager> TextBlockManager::init()
-{
-    qCWarning(lcTextBlocks).noquote()
-        << "Attempt to create a TextBlockManager using -init. Returning nil! Use "
-           "[TextBlockManager sharedTextBlockManager] instead.";
-    return nullptr;
-}
-
 std::unique_ptr<TextBlockManager> TextBlockManager::initManager()
 {
     std::unique_ptr<TextBlockManager> m(new TextBlockManager());

@@ -21,8 +21,6 @@ public:
     static TextBlockManager& sharedTextBlockManager();
     // A registry with the blocks in their fixed order, for the composition root.
     static std::unique_ptr<TextBlockManager> initManager();
-    // A registry of one's own is refused: logs why and yields none.
-    static std::unique_ptr<TextBlockManager> init();
 
     ~TextBlockManager();
     TextBlockManager(const TextBlockManager&) = delete;

@@ -353,19 +353,6 @@ private Q_SLOTS:
         QCOMPARE(notifications.names(), QStringList{QStringLiteral("PrefsChangedNotification")});
     }
 
-    void daysFromAnUnknownSenderStoreNothing()
-    {
-        PreferencesFixture f;
-        LogCapture log;
-        PostedNotifications notifications;
-        f.controller.announceDaysAction(f.controller.ui().announceAddToRowHeight);
-        QVERIFY(
-            log.contains(QStringLiteral("Function: setAnnounceDays called from unknown sender!")));
-        QCOMPARE(f.dialogs.beeps, 1);
-        QVERIFY(!f.settings.store().hasStoredValue(Keys::AnnounceDays));
-        QVERIFY(notifications.names().isEmpty());
-    }
-
     void colourWellsStoreTheirColour_data()
     {
         QTest::addColumn<QString>("key");
@@ -400,13 +387,6 @@ private Q_SLOTS:
         QStringList names = notifications.names();
         names.removeDuplicates();
         QCOMPARE(names, QStringList{posted});
-
-        // A well that is not one of ours is ignored.
-        notifications.clear();
-        QMColorPanel elsewhere;
-        QMColorWell stranger(elsewhere);
-        f.controller.styleColorChangedAction(&stranger);
-        QVERIFY(notifications.names().isEmpty());
     }
 
     void onlyTheLastWellClickedTakesThePanelsColour()
@@ -539,7 +519,6 @@ private Q_SLOTS:
         QTest::newRow("today") << 1 << Keys::StyleTodayFont;
         QTest::newRow("locked") << 2 << Keys::StyleLockedFont;
         QTest::newRow("missed") << 3 << Keys::StyleMissedFont;
-        QTest::newRow("another sender") << 4 << Keys::StyleStandardFont;
     }
 
     void fontButtonsChooseTheirKey()
@@ -548,10 +527,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         PreferencesFixture f;
         const PreferencesUi& ui = f.controller.ui();
-        QObject other;
-        QObject* senders[] = {ui.styleStandardFontButton, ui.styleTodayFontButton,
-                              ui.styleLockedFontButton, ui.styleMissedFontButton, &other};
-        f.controller.fontChangeAction(senders[button]);
+        QPushButton* buttons[] = {ui.styleStandardFontButton, ui.styleTodayFontButton,
+                                  ui.styleLockedFontButton, ui.styleMissedFontButton};
+        buttons[button]->click();
         QCOMPARE(f.controller.defaultKeyForFontToChange(), key);
         f.controller.fontPanel()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 17));
         QCOMPARE(Archiving::fontForKey(key, f.settings.store())->pointSize, 17.0);

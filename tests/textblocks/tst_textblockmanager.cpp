@@ -88,16 +88,6 @@ private Q_SLOTS:
         QVERIFY(manager().textBlocksNotReturningClass(ValueClass::Text) == images);
     }
 
-    void refusesARegistryOfItsOwn()
-    {
-        LogCapture log;
-        QVERIFY(TextBlockManager::init() == nullptr);
-        QCOMPARE(log.lines(),
-                 QStringList(QStringLiteral(
-                     "Attempt to create a TextBlockManager using -init. Returning nil! Use "
-                     "[TextBlockManager sharedTextBlockManager] instead.")));
-    }
-
     void expandsTemplates_data()
     {
         QTest::addColumn<QString>("templateString");
