@@ -97,12 +97,26 @@ xs_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'wi
 
 # Openbox with its stock configuration: it reads ~/.config/openbox, so a check that moved HOME
 # keeps its own; the session manager is left out, nothing outlives the display.
+# On a loaded machine (a sanitized suite running many checks at once) it may take long to come
+# up, or end at once while the display is still settling: it is started again then, and what it
+# said is shown when it never takes the display.
 xs_start_wm() {
     xs_require openbox xprop
-    openbox --sm-disable >/dev/null 2>&1 &
-    local pid=$!
-    xs_cleanup_add "kill $pid; wait $pid"
-    xs_wait_for "openbox did not take the display" 10 xs_wm_running || exit 1
+    local log pid="" end=$((SECONDS + 30))
+    log="$(mktemp)"
+    xs_cleanup_add "rm -f '$log'"
+    while [ $SECONDS -lt $end ]; do
+        if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then
+            openbox --sm-disable >>"$log" 2>&1 &
+            pid=$!
+            xs_cleanup_add "kill $pid; wait $pid"
+        fi
+        xs_wm_running && return 0
+        sleep 0.2
+    done
+    echo "xsession: openbox did not take the display within 30s" >&2
+    cat "$log" >&2
+    exit 1
 }
 
 xs_start_notifications() {
