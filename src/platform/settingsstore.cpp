@@ -22,11 +22,14 @@ QString tr(const char* text)
     return QCoreApplication::translate("SettingsStore", text);
 }
 
-// QSettings writes its INI file through a buffered QSaveFile and misses a write that fails
-// when the buffer is flushed at the end: on a full disk a small settings file was replaced by
-// an empty one. The settings go through this format instead, which is QSettings' own INI
-// text (made and read in a scratch file, so that nothing of the file's form changes) written
-// here with every step checked: a failed write leaves the old file and an AccessError status.
+// QSettings misses a short write: when the system takes only part of the file's bytes (the
+// process's file size limit, a disk with less room left than the file needs), Qt counts the
+// part as written, and QSettings reports NoError and puts the cut file in place of the old
+// one. Only a write that takes no byte at all is reported, which is why plain QSettings keeps
+// its file on a disk that is already full. The settings go through this format instead, which
+// is QSettings' own INI text (made and read in a scratch file, so that nothing of the file's
+// form changes) written here with every step checked: a write cut short leaves the old file
+// and an AccessError status. tst_settingsfaults shows both.
 bool readIni(QIODevice& device, QSettings::SettingsMap& map)
 {
     QTemporaryDir scratch;

@@ -261,8 +261,7 @@ void PreferencesController::connectControls()
         {m_ui.styleMissedFontButton, &Keys::StyleMissedFont},
     };
     for (const auto& [button, key] : fontButtons)
-        connect(button, &QPushButton::clicked, this,
-                [this, key = *key] { fontChangeAction(key); });
+        connect(button, &QPushButton::clicked, this, [this, key = *key] { fontChangeAction(key); });
     connect(m_ui.automaticallyCheckForUpdate, &QCheckBox::stateChanged, this,
             &PreferencesController::automaticallyCheckForUpdateAction);
     connect(m_ui.startAtLogin, &QCheckBox::stateChanged, this,

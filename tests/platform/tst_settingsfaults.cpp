@@ -1,4 +1,4 @@
-// The settings file when its write fails (a full disk, a file size limit) and when it holds
+// The settings file when its write fails (a write cut short, a full disk) and when it holds
 // values of the wrong type: the file on disk stays as it was, the failure is reported, and
 // every typed read gives a plain value.
 
@@ -7,6 +7,7 @@
 #include "settings/archiving.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -20,7 +21,8 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Makes every write of this process beyond `bytes` fail, as a full disk does, while it lives.
+// While it lives, a write of this process that would make a file longer than `bytes` is cut
+// short: the system takes the bytes up to the limit and refuses the rest.
 class FileSizeLimit
 {
 public:
@@ -52,7 +54,8 @@ class TestSettingsFaults : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The defect as it was found: a small settings file and a full disk. Needs a tmpfs.
+    // A disk already full takes no byte of the file: plain QSettings reports that too. Needs a
+    // tmpfs.
     void aFullDiskKeepsTheFile()
     {
         QTemporaryDir dir;
@@ -75,8 +78,35 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), before);
     }
 
-    // The same everywhere: a write beyond the process's file size limit fails like a full disk.
-    void aFailedWriteKeepsTheFile()
+    // Why the settings do not use plain QSettings' format: a write cut short is not reported
+    // and leaves a cut file. Skipped once a Qt reports it (then the checked format may go).
+    void plainQSettingsMissesAShortWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
+        {
+            QSettings plain(path, QSettings::IniFormat);
+            plain.setValue(QStringLiteral("AnnounceDays"), 14);
+            plain.sync();
+            QCOMPARE(plain.status(), QSettings::NoError);
+        }
+        const QByteArray before = readAll(path);
+        QSettings plain(path, QSettings::IniFormat);
+        plain.setValue(QStringLiteral("AnnounceColumns"), QString(4096, u'x'));
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.isActive());
+            plain.sync();
+        }
+        if (plain.status() != QSettings::NoError && readAll(path) == before)
+            QSKIP("this Qt reports a short write of QSettings");
+        QCOMPARE(plain.status(), QSettings::NoError);
+        QCOMPARE(readAll(path).size(), 1024);
+        QVERIFY(!readAll(path).contains("AnnounceDays=14"));
+    }
+
+    // The same short write through the store: reported, and the old file stays.
+    void aShortWriteIsReportedAndKeepsTheFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Quillmere.conf"));
