@@ -51,15 +51,22 @@
         </message>
         <message>
             <source>All Birthdays…</source>
-            <translation>Alle Geburtstage…</translation>
+            <translation>Alle Geburtstage …</translation>
         </message>
         <message>
             <source>Preferences…</source>
-            <translation>Einstellungen…</translation>
+            <translation>Einstellungen …</translation>
         </message>
         <message>
             <source>Quit</source>
             <translation>Beenden</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more…</source>
+            <translation>
+                <numerusform>%n weiterer …</numerusform>
+                <numerusform>%n weitere …</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -96,6 +103,13 @@
         <message>
             <source>Show Birthdays</source>
             <translation>Geburtstage zeigen</translation>
+        </message>
+        <message numerus="yes">
+            <source>and %n more</source>
+            <translation>
+                <numerusform>und %n weiterer</numerusform>
+                <numerusform>und %n weitere</numerusform>
+            </translation>
         </message>
     </context>
 </TS>

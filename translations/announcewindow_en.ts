@@ -61,6 +61,13 @@
             <source>Quit</source>
             <translation>Quit</translation>
         </message>
+        <message numerus="yes">
+            <source>%n more…</source>
+            <translation>
+                <numerusform>%n more…</numerusform>
+                <numerusform>%n more…</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>AnnounceWindow</name>
@@ -96,6 +103,13 @@
         <message>
             <source>Show Birthdays</source>
             <translation>Show Birthdays</translation>
+        </message>
+        <message numerus="yes">
+            <source>and %n more</source>
+            <translation>
+                <numerusform>and %n more</numerusform>
+                <numerusform>and %n more</numerusform>
+            </translation>
         </message>
     </context>
 </TS>

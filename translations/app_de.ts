@@ -190,5 +190,110 @@ Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt
         <source>Save a Copy of the Birthday List</source>
         <translation>Kopie der Geburtstagsliste sichern</translation>
     </message>
+    <message>
+        <source>Birthdays kept from the last time</source>
+        <translation>Geburtstage vom letzten Mal aufbewahrt</translation>
+    </message>
+    <message>
+        <source>When Quillmere last ended, the list of birthdays could not be saved; its birthdays were kept in “%1”. Open that list to save them where you want them.</source>
+        <translation>Als Quillmere zuletzt beendet wurde, konnte die Liste der Geburtstage nicht gesichert werden; ihre Geburtstage wurden in „%1“ aufbewahrt. Öffnen Sie diese Liste, um sie dort zu sichern, wo Sie sie haben möchten.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Read every card file, without the index of the address book (with --print). Otherwise --print keeps that index in the cache folder ($XDG_CACHE_HOME/Quillmere), the only file it writes.</source>
+        <translation>Jede vCard-Datei lesen, ohne den Index des Adressbuchs (mit --print). Sonst legt --print diesen Index im Cache-Ordner ab ($XDG_CACHE_HOME/Quillmere), die einzige Datei, die es schreibt.</translation>
+    </message>
+    <message>
+        <source>--no-cache goes with --print.</source>
+        <translation>--no-cache gehört zu --print.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopApplication</name>
+    <message>
+        <source>Quillmere cannot start: %1</source>
+        <translation>Quillmere kann nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>Quillmere cannot start</source>
+        <translation>Quillmere kann nicht gestartet werden</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>a symbolic link</source>
+        <translation>eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>eine Datei</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>eine Spezialdatei</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be examined: %2</source>
+        <translation>„%1“ kann nicht geprüft werden: %2</translation>
+    </message>
+    <message>
+        <source>'%1' is %2, not %3 of Quillmere; remove it and start again</source>
+        <translation>„%1“ ist %2, nicht %3 von Quillmere; entfernen Sie es und starten Sie erneut</translation>
+    </message>
+    <message>
+        <source>'%1' belongs to another user (uid %2); remove it and start again</source>
+        <translation>„%1“ gehört einem anderen Benutzer (UID %2); entfernen Sie es und starten Sie erneut</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be used as the lock: %2</source>
+        <translation>„%1“ kann nicht als Sperre verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>not a file of ours</source>
+        <translation>keine Datei von Quillmere</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be locked: %2</source>
+        <translation>„%1“ kann nicht gesperrt werden: %2</translation>
+    </message>
+    <message>
+        <source>'%1' is not a folder that only this user can change</source>
+        <translation>„%1“ ist kein Ordner, den nur dieser Benutzer ändern kann</translation>
+    </message>
+    <message>
+        <source>the program listening at '%1' does not answer; end it and start again</source>
+        <translation>das Programm, das an „%1“ lauscht, antwortet nicht; beenden Sie es und starten Sie erneut</translation>
+    </message>
+    <message>
+        <source>the running Quillmere (process %1) did not answer at '%2' within %3 seconds</source>
+        <translation>das laufende Quillmere (Prozess %1) hat an „%2“ nicht innerhalb von %3 Sekunden geantwortet</translation>
+    </message>
+    <message>
+        <source>the program listening at '%1' runs as another user (uid %2); nothing was sent to it</source>
+        <translation>das Programm, das an „%1“ lauscht, läuft als anderer Benutzer (UID %2); es wurde ihm nichts gesendet</translation>
+    </message>
 </context>
 </TS>

@@ -190,5 +190,110 @@ If you continue, your birthday list file will be updated without making a backup
         <source>Save a Copy of the Birthday List</source>
         <translation>Save a Copy of the Birthday List</translation>
     </message>
+    <message>
+        <source>Birthdays kept from the last time</source>
+        <translation>Birthdays kept from the last time</translation>
+    </message>
+    <message>
+        <source>When Quillmere last ended, the list of birthdays could not be saved; its birthdays were kept in “%1”. Open that list to save them where you want them.</source>
+        <translation>When Quillmere last ended, the list of birthdays could not be saved; its birthdays were kept in “%1”. Open that list to save them where you want them.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Read every card file, without the index of the address book (with --print). Otherwise --print keeps that index in the cache folder ($XDG_CACHE_HOME/Quillmere), the only file it writes.</source>
+        <translation>Read every card file, without the index of the address book (with --print). Otherwise --print keeps that index in the cache folder ($XDG_CACHE_HOME/Quillmere), the only file it writes.</translation>
+    </message>
+    <message>
+        <source>--no-cache goes with --print.</source>
+        <translation>--no-cache goes with --print.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopApplication</name>
+    <message>
+        <source>Quillmere cannot start: %1</source>
+        <translation>Quillmere cannot start: %1</translation>
+    </message>
+    <message>
+        <source>Quillmere cannot start</source>
+        <translation>Quillmere cannot start</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>a symbolic link</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>a file</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be examined: %2</source>
+        <translation>'%1' cannot be examined: %2</translation>
+    </message>
+    <message>
+        <source>'%1' is %2, not %3 of Quillmere; remove it and start again</source>
+        <translation>'%1' is %2, not %3 of Quillmere; remove it and start again</translation>
+    </message>
+    <message>
+        <source>'%1' belongs to another user (uid %2); remove it and start again</source>
+        <translation>'%1' belongs to another user (uid %2); remove it and start again</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be used as the lock: %2</source>
+        <translation>'%1' cannot be used as the lock: %2</translation>
+    </message>
+    <message>
+        <source>not a file of ours</source>
+        <translation>not a file of ours</translation>
+    </message>
+    <message>
+        <source>'%1' cannot be locked: %2</source>
+        <translation>'%1' cannot be locked: %2</translation>
+    </message>
+    <message>
+        <source>'%1' is not a folder that only this user can change</source>
+        <translation>'%1' is not a folder that only this user can change</translation>
+    </message>
+    <message>
+        <source>the program listening at '%1' does not answer; end it and start again</source>
+        <translation>the program listening at '%1' does not answer; end it and start again</translation>
+    </message>
+    <message>
+        <source>the running Quillmere (process %1) did not answer at '%2' within %3 seconds</source>
+        <translation>the running Quillmere (process %1) did not answer at '%2' within %3 seconds</translation>
+    </message>
+    <message>
+        <source>the program listening at '%1' runs as another user (uid %2); nothing was sent to it</source>
+        <translation>the program listening at '%1' runs as another user (uid %2); nothing was sent to it</translation>
+    </message>
 </context>
 </TS>

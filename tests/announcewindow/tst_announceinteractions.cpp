@@ -123,8 +123,8 @@ private Q_SLOTS:
                               "In der Liste aller Geburtstage zeigen"}));
         const QStringList tray = texts(f.tray.menu);
         QCOMPARE(tray.first(), QStringLiteral("(off) Geburtstage"));
-        QCOMPARE(tray.mid(2), (QStringList{"---", "Geburtstage zeigen", "Alle Geburtstage…",
-                                           "Einstellungen…", "Beenden"}));
+        QCOMPARE(tray.mid(2), (QStringList{"---", "Geburtstage zeigen", "Alle Geburtstage …",
+                                           "Einstellungen …", "Beenden"}));
         QCOMPARE(f.window().windowTitle(), QStringLiteral("Geburtstage"));
     }
 
