@@ -307,16 +307,33 @@ QList<QByteArrayView> Reader::records() const
     return out;
 }
 
-std::optional<std::vector<Card>> decode(QByteArrayView record)
+namespace {
+
+// What comes before a record's cards: its length (which must be the record's), the path and
+// the key (which Reader has looked at already), and where the address book's part starts
+// (0 for none). The cursor is left at the count of cards.
+std::optional<qsizetype> takeHead(Cursor& c, QByteArrayView record)
 {
-    Cursor c(record);
     const quint32 length = c.take<quint32>();
     if (!c.ok() || qsizetype(length) != record.size())
         return std::nullopt;
     c.text(); // the path
     takeKey(c);
-    // The address book's part, if any, follows the dates.
     const quint32 bookAt = c.take<quint32>();
+    if (!c.ok() || (bookAt != 0 && (qsizetype(bookAt) < c.position() + 4 ||
+                                    qsizetype(bookAt) > record.size())))
+        return std::nullopt;
+    return qsizetype(bookAt);
+}
+
+} // namespace
+
+std::optional<std::vector<Card>> decode(QByteArrayView record)
+{
+    Cursor c(record);
+    const std::optional<qsizetype> bookAt = takeHead(c, record);
+    if (!bookAt)
+        return std::nullopt;
     // Two ranges, the flags, a UID and two names: at least 29 bytes a card.
     const quint32 cards = c.count(29);
     std::vector<Card> out;
@@ -327,8 +344,8 @@ std::optional<std::vector<Card>> decode(QByteArrayView record)
             return std::nullopt;
         out.push_back(std::move(*card));
     }
-    const qsizetype datesEnd = bookAt == 0 ? record.size() : qsizetype(bookAt);
-    if (!c.ok() || c.position() != datesEnd)
+    // The address book's part, if any, follows the dates.
+    if (!c.ok() || c.position() != (*bookAt == 0 ? record.size() : *bookAt))
         return std::nullopt;
     return out;
 }
@@ -361,17 +378,11 @@ std::optional<QByteArray> encodeRecord(const QString& path, const CardIndexKey& 
 std::optional<BookFile> decodeBook(QByteArrayView record)
 {
     Cursor c(record);
-    const quint32 length = c.take<quint32>();
-    if (!c.ok() || qsizetype(length) != record.size())
-        return std::nullopt;
-    c.text(); // the path
-    takeKey(c);
-    const quint32 bookAt = c.take<quint32>();
+    const std::optional<qsizetype> bookAt = takeHead(c, record);
     const quint32 cards = c.take<quint32>();
-    if (!c.ok() || bookAt == 0 || qsizetype(bookAt) < c.position() ||
-        qsizetype(bookAt) > record.size())
+    if (!bookAt || *bookAt == 0 || !c.ok())
         return std::nullopt;
-    c.skipTo(qsizetype(bookAt));
+    c.skipTo(*bookAt);
     std::optional<BookFile> book = takeBook(c, cards);
     if (!book || !c.ok() || c.remaining() != 0)
         return std::nullopt;
