@@ -144,10 +144,13 @@ int PrintCommand::readEvents(Application& application, std::FILE* err)
         complain(tr("the settings file '%1' %2; using the defaults")
                      .arg(settings.fileName(), settings.readProblem()));
     const bool withAddressBook = !settings.boolForKey(Keys::IgnoreAddressBook);
-    // The same list as start-up makes (the file's birthdays, then the address book's events),
-    // but the file first: its parse is freed before the address book is read, which keeps the
-    // peak memory down. Nothing is changed, so the address book is read only for its dates.
+    // The same list as start-up makes (the file's birthdays, then the address book's events).
+    // Nothing is changed, so the address book is read only for its dates, and on a thread of
+    // its own while this one reads the list file.
     QMEvents& store = application.events();
+    if (withAddressBook)
+        if (AddressBookSnapshotSource* snapshot = application.addressBookSnapshot())
+            snapshot->readAhead();
     const QString path = currentListFile(settings, [&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
     });
