@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -281,11 +282,17 @@ namespace VCardDatesReader {
 
 Result read(const QStringList& locations, const QString& indexPath)
 {
-    const VCardLayout layout = VCardSources::scan(locations);
     Result result;
+    // The index is read and checked while the folders are listed: neither needs the other.
     std::optional<CardIndex::Reader> index;
-    if (!indexPath.isEmpty()) {
-        index = CardIndex::Reader::fromFile(indexPath, &result.indexProblem);
+    std::thread indexReading;
+    if (!indexPath.isEmpty())
+        indexReading = std::thread([&index, &indexPath, why = &result.indexProblem] {
+            index = CardIndex::Reader::fromFile(indexPath, why);
+        });
+    const VCardLayout layout = VCardSources::scan(locations);
+    if (indexReading.joinable()) {
+        indexReading.join();
         if (!result.indexProblem.isEmpty())
             result.indexProblem += QStringLiteral("; it is made anew");
     }
