@@ -162,7 +162,8 @@ QMEvents& Application::events()
         }
         // The list file first: its parse is freed before the address book is read.
         m_events = std::make_unique<QMEvents>(
-            false, QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, nullptr});
+            false, QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, nullptr,
+                                   false});
     } else {
         m_events = std::make_unique<QMEvents>(
             QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, m_dialogs.get()});

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <unistd.h>
 
 namespace {
@@ -173,9 +174,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("nickname");
         QTest::addColumn<QStringList>("placeholderYears");
-        QTest::newRow("defaults") << "C" << false << QStringList();
-        QTest::newRow("nicknames, last name first") << "ja_JP" << true << QStringList();
-        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"};
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("defaults") << "C" << false << QStringList() << false;
+        QTest::newRow("nicknames, last name first") << "ja_JP" << true << QStringList() << false;
+        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"} << false;
+        QTest::newRow("read ahead") << "C" << false << QStringList() << true;
+        QTest::newRow("read ahead, 1900 is a year") << "de_DE" << true << QStringList{"1604"}
+                                                    << true;
     }
 
     void theSameEventsAndProblemsAsTheBook()
@@ -183,6 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(bool, nickname);
         QFETCH(QStringList, placeholderYears);
+        QFETCH(bool, readAhead);
         QLocale::setDefault(QLocale(locale));
         m_settings->store().setBool(nickname, Keys::UseNickname);
         if (!placeholderYears.isEmpty())
@@ -191,6 +197,8 @@ private Q_SLOTS:
         const LogCapture quiet; // the broken files say so on every reading
         const auto [events, problems] = byTheBook();
         AddressBookSnapshotSource snapshot(m_sources, locations());
+        if (readAhead)
+            snapshot.readAhead();
         const QStringList read =
             shown(snapshot.addressBookEvents(), EventSettings::of(m_settings->store()));
         QCOMPARE(read, events);
@@ -205,6 +213,15 @@ private Q_SLOTS:
         // Asked again, the same reading gives fresh events.
         const QMEventList again = snapshot.addressBookEvents();
         QCOMPARE(shown(again, EventSettings::of(m_settings->store())), events);
+    }
+
+    // A reading started ahead and never waited for ends with its source.
+    void aReadingAheadNobodyAsksForEndsWithTheSource()
+    {
+        const LogCapture quiet;
+        auto snapshot = std::make_unique<AddressBookSnapshotSource>(m_sources, locations());
+        snapshot->readAhead();
+        snapshot.reset();
     }
 
     void changesAreRefusedAndNothingIsWritten()
@@ -234,15 +251,26 @@ private Q_SLOTS:
 
     // A kind that cannot read dates alone is read through a book of its own; the kinds come in
     // the order of their first locations; a kind nobody registered is a problem, never left
-    // out quietly.
+    // out quietly. Read ahead, such a book is still made on the thread that asks for the
+    // events (its objects live there), and the order stays.
+    void otherKindsAreReadThroughTheirBook_data()
+    {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("when asked") << false;
+        QTest::newRow("read ahead") << true;
+    }
+
     void otherKindsAreReadThroughTheirBook()
     {
+        QFETCH(bool, readAhead);
         AddressBookSources sources = m_sources;
         std::unique_ptr<MemoryAddressBook> made;
         QStringList askedFor;
+        QList<QThread*> madeOn;
         sources.add({QStringLiteral("memory"),
                      [&](const QStringList& locations) -> std::unique_ptr<AddressBook> {
                          askedFor = locations;
+                         madeOn.append(QThread::currentThread());
                          auto book = std::make_unique<MemoryAddressBook>();
                          book->addPerson(QStringLiteral("m"),
                                          {{kABFirstNameProperty, QStringLiteral("Mem")},
@@ -256,8 +284,11 @@ private Q_SLOTS:
                      {}});
         AddressBookSnapshotSource snapshot(
             sources, {"memory:one", path("single.vcf"), "eds:", "memory:two"});
+        if (readAhead)
+            snapshot.readAhead();
         const QStringList read = shown(snapshot.addressBookEvents());
         QCOMPARE(askedFor, (QStringList{"memory:one", "memory:two"}));
+        QCOMPARE(madeOn, QList<QThread*>{QThread::currentThread()});
         QCOMPARE(read.size(), 3);
         QVERIFY(read.at(0).startsWith(QStringLiteral("Mem||1990-07-08|")));
         QVERIFY(read.at(1).startsWith(QStringLiteral("Sam Single|")));
