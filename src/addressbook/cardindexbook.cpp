@@ -8,6 +8,7 @@
 #include "platform/datecomponents.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 namespace CardIndex::Coding {
 
@@ -54,6 +55,18 @@ const QList<QString>& knownProperties()
     return names;
 }
 constexpr quint8 NamedProperty = 0xff;
+
+// The table's names as the values hold them, looked up once for the whole program.
+const QList<const QString*>& knownInterned()
+{
+    static const QList<const QString*> interned = [] {
+        QList<const QString*> out;
+        for (const QString& name : knownProperties())
+            out.append(ABValues::internedName(name));
+        return out;
+    }();
+    return interned;
+}
 
 enum DateCalendar : quint8
 {
@@ -210,17 +223,23 @@ std::optional<ABValues> takeValues(Cursor& c)
     // A name and a tag at least.
     const quint32 n = c.count(2);
     ABValues values;
-    QList<QVariant> earlier;
-    earlier.reserve(n);
+    values.reserve(n);
+    // A card has a dozen values at most: no allocation for these.
+    QVarLengthArray<const QString*, 24> names;
+    QVarLengthArray<QVariant, 24> earlier;
     for (quint32 i = 0; i < n && c.ok(); ++i) {
         const quint8 known = c.take<quint8>();
-        QString property;
-        if (known == NamedProperty)
-            property = c.text();
-        else if (known < knownProperties().size())
-            property = knownProperties().at(known);
-        else
+        const QString* property = nullptr;
+        if (known == NamedProperty) {
+            const QString name = c.text();
+            if (name.isEmpty())
+                return std::nullopt;
+            property = ABValues::internedName(name);
+        } else if (known < knownInterned().size()) {
+            property = knownInterned().at(known);
+        } else {
             return std::nullopt;
+        }
         const quint8 tag = c.take<quint8>();
         std::optional<QVariant> value;
         if (tag == SameAsEntry) {
@@ -231,12 +250,13 @@ std::optional<ABValues> takeValues(Cursor& c)
         } else {
             value = takeValue(c, tag);
         }
-        if (!value || !c.ok() || property.isEmpty() || values.contains(property))
+        // Names are held once, so the same name is the same pointer.
+        if (!value || !c.ok() || names.contains(property))
             return std::nullopt;
-        values.insert(property, *value);
+        names.append(property);
         earlier.append(*value);
+        values.appendNew(property, std::move(*value));
     }
-    values.squeeze();
     return values;
 }
 

@@ -72,7 +72,8 @@ VCardAddressBook::fileFromIndex(const QString& path, const CardIndexKey& key, QB
         c.version = card.version;
         c.photoBegin = qsizetype(card.photoBegin);
         c.photoEnd = qsizetype(card.photoEnd);
-        c.readOnlyDates = QSet<QString>(card.readOnlyDates.cbegin(), card.readOnlyDates.cend());
+        if (!card.readOnlyDates.isEmpty())
+            c.readOnlyDates = QSet<QString>(card.readOnlyDates.cbegin(), card.readOnlyDates.cend());
         file.cards.append(std::move(c));
     }
     if (file.cards.isEmpty())
