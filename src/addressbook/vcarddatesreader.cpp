@@ -155,12 +155,30 @@ void updateIndex(const QString& indexPath, const CardIndex::Reader& index,
 void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
                       std::vector<std::vector<VCardPersonDates>>& files, std::vector<QString>& paths)
 {
+    // Two files of one card folder (no single file among them) share location and order, so
+    // their paths alone compare them; only a change of folder needs the whole key.
+    auto folderOf = [](const QString& path) {
+        return QStringView(path).first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+    };
     bool ascending = true;
     std::optional<VCardLayout::FileKey> previous;
+    QStringView previousFolder;
+    const QString* previousPath = nullptr;
     for (const qsizetype i : kept) {
-        VCardLayout::FileKey key = layout.keyOf(layout.files.at(i));
-        ascending = ascending && (!previous || *previous < key);
-        previous = std::move(key);
+        const QString& path = layout.files.at(i);
+        const QStringView folder = folderOf(path);
+        if (previousPath && layout.singleFiles.isEmpty() && folder == previousFolder) {
+            ascending = *previousPath < path;
+            std::get<2>(*previous) = path; // the key keyOf would give it
+        } else {
+            VCardLayout::FileKey key = layout.keyOf(path);
+            ascending = !previous || *previous < key;
+            previous = std::move(key);
+            previousFolder = folder;
+        }
+        previousPath = &path;
+        if (!ascending)
+            break;
     }
     if (ascending) {
         // Kept indices only grow, so each file moves to a place before its own or stays.

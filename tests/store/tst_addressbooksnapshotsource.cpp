@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -126,8 +127,13 @@ class TestAddressBookSnapshotSource : public QObject
         }
     }
 
+    // Set by a test that reads only folders, in an order of its own.
+    QStringList m_folderLocations;
+
     QStringList locations() const
     {
+        if (!m_folderLocations.isEmpty())
+            return m_folderLocations;
         return {path("book"),       path("missing"),
                 path("single.vcf"), path("book/b/zed.vcard"),
                 path("single.vcf"), path("book/a/notes.vcf/below")};
@@ -162,6 +168,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_folderLocations.clear();
         m_settings.reset();
         VCardDates::setPlaceholderYears(m_placeholderYears);
         QLocale::setDefault(QLocale::c());
@@ -175,12 +182,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("nickname");
         QTest::addColumn<QStringList>("placeholderYears");
         QTest::addColumn<bool>("readAhead");
-        QTest::newRow("defaults") << "C" << false << QStringList() << false;
-        QTest::newRow("nicknames, last name first") << "ja_JP" << true << QStringList() << false;
-        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"} << false;
-        QTest::newRow("read ahead") << "C" << false << QStringList() << true;
-        QTest::newRow("read ahead, 1900 is a year") << "de_DE" << true << QStringList{"1604"}
-                                                    << true;
+        QTest::addColumn<bool>("foldersOnly");
+        QTest::newRow("defaults") << "C" << false << QStringList() << false << false;
+        QTest::newRow("nicknames, last name first")
+            << "ja_JP" << true << QStringList() << false << false;
+        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"} << false << false;
+        QTest::newRow("read ahead") << "C" << false << QStringList() << true << false;
+        QTest::newRow("read ahead, 1900 is a year")
+            << "de_DE" << true << QStringList{"1604"} << true << false;
+        // No single file: the files of each folder are placed by their names alone.
+        QTest::newRow("folders only, later ones first")
+            << "C" << false << QStringList() << false << true;
     }
 
     void theSameEventsAndProblemsAsTheBook()
@@ -189,6 +201,9 @@ private Q_SLOTS:
         QFETCH(bool, nickname);
         QFETCH(QStringList, placeholderYears);
         QFETCH(bool, readAhead);
+        QFETCH(bool, foldersOnly);
+        if (foldersOnly)
+            m_folderLocations = {path("book/c"), path("book/b"), path("book/a")};
         QLocale::setDefault(QLocale(locale));
         m_settings->store().setBool(nickname, Keys::UseNickname);
         if (!placeholderYears.isEmpty())
@@ -205,6 +220,20 @@ private Q_SLOTS:
         QCOMPARE(snapshot.readProblems(), problems);
         // The book's cards are all there, and so are its problems (missing stays quiet).
         QVERIFY2(read.size() > 20, qPrintable(QString::number(read.size())));
+        if (foldersOnly) {
+            // Folder by folder in the order of the locations, each folder's files by name.
+            const auto first = [&read](const char* name) {
+                const auto it = std::find_if(read.cbegin(), read.cend(), [&](const QString& r) {
+                    return r.startsWith(QLatin1String(name));
+                });
+                return it == read.cend() ? -1 : it - read.cbegin();
+            };
+            QVERIFY(first("Marta Kowalska") >= 0);                // book/c
+            QVERIFY(first("Marta Kowalska") < first("Zoe Zed"));  // book/b
+            QVERIFY(first("Zoe Zed") < first("Only Formatted")); // book/a
+            QCOMPARE(problems, QStringList{"'" + path("book/a/notes.vcf") + "': holds no vCard"});
+            return;
+        }
         QVERIFY(read.contains("Dup Two||2000-02-29|gregorian|1|1|0|0") ||
                 read.contains("Two Dup||2000-02-29|gregorian|1|1|0|0"));
         QCOMPARE(problems, (QStringList{"'" + path("book/a/notes.vcf/below") +
