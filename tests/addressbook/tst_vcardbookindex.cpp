@@ -267,9 +267,11 @@ private Q_SLOTS:
             parsed = snapshotOf(book);
         }
         {
-            const VCardAddressBook book({folder}, index);
+            VCardAddressBook book({folder}, index);
             QCOMPARE(book.filesFromIndex(), fromIndex);
             compare(snapshotOf(book), parsed);
+            // The stamps taken from the index are the files' own: nothing to read again.
+            QVERIFY(!book.reload());
         } // writes the index anew
         settle();
         const VCardAddressBook again({folder}, index);
