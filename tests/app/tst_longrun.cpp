@@ -71,7 +71,8 @@ private Q_SLOTS:
         int released = 0;
         f.main().memoryRelease().setReleaser([&released] { ++released; });
         f.main().applicationDidFinishLaunching();
-        QCoreApplication::processEvents();
+        // The start's own release, after its first window.
+        QTRY_COMPARE(released, 1);
         released = 0;
 
         f.clock.set(noonOf(QDate(2026, 12, newDay ? 19 : 18)));

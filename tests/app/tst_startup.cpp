@@ -49,6 +49,24 @@ private Q_SLOTS:
         QCOMPARE(f.windows->menu, &f.main().actions());
     }
 
+    // What may wait for the first window (GNOME's books) waits until the announcement is
+    // painted, and the memory the start freed goes back once, after that.
+    void theDeferredStartAndAReleaseFollowTheFirstWindow()
+    {
+        AppFixture f;
+        int released = 0;
+        f.main().memoryRelease().setReleaser([&released] { ++released; });
+        DeferredStart* deferred = f.main().application().deferredStart();
+        QVERIFY(deferred);
+        f.main().applicationDidFinishLaunching();
+        QVERIFY(!deferred->isReleased());
+        QCOMPARE(released, 0);
+        QTRY_VERIFY(deferred->isReleased());
+        QTRY_COMPARE(released, 1);
+        QTest::qWait(20);
+        QCOMPARE(released, 1);
+    }
+
     // The announcer hears the day watch of the application's own hub.
     void aNewDayRefreshesTheAnnouncer()
     {
