@@ -191,9 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const qint64 value = (byte >> 6) & 1;
             // Checked later only for a UID one card states: a derived one is written into
             // the card by the save, and depends on where the card was.
-            if (p->setValue(value, Active) && statedOnce(p->uniqueId()) == 1 &&
+            const bool changed = p->setValue(value, Active);
+            if (changed && statedOnce(p->uniqueId()) == 1 &&
                 statedIn(book.fileForPerson(p->uniqueId()), p->uniqueId()))
                 set.insert(p->uniqueId(), {p, value});
+            else if (changed)
+                // The book holds this later value now: an earlier one is no longer due.
+                set.remove(p->uniqueId());
             break;
         }
         case 5: {
@@ -207,6 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     // the change; one with the same UID may come in another card.
                     if (statedOnce(it.key()) != 1 ||
                         book.recordForUniqueId(it.key()) != it.value().first)
+                        continue;
+                    // A card without a UID that sits where the card stating it was when the
+                    // book derived it gets that identifier too, and the first card takes it: the
+                    // change is in the stating card, under another identifier.
+                    if (!statedIn(fresh.fileForPerson(it.key()), it.key()))
                         continue;
                     const ABPersonPtr p = fresh.recordForUniqueId(it.key());
                     if (p && p->valueForProperty(Active) != QVariant(it.value().second) &&

@@ -16,11 +16,11 @@
         </message>
         <message>
             <source>Unlock</source>
-            <translation>Entsperren</translation>
+            <translation>Lösen</translation>
         </message>
         <message>
             <source>Lock</source>
-            <translation>Sperren</translation>
+            <translation>Fixieren</translation>
         </message>
         <message>
             <source>Deactivate</source>

@@ -277,7 +277,7 @@ Wenn Sie fortfahren, wird Ihre Geburtstagsliste ohne Sicherungskopie umgewandelt
     </message>
     <message>
         <source>'%1' cannot be locked: %2</source>
-        <translation>„%1“ kann nicht gesperrt werden: %2</translation>
+        <translation>„%1“ kann nicht fixiert werden: %2</translation>
     </message>
     <message>
         <source>'%1' is not a folder that only this user can change</source>

@@ -119,7 +119,7 @@ private Q_SLOTS:
         f.start();
         std::unique_ptr<QMenu> menu(f.controller->contextMenu()->menuForEvent(ann, nullptr));
         QCOMPARE(texts(menu.get()),
-                 (QStringList{"(off) Samstag, 16. März 2024", "---", "Sperren", "Deaktivieren",
+                 (QStringList{"(off) Samstag, 16. März 2024", "---", "Fixieren", "Deaktivieren",
                               "In der Liste aller Geburtstage zeigen"}));
         const QStringList tray = texts(f.tray.menu);
         QCOMPARE(tray.first(), QStringLiteral("(off) Geburtstage"));
