@@ -25,8 +25,7 @@ Application::Application(Parts parts)
                                                : std::make_unique<NotificationCenter>()),
       m_dialogs(std::move(parts.dialogs)), m_launcher(std::move(parts.launcher)),
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
-      m_deferredStart(parts.headless ? nullptr : std::make_unique<DeferredStart>()),
-      m_sources(standardAddressBookSources(m_flags, m_deferredStart.get())), m_addressBook(std::move(parts.addressBook)),
+      m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)), m_headless(parts.headless),
       m_cardIndexPath(parts.cardIndexPath), m_textBlocks(TextBlockManager::initManager()),
       m_lentTextBlocks([this]() -> TextBlockManager& { return *m_textBlocks; }),
@@ -49,13 +48,12 @@ Application::~Application()
     m_addressBook.reset();
 }
 
-AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags,
-                                                            DeferredStart* deferred)
+AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags)
 {
     AddressBookSources sources;
     sources.add(VCardAddressBook::source(flags));
     sources.add(ThunderbirdAddressBook::source(flags));
-    sources.add(EdsAddressBook::source(flags, deferred));
+    sources.add(EdsAddressBook::source(flags));
     return sources;
 }
 

@@ -17,7 +17,6 @@
 #include "announce/announcecontroller.h"
 #include "desktop/desktoplauncher.h"
 #include "importexport/exporter.h"
-#include "platform/deferredstart.h"
 #include "platform/dialogs.h"
 #include "platform/notificationcenter.h"
 #include "platform/rootpart.h"
@@ -62,9 +61,7 @@ public:
 
     // Every kind of address book this program can read, by the scheme of its locations; the
     // flags of people in books that are never written go to `flags`.
-    // With `deferred`, the kinds that may keep a start waiting (GNOME's books) wait for it.
-    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags,
-                                                         DeferredStart* deferred = nullptr);
+    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags);
     const AddressBookSources& addressBookSources() const { return m_sources; }
     // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
     // before the first card is read (they count where a card is read again).
@@ -112,10 +109,6 @@ public:
     // The registry of the text blocks the templates are made of.
     TextBlockManager& textBlocks() { return *m_textBlocks; }
 
-    // What the desktop leaves until its first window is painted (MainController releases
-    // it); null in the headless modes, whose one reading cannot wait.
-    DeferredStart* deferredStart() const { return m_deferredStart.get(); }
-
     // The announcer: made on first use; its making moves "LastLaunch" forward.
     AnnounceController& announcer();
     AnnounceController* announcerIfMade() const { return m_announcer.get(); }
@@ -127,7 +120,6 @@ private:
     std::unique_ptr<DesktopLauncher> m_launcher;
     // Read when the application starts: the books need it from their first reading.
     const std::shared_ptr<SourceFlagStore> m_flags;
-    const std::unique_ptr<DeferredStart> m_deferredStart;
     const AddressBookSources m_sources;
     std::unique_ptr<AddressBook> m_addressBook;
     std::shared_ptr<AddressBookEventSource> m_addressBookEvents;

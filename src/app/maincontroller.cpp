@@ -176,14 +176,9 @@ void MainController::applicationDidFinishLaunching()
         m_application.textBlocks());
     m_windows->createAnnouncement();
     m_dayWatch->start();
-    // What could wait for the first window (GNOME's books) comes once it is painted, and the
-    // memory the start's reading and that window freed goes back then (not before: trimming
-    // the heap would hold up the paint).
-    m_windows->whenAnnouncementPainted([this] {
-        if (DeferredStart* deferred = m_application.deferredStart())
-            deferred->release();
-        m_memoryRelease->request();
-    });
+    // The memory the start's reading and its first window freed goes back once that window
+    // is painted (not before: trimming the heap would hold up the paint).
+    m_windows->whenAnnouncementPainted([this] { m_memoryRelease->request(); });
 
     // Every change of the store may change what can be saved or exported.
     connect(&m_application.notifications(), &NotificationCenter::birthdayChangedNotification, this,

@@ -7,7 +7,6 @@
 #include "addressbook/sourceflagstore.h"
 #include "addressbook/vcardpersons.h"
 #include "formats/vcard/vcardcontact.h"
-#include "platform/deferredstart.h"
 #include "platform/logging.h"
 
 #include <QStandardPaths>
@@ -37,43 +36,17 @@ EdsAddressBook::EdsAddressBook(std::shared_ptr<EdsService> service, const QStrin
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(150);
     connect(&m_quiet, &QTimer::timeout, this, &EdsAddressBook::applyReceived);
-    watchBooks();
+    if (m_service) {
+        QPointer<EdsAddressBook> self(this);
+        m_service->watchBooks([self] {
+            if (!self)
+                return;
+            self->m_booksChanged = true;
+            if (!self->m_quiet.isActive())
+                self->m_quiet.start();
+        });
+    }
     arrange();
-}
-
-EdsAddressBook::EdsAddressBook(ServiceLoader loader, DeferredStart& start,
-                               const QStringList& locations, SourceFlagStore& flags,
-                               QObject* parent)
-    : AddressBook(parent), m_locations(locations), m_flags(flags), m_waiting(true)
-{
-    m_quiet.setSingleShot(true);
-    m_quiet.setInterval(150);
-    connect(&m_quiet, &QTimer::timeout, this, &EdsAddressBook::applyReceived);
-    start.defer(this, [this, loader = std::move(loader)] { this->start(loader); });
-}
-
-void EdsAddressBook::start(const ServiceLoader& loader)
-{
-    m_service = loader(&m_unavailable);
-    m_waiting = false;
-    watchBooks();
-    // The locations may have been changed meanwhile; arrange() reads the current ones.
-    if (arrange())
-        Q_EMIT changedExternally();
-}
-
-void EdsAddressBook::watchBooks()
-{
-    if (!m_service)
-        return;
-    QPointer<EdsAddressBook> self(this);
-    m_service->watchBooks([self] {
-        if (!self)
-            return;
-        self->m_booksChanged = true;
-        if (!self->m_quiet.isActive())
-            self->m_quiet.start();
-    });
 }
 
 EdsAddressBook::~EdsAddressBook() = default;
@@ -108,8 +81,6 @@ void EdsAddressBook::setProblem(QMap<QString, QString>& problems, const QString&
 
 bool EdsAddressBook::arrange()
 {
-    if (m_waiting)
-        return false;
     QMap<QString, QString> problems;
     QList<EdsBookInfo> wanted;
     auto want = [&](const EdsBookInfo& info) {

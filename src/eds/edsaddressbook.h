@@ -37,7 +37,6 @@
 #include <optional>
 #include <vector>
 
-class DeferredStart;
 class SourceFlagStore;
 
 class EdsAddressBook : public AddressBook
@@ -50,21 +49,11 @@ public:
     // service: null when the module could not be had, unavailable then says why.
     EdsAddressBook(std::shared_ptr<EdsService> service, const QString& unavailable,
                    const QStringList& locations, SourceFlagStore& flags, QObject* parent = nullptr);
-    // The service, or null and why not (the module loaded, EDS asked).
-    using ServiceLoader = std::function<std::shared_ptr<EdsService>(QString* unavailable)>;
-    // A book that has nobody until `start` is released: then the service is loaded and the
-    // books read, and their people arrive as an outside change, their problems as problems.
-    EdsAddressBook(ServiceLoader loader, DeferredStart& start, const QStringList& locations,
-                   SourceFlagStore& flags, QObject* parent = nullptr);
     ~EdsAddressBook() override;
 
     // The kind "eds:" for the root; the module is loaded when a book of this kind is first
-    // opened, and then once for all of them. With a DeferredStart (the desktop), when that is
-    // released: GNOME's books then never hold up the first window.
-    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags,
-                                             DeferredStart* deferred = nullptr);
-    // Whether the books are still waiting for the DeferredStart.
-    bool isWaiting() const { return m_waiting; }
+    // opened, and then once for all of them.
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
     // What a first run and the preferences offer: "eds:" (every book) first, then each enabled
     // book by its name; "eds:" alone when GNOME's books are not asked (service null) or cannot
     // be listed.
@@ -126,10 +115,6 @@ private:
     // The books the locations name, opened, read and watched (those already open kept);
     // true when the people changed.
     bool arrange();
-    // Follows GNOME's list of books.
-    void watchBooks();
-    // The deferred start: the service loaded, the books read.
-    void start(const ServiceLoader& loader);
     void openBook(const EdsBookInfo& info);
     // The contact's values as the book shows them: the card's, with the kept flags of a
     // contact that is never written and the unsaved changes laid over.
@@ -168,7 +153,6 @@ private:
     // Changes received and not yet applied, by book: the card, or nothing for a removal.
     QHash<QString, QHash<QString, std::optional<QByteArray>>> m_received;
     bool m_booksChanged = false;
-    bool m_waiting = false;
     QTimer m_quiet;
     QMap<QString, QString> m_readProblems;  // by location
     QMap<QString, QString> m_writeProblems; // by unique id, or the flag store's path

@@ -2,7 +2,6 @@
 
 #include "addressbook/locationkind.h"
 #include "eds/edsmodule.h"
-#include "platform/deferredstart.h"
 
 namespace {
 
@@ -37,20 +36,11 @@ QList<DiscoveredSource> EdsAddressBook::discoveredSources(EdsService* service)
     return found;
 }
 
-AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStore> flags,
-                                                  DeferredStart* deferred)
+AddressBookSources::Source EdsAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
 {
     auto lazy = std::make_shared<LazyService>();
     return {QStringLiteral("eds"),
-            [flags, lazy, deferred](const QStringList& locations) -> std::unique_ptr<AddressBook> {
-                if (deferred)
-                    return std::make_unique<EdsAddressBook>(
-                        [lazy](QString* unavailable) {
-                            std::shared_ptr<EdsService> service = lazy->get();
-                            *unavailable = lazy->problem;
-                            return service;
-                        },
-                        *deferred, locations, *flags);
+            [flags, lazy](const QStringList& locations) -> std::unique_ptr<AddressBook> {
                 std::shared_ptr<EdsService> service = lazy->get();
                 return std::make_unique<EdsAddressBook>(service, lazy->problem, locations, *flags);
             },

@@ -2,6 +2,7 @@
 // commands, and text import from the File menu.
 
 #include "app/daywatch.h"
+#include "app/memoryrelease.h"
 #include "appfixture.h"
 #include "platform/clock.h"
 #include "platform/localization.h"
@@ -49,19 +50,15 @@ private Q_SLOTS:
         QCOMPARE(f.windows->menu, &f.main().actions());
     }
 
-    // What may wait for the first window (GNOME's books) waits until the announcement is
-    // painted, and the memory the start freed goes back once, after that.
-    void theDeferredStartAndAReleaseFollowTheFirstWindow()
+    // The memory the start freed goes back once, after the first window, never before it.
+    void aReleaseFollowsTheFirstWindow()
     {
         AppFixture f;
         int released = 0;
         f.main().memoryRelease().setReleaser([&released] { ++released; });
-        DeferredStart* deferred = f.main().application().deferredStart();
-        QVERIFY(deferred);
         f.main().applicationDidFinishLaunching();
-        QVERIFY(!deferred->isReleased());
         QCOMPARE(released, 0);
-        QTRY_VERIFY(deferred->isReleased());
+        QVERIFY(!f.main().memoryRelease().isPending());
         QTRY_COMPARE(released, 1);
         QTest::qWait(20);
         QCOMPARE(released, 1);

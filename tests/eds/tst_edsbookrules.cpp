@@ -6,7 +6,6 @@
 #include "addressbook/abmultivalue.h"
 #include "addressbook/sourceflagstore.h"
 #include "eds/edsaddressbook.h"
-#include "platform/deferredstart.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -161,74 +160,6 @@ private Q_SLOTS:
         book->onChange({{}, {QStringLiteral("c1")}});
         QTRY_COMPARE(external.count(), 1);
         QCOMPARE(ab.people().size(), 0);
-    }
-
-    void aDeferredBookReadsOnlyOnceTheStartIsReleased()
-    {
-        SourceFlagStore flags(m_dir.filePath(QStringLiteral("deferred.flags")));
-        auto service = std::make_shared<FakeService>();
-        service->book->cards[QStringLiteral("c1")] = card(QStringLiteral("c1"));
-        DeferredStart start;
-        int loads = 0;
-        EdsAddressBook ab(
-            [&](QString*) {
-                ++loads;
-                return service;
-            },
-            start, {QStringLiteral("eds:b1")}, flags);
-        QSignalSpy external(&ab, &AddressBook::changedExternally);
-        QCoreApplication::processEvents();
-        QCOMPARE(loads, 0);
-        QVERIFY(ab.isWaiting());
-        QCOMPARE(ab.people().size(), 0);
-        QCOMPARE(ab.readProblems(), QStringList());
-
-        start.release();
-        QTRY_COMPARE(external.count(), 1);
-        QCOMPARE(loads, 1);
-        QVERIFY(!ab.isWaiting());
-        QVERIFY(ab.recordForUniqueId(QStringLiteral("b1/c1")));
-        QCOMPARE(ab.peopleByLocation(), (QList<std::pair<QString, int>>{{QStringLiteral("eds:b1"), 1}}));
-        // The book follows its changes as one read at once does.
-        service->book->onChange({{}, {QStringLiteral("c1")}});
-        QTRY_COMPARE(external.count(), 2);
-        QCOMPARE(ab.people().size(), 0);
-    }
-
-    void aDeferredBookFollowsLocationsChangedWhileItWaits()
-    {
-        SourceFlagStore flags(m_dir.filePath(QStringLiteral("moved.flags")));
-        auto service = std::make_shared<FakeService>();
-        service->book->cards[QStringLiteral("c1")] = card(QStringLiteral("c1"));
-        DeferredStart start;
-        EdsAddressBook ab([&](QString*) { return service; }, start, {QStringLiteral("eds:other")},
-                          flags);
-        ab.setLocations({QStringLiteral("eds:")});
-        QCOMPARE(ab.people().size(), 0);
-        QSignalSpy external(&ab, &AddressBook::changedExternally);
-        start.release();
-        QTRY_COMPARE(external.count(), 1);
-        QCOMPARE(ab.people().size(), 1);
-        QCOMPARE(ab.readProblems(), QStringList());
-    }
-
-    void aDeferredBookReportsAModuleItCouldNotHave()
-    {
-        SourceFlagStore flags(m_dir.filePath(QStringLiteral("deferred-none.flags")));
-        DeferredStart start;
-        EdsAddressBook ab(
-            [](QString* unavailable) {
-                *unavailable = QStringLiteral("the module is not installed");
-                return std::shared_ptr<EdsService>();
-            },
-            start, {QStringLiteral("eds:")}, flags);
-        QSignalSpy problems(&ab, &AddressBook::problemsChanged);
-        QSignalSpy external(&ab, &AddressBook::changedExternally);
-        start.release();
-        QTRY_COMPARE(problems.count(), 1);
-        QCOMPARE(ab.readProblems(), QStringList{QStringLiteral("'eds:': the module is not installed")});
-        // Nobody came: nothing changed.
-        QCOMPARE(external.count(), 0);
     }
 
     void offersEveryBookFirstThenEachByName()
