@@ -26,6 +26,16 @@ public:
     QStringList properties() const;
     void squeeze() { m_entries.squeeze(); }
 
+    // For a reader that makes many people's values of the same few properties: the name as
+    // held for the whole program, looked up once, and a value appended under it without the
+    // lookups insert() makes (the caller knows the property is not there yet).
+    static const QString* internedName(const QString& property) { return intern(property); }
+    void reserve(qsizetype size) { m_entries.reserve(size); }
+    void appendNew(const QString* internedProperty, QVariant value)
+    {
+        m_entries.append({internedProperty, std::move(value)});
+    }
+
     // The same properties with equal values, in any order.
     bool operator==(const ABValues& other) const;
 

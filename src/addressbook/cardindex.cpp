@@ -1,5 +1,7 @@
 #include "addressbook/cardindex.h"
 
+#include "addressbook/cardindexcoding.h"
+
 #include "platform/atomicfile.h"
 #include "formats/vcard/vcarddate.h"
 
@@ -12,8 +14,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace CardIndex {
+
+using namespace Coding;
 
 namespace {
 
@@ -55,95 +60,22 @@ quint64 checksum(QByteArrayView bytes)
     return h ^ (h >> 32);
 }
 
-// Reads plain values off the bytes; any read past the end turns it bad for good.
-class Cursor
-{
-public:
-    explicit Cursor(QByteArrayView bytes) : m_bytes(bytes) {}
-
-    bool ok() const { return m_ok; }
-    qsizetype position() const { return m_position; }
-    // Within the bytes, checked by the caller.
-    void skipTo(qsizetype position) { m_position = position; }
-    qsizetype remaining() const { return m_bytes.size() - m_position; }
-
-    template<typename T>
-    T take()
-    {
-        T value{};
-        if (!m_ok || remaining() < qsizetype(sizeof(T))) {
-            m_ok = false;
-            return value;
-        }
-        std::memcpy(&value, m_bytes.data() + m_position, sizeof(T));
-        m_position += qsizetype(sizeof(T));
-        return value;
-    }
-    QString text()
-    {
-        const quint32 units = take<quint32>();
-        if (!m_ok || remaining() / 2 < qsizetype(units)) {
-            m_ok = false;
-            return {};
-        }
-        if (units == 0)
-            return {};
-        QString s(qsizetype(units), Qt::Uninitialized);
-        std::memcpy(s.data(), m_bytes.data() + m_position, size_t(units) * 2);
-        m_position += qsizetype(units) * 2;
-        return s;
-    }
-    // A count of items that each take at least `least` bytes: one larger than what is left
-    // cannot be right, and must not reserve memory for it.
-    quint32 count(qsizetype least)
-    {
-        const quint32 n = take<quint32>();
-        if (m_ok && remaining() / least < qsizetype(n))
-            m_ok = false;
-        return m_ok ? n : 0;
-    }
-    VCardPersonDates::Day day()
-    {
-        VCardPersonDates::Day d;
-        d.year = take<qint64>();
-        d.month = take<qint64>();
-        d.day = take<qint64>();
-        return d;
-    }
-    CardIndexKey key()
-    {
-        CardIndexKey k;
-        k.device = take<quint64>();
-        k.inode = take<quint64>();
-        k.size = take<qint64>();
-        k.mtimeNs = take<qint64>();
-        k.ctimeNs = take<qint64>();
-        return k;
-    }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_position = 0;
-    bool m_ok = true;
-};
-
-template<typename T>
-void put(QByteArray& out, T value)
-{
-    out.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof(T)));
-}
-
-void putText(QByteArray& out, const QString& s)
-{
-    put<quint32>(out, quint32(s.size()));
-    out.append(reinterpret_cast<const char*>(s.constData()), s.size() * 2);
-}
-
 void putDay(QByteArray& out, const VCardPersonDates::Day& d)
 {
     put<qint64>(out, d.year);
     put<qint64>(out, d.month);
     put<qint64>(out, d.day);
+}
+
+CardIndexKey takeKey(Cursor& c)
+{
+    CardIndexKey k;
+    k.device = c.take<quint64>();
+    k.inode = c.take<quint64>();
+    k.size = c.take<qint64>();
+    k.mtimeNs = c.take<qint64>();
+    k.ctimeNs = c.take<qint64>();
+    return k;
 }
 
 void putKey(QByteArray& out, const CardIndexKey& k)
@@ -274,12 +206,28 @@ std::optional<CardIndexKey> keyOf(int folder, const QByteArray& name)
         !S_ISREG(st.stx_mode))
         return std::nullopt;
     CardIndexKey k;
-    k.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    k.device = makedev(st.stx_dev_major, st.stx_dev_minor); // as stat() gives it
     k.inode = st.stx_ino;
     k.size = qint64(st.stx_size);
     k.mtimeNs = qint64(st.stx_mtime.tv_sec) * 1'000'000'000 + st.stx_mtime.tv_nsec;
     k.ctimeNs = qint64(st.stx_ctime.tv_sec) * 1'000'000'000 + st.stx_ctime.tv_nsec;
     return k;
+}
+
+CardIndexKey keyOf(const FileStamp& stamp)
+{
+    return {stamp.device, stamp.inode, stamp.size, stamp.mtimeNs, stamp.ctimeNs};
+}
+
+FileStamp stampOf(const CardIndexKey& key)
+{
+    FileStamp s;
+    s.size = key.size;
+    s.mtimeNs = key.mtimeNs;
+    s.ctimeNs = key.ctimeNs;
+    s.inode = key.inode;
+    s.device = key.device;
+    return s;
 }
 
 Reader Reader::fromBytes(QByteArray bytes, QString* why)
@@ -321,7 +269,7 @@ Reader Reader::fromBytes(QByteArray bytes, QString* why)
         if (!c.ok() || length < 4 || qsizetype(length) - 4 > c.remaining())
             return fail("has a record that runs past the end");
         QString path = c.text();
-        const CardIndexKey key = c.key();
+        const CardIndexKey key = takeKey(c);
         if (!c.ok() || c.position() > begin + qsizetype(length))
             return fail("has a record that runs past its length");
         reader.m_records.insert(std::move(path), Entry{key, recordsAt + begin, qsizetype(length)});
@@ -359,14 +307,33 @@ QList<QByteArrayView> Reader::records() const
     return out;
 }
 
-std::optional<std::vector<Card>> decode(QByteArrayView record)
+namespace {
+
+// What comes before a record's cards: its length (which must be the record's), the path and
+// the key (which Reader has looked at already), and where the address book's part starts
+// (0 for none). The cursor is left at the count of cards.
+std::optional<qsizetype> takeHead(Cursor& c, QByteArrayView record)
 {
-    Cursor c(record);
     const quint32 length = c.take<quint32>();
     if (!c.ok() || qsizetype(length) != record.size())
         return std::nullopt;
     c.text(); // the path
-    c.key();
+    takeKey(c);
+    const quint32 bookAt = c.take<quint32>();
+    if (!c.ok() || (bookAt != 0 && (qsizetype(bookAt) < c.position() + 4 ||
+                                    qsizetype(bookAt) > record.size())))
+        return std::nullopt;
+    return qsizetype(bookAt);
+}
+
+} // namespace
+
+std::optional<std::vector<Card>> decode(QByteArrayView record)
+{
+    Cursor c(record);
+    const std::optional<qsizetype> bookAt = takeHead(c, record);
+    if (!bookAt)
+        return std::nullopt;
     // Two ranges, the flags, a UID and two names: at least 29 bytes a card.
     const quint32 cards = c.count(29);
     std::vector<Card> out;
@@ -377,9 +344,49 @@ std::optional<std::vector<Card>> decode(QByteArrayView record)
             return std::nullopt;
         out.push_back(std::move(*card));
     }
-    if (!c.ok() || c.remaining() != 0)
+    // The address book's part, if any, follows the dates.
+    if (!c.ok() || c.position() != (*bookAt == 0 ? record.size() : *bookAt))
         return std::nullopt;
     return out;
+}
+
+std::optional<QByteArray> encodeRecord(const QString& path, const CardIndexKey& key,
+                                       const std::vector<Card>& cards, const BookFile* book)
+{
+    QByteArray out;
+    put<quint32>(out, 0); // the length, set below
+    putText(out, path);
+    putKey(out, key);
+    const qsizetype bookAtAt = out.size();
+    put<quint32>(out, 0);
+    put<quint32>(out, quint32(cards.size()));
+    for (const Card& card : cards)
+        putCard(out, card);
+    if (book) {
+        if (book->cards.size() != cards.size())
+            return std::nullopt;
+        const quint32 bookAt = quint32(out.size());
+        std::memcpy(out.data() + bookAtAt, &bookAt, 4);
+        if (!putBook(out, *book))
+            return std::nullopt;
+    }
+    const quint32 length = quint32(out.size());
+    std::memcpy(out.data(), &length, 4);
+    return out;
+}
+
+std::optional<BookFile> decodeBook(QByteArrayView record)
+{
+    Cursor c(record);
+    const std::optional<qsizetype> bookAt = takeHead(c, record);
+    const quint32 cards = c.take<quint32>();
+    if (!bookAt || *bookAt == 0 || !c.ok())
+        return std::nullopt;
+    c.skipTo(*bookAt);
+    std::optional<BookFile> book = takeBook(c, cards);
+    if (!book || !c.ok() || c.remaining() != 0)
+        return std::nullopt;
+    return book;
 }
 
 Writer::Writer() : m_payload(placeholderYearsBytes())
@@ -389,16 +396,9 @@ Writer::Writer() : m_payload(placeholderYearsBytes())
 
 void Writer::add(const QString& path, const CardIndexKey& key, const std::vector<Card>& cards)
 {
-    const qsizetype begin = m_payload.size();
-    put<quint32>(m_payload, 0);
-    putText(m_payload, path);
-    putKey(m_payload, key);
-    put<quint32>(m_payload, quint32(cards.size()));
-    for (const Card& card : cards)
-        putCard(m_payload, card);
-    const quint32 length = quint32(m_payload.size() - begin);
-    std::memcpy(m_payload.data() + begin, &length, 4);
-    ++m_count;
+    // Without the book's part nothing can fail to encode.
+    if (const std::optional<QByteArray> record = encodeRecord(path, key, cards))
+        addRecord(*record);
 }
 
 void Writer::addRecord(QByteArrayView record)
@@ -431,6 +431,11 @@ QByteArray withHeader(QByteArrayView payload)
 bool isSettled(const CardIndexKey& key, qint64 now)
 {
     return key.ctimeNs < now - settleNs && key.mtimeNs < now - settleNs;
+}
+
+qint64 settleInterval()
+{
+    return settleNs;
 }
 
 void setSettleInterval(qint64 nanoseconds)

@@ -160,13 +160,22 @@ Folders::Folders(const QStringList& paths, const std::vector<bool>& listedRegula
     : m_listedRegular(listedRegular)
 {
     m_of.reserve(size_t(paths.size()));
+    // The files of one folder come one after the other: only a change of folder is looked up.
+    QStringView previous;
+    int previousFd = -1;
     for (const QString& path : paths) {
-        const QString folder = path.first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
-        auto it = m_byFolder.constFind(folder);
-        if (it == m_byFolder.constEnd())
-            it = m_byFolder.insert(folder, ::open(QFile::encodeName(folder).constData(),
-                                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
-        m_of.push_back(*it);
+        const QStringView folder =
+            QStringView(path).first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+        if (m_of.empty() || folder != previous) {
+            const QString name = folder.toString();
+            auto it = m_byFolder.constFind(name);
+            if (it == m_byFolder.constEnd())
+                it = m_byFolder.insert(name, ::open(QFile::encodeName(name).constData(),
+                                                    O_PATH | O_DIRECTORY | O_CLOEXEC));
+            previous = folder;
+            previousFd = *it;
+        }
+        m_of.push_back(previousFd);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/logging.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 
@@ -31,8 +32,20 @@ QString VCardAddressBook::derivedUniqueId(const QString& path, int index)
 }
 
 VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent)
-    : AddressBook(parent), m_locations(locations), m_watcher(new FolderWatcher(this))
+    : VCardAddressBook(locations, QString(), parent)
 {
+}
+
+VCardAddressBook::VCardAddressBook(const QStringList& locations, const QString& indexPath,
+                                   QObject* parent)
+    : AddressBook(parent), m_locations(locations), m_indexPath(indexPath),
+      m_watcher(new FolderWatcher(this))
+{
+    if (!m_indexPath.isEmpty()) {
+        m_indexTimer = new QTimer(this);
+        m_indexTimer->setSingleShot(true);
+        connect(m_indexTimer, &QTimer::timeout, this, &VCardAddressBook::writeIndex);
+    }
     connect(m_watcher, &FolderWatcher::changed, this,
             [this](const QSet<QString>& paths, bool everything, const QSet<QString>& replaced) {
                 reload(paths, everything, replaced);
@@ -42,15 +55,22 @@ VCardAddressBook::VCardAddressBook(const QStringList& locations, QObject* parent
     AtomicFile::removeLeftoverFiles(m_layout.leftovers);
     rebuildPeople();
     m_reportedProblems = readProblems() + writeProblems();
+    scheduleIndexWrite();
 }
 
-VCardAddressBook::~VCardAddressBook() = default;
+VCardAddressBook::~VCardAddressBook()
+{
+    // What was read since the last write is not lost to a quick quit.
+    if (m_indexTimer && m_indexTimer->isActive())
+        writeIndex();
+}
 
-AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags)
+AddressBookSources::Source VCardAddressBook::source(std::shared_ptr<SourceFlagStore> flags,
+                                                   const QString& indexPath)
 {
     AddressBookSources::Source source;
-    source.open = [flags](const QStringList& locations) -> std::unique_ptr<AddressBook> {
-        auto book = std::make_unique<VCardAddressBook>(locations);
+    source.open = [flags, indexPath](const QStringList& locations) -> std::unique_ptr<AddressBook> {
+        auto book = std::make_unique<VCardAddressBook>(locations, indexPath);
         book->setFlagStore(flags.get());
         return book;
     };
@@ -181,7 +201,8 @@ VCardAddressBook::ParsedFile VCardAddressBook::parseFile(const QString& path, bo
 }
 
 VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bool quietIfMissing,
-                                                         const FileAccess::FileLocation* where)
+                                                         const FileAccess::FileLocation* where,
+                                                         bool forIndex)
 {
     const ParsedFile parsed = parseFile(path, quietIfMissing, where);
     if (!parsed.parsed)
@@ -190,29 +211,54 @@ VCardAddressBook::ReadOutcome VCardAddressBook::readFile(const QString& path, bo
     file.path = path;
     file.stamp = parsed.stamp;
     file.hash = FileAccess::contentHash(parsed.parsed->bytes());
-    buildCards(file, *parsed.parsed);
+    if (!forIndex) {
+        buildCards(file, *parsed.parsed);
+        return {std::move(file), parsed.problem};
+    }
+    std::vector<CardIndex::Card> dates;
+    buildCards(file, *parsed.parsed, &dates);
+    file.indexRecord = indexRecordOf(file, *parsed.parsed, dates, parsed.problem);
+    file.indexable = !file.indexRecord.isEmpty();
     return {std::move(file), parsed.problem};
 }
 
 std::vector<VCardAddressBook::ReadOutcome>
-VCardAddressBook::readFiles(const QStringList& paths, const std::vector<bool>& listedRegular)
+VCardAddressBook::readFiles(const QStringList& paths, const std::vector<bool>& listedRegular,
+                            const CardIndex::Reader* index, bool forIndex)
 {
     // Reading and parsing cards is most of a load, and each file stands alone.
     std::vector<ReadOutcome> outcomes(size_t(paths.size()));
     const FileAccess::Folders folders(paths, listedRegular);
     FileAccess::inParallel(paths.size(), [&](qsizetype i) {
-        const FileAccess::FileLocation where = folders.at(i, paths.at(i));
-        outcomes[size_t(i)] = readFile(paths.at(i), false, &where);
+        const QString& path = paths.at(i);
+        const FileAccess::FileLocation where = folders.at(i, path);
+        if (index)
+            if (const std::optional<CardIndexKey> key = CardIndex::keyOf(where.folder, where.name))
+                if (const std::optional<QByteArrayView> record = index->record(path, *key))
+                    if (std::optional<FileRecord> file = fileFromIndex(path, *key, *record)) {
+                        outcomes[size_t(i)] = {std::move(file), {}};
+                        return;
+                    }
+        outcomes[size_t(i)] = readFile(path, false, &where, forIndex);
     });
     return outcomes;
 }
 
-void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed)
+void VCardAddressBook::buildCards(FileRecord& file, const VCardFile& parsed,
+                                  std::vector<CardIndex::Card>* dates)
 {
     file.cards.clear();
     file.cards.reserve(parsed.cards().size());
-    for (int i = 0; i < parsed.cards().size(); ++i)
-        file.cards.append(recordFor(parsed, i, i, 0));
+    if (dates)
+        dates->resize(size_t(parsed.cards().size()));
+    for (int i = 0; i < parsed.cards().size(); ++i) {
+        CardIndex::Card* card = dates ? &(*dates)[size_t(i)] : nullptr;
+        file.cards.append(recordFor(parsed, i, i, 0, card ? &card->person : nullptr));
+        if (card) {
+            card->begin = file.cards.constLast().begin;
+            card->end = file.cards.constLast().end;
+        }
+    }
 }
 
 void VCardAddressBook::carryOver(FileRecord& fresh, FileRecord& old)
@@ -281,7 +327,9 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
             return false;
     }
     // A file that is gone is a removal; one that is there but cannot be read is logged.
-    ReadOutcome outcome = prefetched && !known ? std::move(*prefetched) : readFile(path, !listed);
+    ReadOutcome outcome = prefetched && !known
+                              ? std::move(*prefetched)
+                              : readFile(path, !listed, nullptr, !m_indexPath.isEmpty());
     if (outcome.problem.isEmpty())
         m_readProblems.remove(path);
     else
@@ -294,6 +342,10 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
     if (known && fresh && !secondPath && fresh->hash == known->hash) {
         forgetIdentity(*known);
         known->stamp = fresh->stamp;
+        // The same bytes under a new key: the index needs the record under that key.
+        known->indexRecord = std::move(fresh->indexRecord);
+        known->indexable = fresh->indexable;
+        m_indexDirty = true;
         remember(*known);
         return false;
     }
@@ -321,6 +373,7 @@ bool VCardAddressBook::refreshFile(const QString& path, bool listed, ReadOutcome
         carryOver(*fresh, *moved);
     const FileKey key = keyFor(path);
     m_keyOfPath.insert(path, key);
+    m_indexDirty = m_indexDirty || !fresh->indexRecord.isEmpty();
     remember(*fresh);
     m_files.insert_or_assign(key, std::move(*fresh));
     return true;
@@ -479,7 +532,26 @@ bool VCardAddressBook::rescanAll()
             unknown.append(path);
             listedRegular.push_back(m_layout.listedRegular[size_t(i)]);
         }
-    std::vector<ReadOutcome> read = readFiles(unknown, listedRegular);
+    std::optional<CardIndex::Reader> index;
+    m_filesFromIndex = 0;
+    if (!m_indexPath.isEmpty() && !unknown.isEmpty()) {
+        QString why;
+        index = CardIndex::Reader::fromFile(m_indexPath, &why);
+        if (!why.isEmpty())
+            qCInfo(lcPlatform).noquote()
+                << QStringLiteral("VCardAddressBook: the card index '%1' %2; it is made anew")
+                       .arg(m_indexPath, why);
+    }
+    std::vector<ReadOutcome> read =
+        readFiles(unknown, listedRegular, index ? &*index : nullptr, !m_indexPath.isEmpty());
+    if (index) {
+    // Entries of files that are gone (or that only the print wrote) are dropped.
+        const auto fromIndex = std::count_if(read.begin(), read.end(), [](const ReadOutcome& o) {
+            return o.file && o.file->indexable && o.file->indexRecord.isEmpty();
+        });
+        m_indexDirty = m_indexDirty || fromIndex != index->size();
+        m_filesFromIndex = qsizetype(fromIndex);
+    }
     qsizetype next = 0;
     for (const QString& path : std::as_const(m_layout.files)) {
         ReadOutcome* prefetched = nullptr;
@@ -533,6 +605,8 @@ bool VCardAddressBook::reload(const QSet<QString>& paths, bool everything,
     dropAside();
     pruneRefusals();
     reportProblems();
+    m_indexDirty = m_indexDirty || changed;
+    scheduleIndexWrite();
     if (!changed)
         return false;
     for (const CardsBefore& before : changedFiles)

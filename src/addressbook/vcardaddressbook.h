@@ -25,6 +25,12 @@
 // and are read from it in place of what the card says; without a store they are refused as
 // any other change of such a card.
 //
+// The card index (CardIndex), when the book is given its path: files whose key the index holds
+// are taken from it (one statx each, no open, no read), every other file is read as always;
+// the index is written anew, a settle interval after a reading or a save changed what it
+// should hold (never before the first paint, never with a file changed in the last moments,
+// never with a file that has problems or read-only cards).
+//
 // Reading again: the folders are watched (and the nearest existing parent of a location that
 // does not exist yet); after a quiet period of about 300 ms only the files
 // named by the events are read again, and changedExternally() follows only when their content
@@ -32,6 +38,7 @@
 
 #include "addressbook/addressbook.h"
 #include "addressbook/addressbooksources.h"
+#include "addressbook/cardindex.h"
 #include "addressbook/fileaccess.h"
 #include "addressbook/vcardsources.h"
 #include "formats/vcard/vcardeditor.h"
@@ -44,6 +51,7 @@
 #include <vector>
 
 class FolderWatcher;
+class QTimer;
 class SourceFlagStore;
 
 class VCardAddressBook : public AddressBook
@@ -54,12 +62,17 @@ public:
     static constexpr qint64 MaximumFileSize = 256 * 1024 * 1024;
 
     explicit VCardAddressBook(const QStringList& locations, QObject* parent = nullptr);
+    // indexPath empty: no index.
+    VCardAddressBook(const QStringList& locations, const QString& indexPath,
+                     QObject* parent = nullptr);
     ~VCardAddressBook() override;
 
     // The registration of the kind: locations that are paths, read by VCardDatesReader for
     // a caller that only shows the dates; the flags of read-only cards go to `flags`, which
-    // lives as long as the registration.
-    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags);
+    // lives as long as the registration. The books it opens keep the card index at indexPath
+    // (empty for none).
+    static AddressBookSources::Source source(std::shared_ptr<SourceFlagStore> flags,
+                                             const QString& indexPath = {});
 
     QStringList locations() const { return m_locations; }
     // Reads the new locations; changedExternally() follows if the people differ.
@@ -83,6 +96,8 @@ public:
     QStringList readProblems() const override;
     std::optional<QStringList> lastExternalChange() const override { return m_lastExternalChange; }
     QStringList writeProblems() const override;
+    // How many files the last reading of all locations took from the index.
+    qsizetype filesFromIndex() const { return m_filesFromIndex; }
 
     // Reads again what changed on disk: the given paths, or with everything all locations.
     // Returns whether something changed (then changedExternally() has been emitted). The
@@ -137,6 +152,11 @@ private:
         FileStamp stamp;
         size_t hash = 0;
         QList<CardRecord> cards;
+        // The file's index record as read, until the index holds it; empty when the index
+        // has it already or the file is not to be indexed.
+        QByteArray indexRecord;
+        // False for a file with problems or read-only cards: never indexed.
+        bool indexable = true;
     };
     // Locations in order, then folder, then file name.
     using FileKey = VCardLayout::FileKey;
@@ -155,16 +175,34 @@ private:
         std::optional<FileRecord> file;
         QString problem;
     };
-    // A missing file is logged only when quietIfMissing is false.
+    // A missing file is logged only when quietIfMissing is false. forIndex: the record's
+    // index record is made too.
     static ReadOutcome readFile(const QString& path, bool quietIfMissing,
-                                const FileAccess::FileLocation* where = nullptr);
+                                const FileAccess::FileLocation* where = nullptr,
+                                bool forIndex = false);
     // Reads the files on several threads; each outcome at the index of its path. listedRegular
-    // says by the same index which the folder listings gave as regular files.
+    // says by the same index which the folder listings gave as regular files. A file whose
+    // key the index holds is taken from it.
     static std::vector<ReadOutcome> readFiles(const QStringList& paths,
-                                              const std::vector<bool>& listedRegular);
-    static void buildCards(FileRecord& file, const VCardFile& parsed);
+                                              const std::vector<bool>& listedRegular,
+                                              const CardIndex::Reader* index, bool forIndex);
+    // dates, when given, gets each card's dates as the print's index record holds them.
+    static void buildCards(FileRecord& file, const VCardFile& parsed,
+                           std::vector<CardIndex::Card>* dates = nullptr);
     // The record of a card, its byte positions moved by offset (for a card parsed alone).
-    static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset);
+    static CardRecord recordFor(const VCardFile& parsed, int card, int index, qsizetype offset,
+                                VCardPersonDates* dates = nullptr);
+    // The index record of a file just read (vcardaddressbookindex.cpp); empty when it is not
+    // to be indexed.
+    static QByteArray indexRecordOf(const FileRecord& file, const VCardFile& parsed,
+                                    const std::vector<CardIndex::Card>& dates,
+                                    const QString& problem);
+    // A file as the index holds it; nullopt when the record has no book part or is bad.
+    static std::optional<FileRecord> fileFromIndex(const QString& path, const CardIndexKey& key,
+                                                   QByteArrayView record);
+    // Writes the index from what the book holds; files it has no record of are read again.
+    void writeIndex();
+    void scheduleIndexWrite();
     // Takes the person objects (and their unsaved changes) of the old record over.
     static void carryOver(FileRecord& fresh, FileRecord& old);
     // listed: the path was just found in its folder, so that its absence is worth a log line;
@@ -248,6 +286,11 @@ private:
                       QStringList* dropped);
 
     QStringList m_locations;
+    QString m_indexPath;
+    QTimer* m_indexTimer = nullptr;
+    // Whether the index on disk holds less or other than what the book would write.
+    bool m_indexDirty = false;
+    qsizetype m_filesFromIndex = 0;
     VCardLayout m_layout;
     std::map<FileKey, FileRecord> m_files;
     QHash<QString, FileKey> m_keyOfPath;

@@ -12,10 +12,13 @@
 #include <algorithm>
 
 VCardAddressBook::CardRecord VCardAddressBook::recordFor(const VCardFile& parsed, int card,
-                                                         int index, qsizetype offset)
+                                                         int index, qsizetype offset,
+                                                         VCardPersonDates* dates)
 {
     const VCard& vcard = parsed.cards().at(card);
     const VCardContact contact = VCardContact::read(parsed, vcard);
+    if (dates)
+        *dates = VCardPersonDates::of(contact);
     CardRecord c;
     c.values = VCardPersons::valuesFor(contact);
     c.cardUid = contact.uid;

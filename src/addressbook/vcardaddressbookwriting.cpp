@@ -216,6 +216,9 @@ bool VCardAddressBook::save()
     // whole can have moved them.
     if (rebuild)
         rebuildPeople();
+    // The files written have new keys: the index follows once they settle.
+    m_indexDirty = m_indexDirty || !written.isEmpty();
+    scheduleIndexWrite();
     reportProblems();
     // Another program had changed a file we wrote to: tell once we are out of this call.
     if (outside) {
@@ -274,6 +277,7 @@ bool VCardAddressBook::saveFile(FileRecord& file, bool* changedOutside, bool* re
     auto doneInPlace = [&](const CardEdits& edits, const FileStamp& stamp,
                            const QByteArray* written) {
         forget(file);
+        file.indexRecord.clear(); // of the bytes before; the index's write reads the file again
         if (written)
             file.hash = FileAccess::contentHash(*written);
         file.stamp = stamp;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -113,28 +114,35 @@ FileOutcome readFile(const QString& path, const FileAccess::FileLocation& where,
 }
 
 // The index anew when it no longer matches the files: a file was parsed, or one it held is
-// gone. Files with a problem, and files changed too recently to be trusted, stay out.
+// gone. Files with a problem, and files changed too recently to be trusted, stay out. Most
+// runs find nothing to write, so the new index is put together only once it is known to be due.
 void updateIndex(const QString& indexPath, const CardIndex::Reader& index,
                  const VCardLayout& layout, const std::vector<FileOutcome>& outcomes,
                  VCardDatesReader::Result& result)
 {
     const qint64 now = CardIndex::currentTimeNs();
-    CardIndex::Writer writer;
-    qsizetype reused = 0, added = 0;
-    for (size_t i = 0; i < outcomes.size(); ++i) {
-        const FileOutcome& o = outcomes[i];
-        if (o.record) {
-            writer.addRecord(*o.record);
-            ++reused;
-        } else if (o.key && o.identity && o.problem.isEmpty() && CardIndex::isSettled(*o.key, now)) {
-            writer.add(layout.files.at(qsizetype(i)), *o.key, o.cards);
-            ++added;
-        }
+    auto isAdded = [now](const FileOutcome& o) {
+        return !o.record && o.key && o.identity && o.problem.isEmpty() &&
+               CardIndex::isSettled(*o.key, now);
+    };
+    qsizetype reused = 0;
+    bool added = false;
+    for (const FileOutcome& o : outcomes) {
+        reused += o.record ? 1 : 0;
+        added = added || isAdded(o);
     }
     result.filesFromIndex = reused;
     result.filesParsed = qsizetype(outcomes.size()) - reused;
-    if (added == 0 && reused == index.size())
+    if (!added && reused == index.size())
         return;
+    CardIndex::Writer writer;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const FileOutcome& o = outcomes[i];
+        if (o.record)
+            writer.addRecord(*o.record);
+        else if (isAdded(o))
+            writer.add(layout.files.at(qsizetype(i)), *o.key, o.cards);
+    }
     QString why;
     result.indexWritten = CardIndex::write(indexPath, writer.finish(), &why);
     if (!result.indexWritten)
@@ -147,12 +155,30 @@ void updateIndex(const QString& indexPath, const CardIndex::Reader& index,
 void placeInBookOrder(const VCardLayout& layout, const std::vector<qsizetype>& kept,
                       std::vector<std::vector<VCardPersonDates>>& files, std::vector<QString>& paths)
 {
+    // Two files of one card folder (no single file among them) share location and order, so
+    // their paths alone compare them; only a change of folder needs the whole key.
+    auto folderOf = [](const QString& path) {
+        return QStringView(path).first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+    };
     bool ascending = true;
     std::optional<VCardLayout::FileKey> previous;
+    QStringView previousFolder;
+    const QString* previousPath = nullptr;
     for (const qsizetype i : kept) {
-        VCardLayout::FileKey key = layout.keyOf(layout.files.at(i));
-        ascending = ascending && (!previous || *previous < key);
-        previous = std::move(key);
+        const QString& path = layout.files.at(i);
+        const QStringView folder = folderOf(path);
+        if (previousPath && layout.singleFiles.isEmpty() && folder == previousFolder) {
+            ascending = *previousPath < path;
+            std::get<2>(*previous) = path; // the key keyOf would give it
+        } else {
+            VCardLayout::FileKey key = layout.keyOf(path);
+            ascending = !previous || *previous < key;
+            previous = std::move(key);
+            previousFolder = folder;
+        }
+        previousPath = &path;
+        if (!ascending)
+            break;
     }
     if (ascending) {
         // Kept indices only grow, so each file moves to a place before its own or stays.
@@ -274,11 +300,17 @@ namespace VCardDatesReader {
 
 Result read(const QStringList& locations, const QString& indexPath)
 {
-    const VCardLayout layout = VCardSources::scan(locations);
     Result result;
+    // The index is read and checked while the folders are listed: neither needs the other.
     std::optional<CardIndex::Reader> index;
-    if (!indexPath.isEmpty()) {
-        index = CardIndex::Reader::fromFile(indexPath, &result.indexProblem);
+    std::thread indexReading;
+    if (!indexPath.isEmpty())
+        indexReading = std::thread([&index, &indexPath, why = &result.indexProblem] {
+            index = CardIndex::Reader::fromFile(indexPath, why);
+        });
+    const VCardLayout layout = VCardSources::scan(locations);
+    if (indexReading.joinable()) {
+        indexReading.join();
         if (!result.indexProblem.isEmpty())
             result.indexProblem += QStringLiteral("; it is made anew");
     }

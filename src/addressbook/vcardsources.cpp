@@ -173,13 +173,19 @@ VCardLayout scan(const QStringList& locations)
 {
     VCardLayout layout;
     // Overlapping locations give a file once; links to one file are told apart by the reader.
+    // One location (the usual case) walks each folder once, so its paths cannot repeat.
+    const bool mayOverlap =
+        std::count_if(locations.cbegin(), locations.cend(),
+                      [](const QString& l) { return !l.trimmed().isEmpty(); }) > 1;
     QSet<QString> seen;
-    auto addFile = [&](const QString& path, bool regular) {
-        if (!seen.contains(path)) {
+    auto addFile = [&](QString path, bool regular) {
+        if (mayOverlap) {
+            if (seen.contains(path))
+                return;
             seen.insert(path);
-            layout.files.append(path);
-            layout.listedRegular.push_back(regular);
         }
+        layout.files.append(std::move(path));
+        layout.listedRegular.push_back(regular);
     };
     // Folders by (device, inode): a link back up the tree is not followed round and round.
     QSet<std::pair<quint64, quint64>> visited;
@@ -198,11 +204,15 @@ VCardLayout scan(const QStringList& locations)
             layout.cardFolders.append(folder);
         if (!layout.locationOf.contains(folder))
             layout.locationOf.insert(folder, index);
+        // The names are only looked up again for hidden files beside them.
         QSet<QString> cardNames;
+        layout.files.reserve(layout.files.size() + entries.files.size());
+        const QString prefix = folder + u'/';
         for (const QString& name : entries.files)
             if (isCardFileName(name)) {
-                addFile(folder + u'/' + name, !entries.notListedRegular.contains(name));
-                cardNames.insert(name);
+                addFile(prefix + name, !entries.notListedRegular.contains(name));
+                if (!entries.hidden.isEmpty())
+                    cardNames.insert(name);
             }
         // ".NAME.XXXXXX" beside a card file NAME: the names alone tell them, without a look.
         for (const QString& name : entries.hidden)

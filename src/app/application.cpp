@@ -25,7 +25,8 @@ Application::Application(Parts parts)
                                                : std::make_unique<NotificationCenter>()),
       m_dialogs(std::move(parts.dialogs)), m_launcher(std::move(parts.launcher)),
       m_flags(std::make_shared<SourceFlagStore>(SourceFlagStore::standardPath())),
-      m_sources(standardAddressBookSources(m_flags)), m_addressBook(std::move(parts.addressBook)),
+      m_sources(standardAddressBookSources(
+          m_flags, parts.headless ? QString() : parts.cardIndexPath)), m_addressBook(std::move(parts.addressBook)),
       m_addressBookEvents(std::move(parts.addressBookEvents)), m_headless(parts.headless),
       m_cardIndexPath(parts.cardIndexPath), m_textBlocks(TextBlockManager::initManager()),
       m_lentTextBlocks([this]() -> TextBlockManager& { return *m_textBlocks; }),
@@ -48,10 +49,11 @@ Application::~Application()
     m_addressBook.reset();
 }
 
-AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags)
+AddressBookSources Application::standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags,
+                                                            const QString& cardIndexPath)
 {
     AddressBookSources sources;
-    sources.add(VCardAddressBook::source(flags));
+    sources.add(VCardAddressBook::source(flags, cardIndexPath));
     sources.add(ThunderbirdAddressBook::source(flags));
     sources.add(EdsAddressBook::source(flags));
     return sources;
@@ -160,7 +162,8 @@ QMEvents& Application::events()
         }
         // The list file first: its parse is freed before the address book is read.
         m_events = std::make_unique<QMEvents>(
-            false, QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, nullptr});
+            false, QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, nullptr,
+                                   false});
     } else {
         m_events = std::make_unique<QMEvents>(
             QMEvents::Parts{settings, *m_notifications, m_addressBookEvents, m_dialogs.get()});

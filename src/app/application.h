@@ -46,7 +46,8 @@ public:
         // The headless modes (the print, the calendar feed): no desktop and nobody to ask; the
         // address book is read once for its dates only (AddressBookSnapshotSource), through
         // the card index at cardIndexPath when that is not empty, and the store takes its
-        // events in after the list file's.
+        // events in after the list file's. On the desktop the vCard book reads through the
+        // index at cardIndexPath and keeps it current; empty (tests): no index.
         bool headless = false;
         QString cardIndexPath;
     };
@@ -61,7 +62,9 @@ public:
 
     // Every kind of address book this program can read, by the scheme of its locations; the
     // flags of people in books that are never written go to `flags`.
-    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags);
+    // The vCard books keep the card index at cardIndexPath (empty for none).
+    static AddressBookSources standardAddressBookSources(std::shared_ptr<SourceFlagStore> flags,
+                                                         const QString& cardIndexPath = {});
     const AddressBookSources& addressBookSources() const { return m_sources; }
     // The years that stand for "no year" in a card, from "NoYearPlaceholderYears"; set once,
     // before the first card is read (they count where a card is read again).

@@ -1,5 +1,6 @@
 #include "app/desktopapplication.h"
 
+#include "addressbook/cardindex.h"
 #include "app/desktopwindows.h"
 #include "app/maincontroller.h"
 #include "app/singleinstance.h"
@@ -96,6 +97,7 @@ int DesktopApplication::run(const QStringList& files)
     Application::Parts parts;
     parts.dialogs = std::make_unique<WidgetDialogs>();
     parts.launcher = std::make_unique<SystemDesktopLauncher>();
+    parts.cardIndexPath = CardIndex::standardPath();
     Application application(std::move(parts));
     MainController controller(application, std::make_unique<DesktopWindows>(application));
     QObject::connect(&controller, &MainController::quitApproved, qApp, &QCoreApplication::quit,

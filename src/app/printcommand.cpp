@@ -98,6 +98,23 @@ QByteArray colourStart(RowStyle style, SettingsStore& settings)
     return sgr.isEmpty() ? QByteArray() : "\x1b[" + sgr + 'm';
 }
 
+// The process ends right after the print and gives all its memory back at once; taking the
+// 20,000 people of a large book apart one by one first would only cost time. Builds with
+// sanitizers take them apart all the same, so that the teardown stays checked and nothing
+// left standing looks like a leak.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool TakesPartsApartAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                   \
+    __has_feature(memory_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool TakesPartsApartAtExit = true;
+#else
+constexpr bool TakesPartsApartAtExit = false;
+#endif
+#else
+constexpr bool TakesPartsApartAtExit = false;
+#endif
+
 } // namespace
 
 QStringList PrintCommand::lines(const AnnounceTextModel& model, bool withKind)
@@ -127,10 +144,13 @@ int PrintCommand::readEvents(Application& application, std::FILE* err)
         complain(tr("the settings file '%1' %2; using the defaults")
                      .arg(settings.fileName(), settings.readProblem()));
     const bool withAddressBook = !settings.boolForKey(Keys::IgnoreAddressBook);
-    // The same list as start-up makes (the file's birthdays, then the address book's events),
-    // but the file first: its parse is freed before the address book is read, which keeps the
-    // peak memory down. Nothing is changed, so the address book is read only for its dates.
+    // The same list as start-up makes (the file's birthdays, then the address book's events).
+    // Nothing is changed, so the address book is read only for its dates, and on a thread of
+    // its own while this one reads the list file.
     QMEvents& store = application.events();
+    if (withAddressBook)
+        if (AddressBookSnapshotSource* snapshot = application.addressBookSnapshot())
+            snapshot->readAhead();
     const QString path = currentListFile(settings, [&](const QString& message) {
         std::fprintf(err, "quillmere: %s\n", qPrintable(oneLine(message)));
     });
@@ -155,10 +175,13 @@ int PrintCommand::readEvents(Application& application, std::FILE* err)
 
 int PrintCommand::run(const PrintOptions& options, std::FILE* out, std::FILE* err)
 {
-    Application application(
+    auto application = std::make_unique<Application>(
         Application::headlessParts(options.useIndex ? CardIndex::standardPath() : QString()));
-    Defaults::registerDefaults(application.settings());
-    return run(application, options, out, err);
+    Defaults::registerDefaults(application->settings());
+    const int status = run(*application, options, out, err);
+    if (!TakesPartsApartAtExit)
+        static_cast<void>(application.release()); // the exit frees it
+    return status;
 }
 
 int PrintCommand::run(Application& application, const PrintOptions& options, std::FILE* out,

@@ -14,12 +14,47 @@ AddressBookSnapshotSource::AddressBookSnapshotSource(AddressBookSources sources,
 {
 }
 
-AddressBookSnapshotSource::~AddressBookSnapshotSource() = default;
+AddressBookSnapshotSource::~AddressBookSnapshotSource()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+VCardDatesReader::Result AddressBookSnapshotSource::readDates(const AddressBookSources::Group& group,
+                                                              const QString& indexPath)
+{
+    VCardDatesReader::Result read = group.source->readDates(group.locations, indexPath);
+    // A cache that cannot be kept costs time, never a result: the system log says so.
+    if (!indexPath.isEmpty() && !read.indexProblem.isEmpty())
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("the index '%1' %2").arg(indexPath, read.indexProblem);
+    return read;
+}
+
+void AddressBookSnapshotSource::readAhead()
+{
+    if (m_read || m_reader.joinable())
+        return;
+    m_groups = m_sources.groups(m_locations);
+    m_readAhead.resize(m_groups.size());
+    // The thread touches only its own results and what it was given, which nobody changes
+    // until it is joined.
+    m_reader = std::thread([groups = &m_groups, results = &m_readAhead, path = m_indexPath] {
+        for (size_t i = 0; i < groups->size(); ++i)
+            if ((*groups)[i].source && (*groups)[i].source->readDates)
+                (*results)[i] = readDates((*groups)[i], path);
+    });
+}
 
 void AddressBookSnapshotSource::read()
 {
     m_read = true;
-    for (const AddressBookSources::Group& group : m_sources.groups(m_locations)) {
+    if (m_reader.joinable())
+        m_reader.join();
+    else
+        m_groups = m_sources.groups(m_locations);
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const AddressBookSources::Group& group = m_groups[i];
         const AddressBookSources::Source* source = group.source;
         Part part;
         if (!source) {
@@ -28,12 +63,10 @@ void AddressBookSnapshotSource::read()
             continue;
         }
         if (source->readDates) {
-            VCardDatesReader::Result read = source->readDates(group.locations, m_indexPath);
+            VCardDatesReader::Result read = i < m_readAhead.size() && m_readAhead[i]
+                                                ? std::move(*m_readAhead[i])
+                                                : readDates(group, m_indexPath);
             m_problems.append(read.problems);
-            // A cache that cannot be kept costs time, never a result: the system log says so.
-            if (!m_indexPath.isEmpty() && !read.indexProblem.isEmpty())
-                qCWarning(lcStore).noquote() << QStringLiteral("the index '%1' %2")
-                                                    .arg(m_indexPath, read.indexProblem);
             part.files = std::make_shared<const Files>(std::move(read.files));
         } else {
             part.book = source->open(group.locations);

@@ -28,11 +28,12 @@ std::optional<ListFileStamp::Identity> ListFileStamp::identityOf(const QString& 
 }
 
 ListFileStamp ListFileStamp::of(const QString& path, const QByteArray& bytes,
-                                const std::optional<Identity>& before)
+                                const std::optional<Identity>& before, Contents contents)
 {
     ListFileStamp stamp;
     stamp.path = path;
-    stamp.hash = hashOf(bytes);
+    if (contents == Contents::Hashed)
+        stamp.hash = hashOf(bytes);
     const std::optional<Identity> now = identityOf(path);
     if (now && (!before || *before == *now) && now->size == bytes.size())
         stamp.identity = now;
@@ -58,5 +59,8 @@ ListFileStamp::Disk ListFileStamp::compare(QByteArray* bytesNow) const
         return Disk::Unreadable;
     if (bytesNow)
         *bytesNow = *bytes;
+    // Without a hash only the identity tells: any other one is taken for someone else's bytes.
+    if (hash.isEmpty())
+        return identity && *identity == *now ? Disk::Same : Disk::Changed;
     return hashOf(*bytes) == hash ? Disk::Same : Disk::Changed;
 }

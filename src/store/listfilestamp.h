@@ -29,15 +29,23 @@ struct ListFileStamp
         Unreadable // a file that cannot be read now
     };
 
+    // How much a stamp keeps: without the hash, any change of identity counts as other bytes.
+    enum class Contents
+    {
+        Hashed,
+        IdentityOnly
+    };
+
     QString path;
     std::optional<Identity> identity; // none when the file moved while it was read
-    QByteArray hash;                  // SHA-256 of the bytes
+    QByteArray hash;                  // SHA-256 of the bytes; empty for Contents::IdentityOnly
 
     // The stamp of bytes just read from, or written to, the path. `before` is the identity
     // the file had before the bytes were read: if it differs now, the file changed meanwhile
     // and only its bytes can tell later.
     static ListFileStamp of(const QString& path, const QByteArray& bytes,
-                            const std::optional<Identity>& before = std::nullopt);
+                            const std::optional<Identity>& before = std::nullopt,
+                            Contents contents = Contents::Hashed);
     static std::optional<Identity> identityOf(const QString& path);
 
     // Compares the file now at the path with the stamp, reading it only when its identity

@@ -41,7 +41,8 @@ QMEvents::QMEvents(const Parts& parts)
 }
 
 QMEvents::QMEvents(bool includingSystemAddressBook, const Parts& parts)
-    : m_settings(parts.settings), m_notifications(parts.notifications),
+    : m_settings(parts.settings), m_hashesListFile(parts.hashesListFile),
+      m_notifications(parts.notifications),
       m_eventSettings(EventSettings::of(parts.settings)), m_dialogs(parts.dialogs),
       m_addressBook(parts.addressBook)
 {

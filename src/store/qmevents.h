@@ -41,6 +41,9 @@ public:
         // Who answers the store's questions (where to save a list without a file, the
         // unsaved list); without them a question is declined and logged.
         Dialogs* dialogs = nullptr;
+        // False for a store that never saves (the headless commands): nobody asks whether
+        // the list file changed since, so its bytes are not hashed (ListFileStamp::Contents).
+        bool hashesListFile = true;
     };
     // Includes the address book unless "IgnoreAddressBook" is set.
     explicit QMEvents(const Parts& parts);
@@ -160,6 +163,7 @@ private:
     void adopt(const QMEventList& events) const;
 
     SettingsStore& m_settings;
+    bool m_hashesListFile = true;
     NotificationCenter& m_notifications;
     EventSettings m_eventSettings;
     Dialogs* m_dialogs = nullptr;

@@ -166,7 +166,10 @@ bool QMEvents::openFilename(const QString& path, bool usingDeprecatedUnarchiver,
         return notUnderstood(QMError::bare(ErrorDomain::Events, EventsError::RootIsNotList));
     }
     // The file's bytes are done with before the address book is read.
-    ListFileStamp stamp = ListFileStamp::of(path, *data, before);
+    ListFileStamp stamp =
+        ListFileStamp::of(path, *data, before,
+                          m_hashesListFile ? ListFileStamp::Contents::Hashed
+                                           : ListFileStamp::Contents::IdentityOnly);
     data.reset();
 
     QMEventList events;

@@ -1,12 +1,15 @@
 // The composition root: what it makes, when, and how the parts follow the settings.
 
 #include "../addressbook/vdirfixture.h"
+#include "addressbook/cardindex.h"
+#include "addressbook/vcardaddressbook.h"
 #include "app/application.h"
 #include "settings/defaults.h"
 #include "settings/settingskeys.h"
 #include "testenvironment.h"
 
 #include <QSignalSpy>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +67,62 @@ private Q_SLOTS:
         QCOMPARE(uids(book), QStringList{"bob"});
         QCOMPARE(book.readProblems().size(), 1);
         QVERIFY(book.readProblems().at(0).startsWith(QStringLiteral("'nosuchkind:/x': ")));
+    }
+
+    // The desktop's book keeps the card index at the path it was given, and writes nothing
+    // else: the card folder holds what it held. Without a path (tests, the root's default)
+    // there is no index anywhere.
+    void theDesktopKeepsTheCardIndexWhereItIsTold_data()
+    {
+        QTest::addColumn<bool>("withIndex");
+        QTest::newRow("with an index path") << true;
+        QTest::newRow("without") << false;
+    }
+    void theDesktopKeepsTheCardIndexWhereItIsTold()
+    {
+        QFETCH(bool, withIndex);
+        CardIndex::setSettleInterval(0);
+        VdirFixture dir;
+        dir.write("contacts/ann.vcf", VdirFixture::card("ann", "Lee;Ann;;;", {"BDAY:1980-05-12"}));
+        dir.write("contacts/bob.vcf", VdirFixture::card("", "Marley;Bob;;;"));
+        auto files = [&]() {
+            QStringList all;
+            QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                all << QDir(dir.path()).relativeFilePath(it.next());
+            all.removeAll(QStringLiteral("Quillmere.conf")); // the settings' own
+            all.sort();
+            return all;
+        };
+        const QString index = dir.path("cache/Quillmere/addressbook.index");
+        Application::Parts parts;
+        parts.settings = std::make_unique<SettingsStore>(dir.path("Quillmere.conf"));
+        if (withIndex)
+            parts.cardIndexPath = index;
+        Application application(std::move(parts));
+        Defaults::registerDefaults(application.settings());
+        application.settings().setObject(QStringList{dir.path("contacts")},
+                                         Keys::AddressBookLocations);
+        const QStringList before = files();
+        QCOMPARE(uids(application.addressBook()),
+                 (QStringList{"ann", VCardAddressBook::derivedUniqueId(
+                                         dir.path("contacts/bob.vcf"), 0)}));
+        // Never before the window is painted: not while the book is made.
+        QVERIFY(!QFile::exists(index));
+        QTest::qWait(50);
+        QStringList expected = before;
+        if (withIndex) {
+            expected = (expected << QStringLiteral("cache/Quillmere/addressbook.index"));
+            expected.sort();
+            QCOMPARE(CardIndex::Reader::fromFile(index).size(), 2);
+            QCOMPARE(QFileInfo(dir.path("cache/Quillmere")).permissions() &
+                         (QFile::ReadOther | QFile::ReadGroup),
+                     QFile::Permissions());
+        }
+        QCOMPARE(files(), expected);
+        QVERIFY(!QFile::exists(CardIndex::standardPath()));
+        CardIndex::setSettleInterval(2'000'000'000);
     }
 
     // A store that leaves the address book out never makes it.

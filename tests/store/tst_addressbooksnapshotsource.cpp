@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -125,8 +127,13 @@ class TestAddressBookSnapshotSource : public QObject
         }
     }
 
+    // Set by a test that reads only folders, in an order of its own.
+    QStringList m_folderLocations;
+
     QStringList locations() const
     {
+        if (!m_folderLocations.isEmpty())
+            return m_folderLocations;
         return {path("book"),       path("missing"),
                 path("single.vcf"), path("book/b/zed.vcard"),
                 path("single.vcf"), path("book/a/notes.vcf/below")};
@@ -161,6 +168,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_folderLocations.clear();
         m_settings.reset();
         VCardDates::setPlaceholderYears(m_placeholderYears);
         QLocale::setDefault(QLocale::c());
@@ -173,9 +181,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("nickname");
         QTest::addColumn<QStringList>("placeholderYears");
-        QTest::newRow("defaults") << "C" << false << QStringList();
-        QTest::newRow("nicknames, last name first") << "ja_JP" << true << QStringList();
-        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"};
+        QTest::addColumn<bool>("readAhead");
+        QTest::addColumn<bool>("foldersOnly");
+        QTest::newRow("defaults") << "C" << false << QStringList() << false << false;
+        QTest::newRow("nicknames, last name first")
+            << "ja_JP" << true << QStringList() << false << false;
+        QTest::newRow("1900 is a year") << "de_DE" << false << QStringList{"1604"} << false << false;
+        QTest::newRow("read ahead") << "C" << false << QStringList() << true << false;
+        QTest::newRow("read ahead, 1900 is a year")
+            << "de_DE" << true << QStringList{"1604"} << true << false;
+        // No single file: the files of each folder are placed by their names alone.
+        QTest::newRow("folders only, later ones first")
+            << "C" << false << QStringList() << false << true;
     }
 
     void theSameEventsAndProblemsAsTheBook()
@@ -183,6 +200,10 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(bool, nickname);
         QFETCH(QStringList, placeholderYears);
+        QFETCH(bool, readAhead);
+        QFETCH(bool, foldersOnly);
+        if (foldersOnly)
+            m_folderLocations = {path("book/c"), path("book/b"), path("book/a")};
         QLocale::setDefault(QLocale(locale));
         m_settings->store().setBool(nickname, Keys::UseNickname);
         if (!placeholderYears.isEmpty())
@@ -191,12 +212,28 @@ private Q_SLOTS:
         const LogCapture quiet; // the broken files say so on every reading
         const auto [events, problems] = byTheBook();
         AddressBookSnapshotSource snapshot(m_sources, locations());
+        if (readAhead)
+            snapshot.readAhead();
         const QStringList read =
             shown(snapshot.addressBookEvents(), EventSettings::of(m_settings->store()));
         QCOMPARE(read, events);
         QCOMPARE(snapshot.readProblems(), problems);
         // The book's cards are all there, and so are its problems (missing stays quiet).
         QVERIFY2(read.size() > 20, qPrintable(QString::number(read.size())));
+        if (foldersOnly) {
+            // Folder by folder in the order of the locations, each folder's files by name.
+            const auto first = [&read](const char* name) {
+                const auto it = std::find_if(read.cbegin(), read.cend(), [&](const QString& r) {
+                    return r.startsWith(QLatin1String(name));
+                });
+                return it == read.cend() ? -1 : it - read.cbegin();
+            };
+            QVERIFY(first("Marta Kowalska") >= 0);                // book/c
+            QVERIFY(first("Marta Kowalska") < first("Zoe Zed"));  // book/b
+            QVERIFY(first("Zoe Zed") < first("Only Formatted")); // book/a
+            QCOMPARE(problems, QStringList{"'" + path("book/a/notes.vcf") + "': holds no vCard"});
+            return;
+        }
         QVERIFY(read.contains("Dup Two||2000-02-29|gregorian|1|1|0|0") ||
                 read.contains("Two Dup||2000-02-29|gregorian|1|1|0|0"));
         QCOMPARE(problems, (QStringList{"'" + path("book/a/notes.vcf/below") +
@@ -205,6 +242,15 @@ private Q_SLOTS:
         // Asked again, the same reading gives fresh events.
         const QMEventList again = snapshot.addressBookEvents();
         QCOMPARE(shown(again, EventSettings::of(m_settings->store())), events);
+    }
+
+    // A reading started ahead and never waited for ends with its source.
+    void aReadingAheadNobodyAsksForEndsWithTheSource()
+    {
+        const LogCapture quiet;
+        auto snapshot = std::make_unique<AddressBookSnapshotSource>(m_sources, locations());
+        snapshot->readAhead();
+        snapshot.reset();
     }
 
     void changesAreRefusedAndNothingIsWritten()
@@ -234,15 +280,26 @@ private Q_SLOTS:
 
     // A kind that cannot read dates alone is read through a book of its own; the kinds come in
     // the order of their first locations; a kind nobody registered is a problem, never left
-    // out quietly.
+    // out quietly. Read ahead, such a book is still made on the thread that asks for the
+    // events (its objects live there), and the order stays.
+    void otherKindsAreReadThroughTheirBook_data()
+    {
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("when asked") << false;
+        QTest::newRow("read ahead") << true;
+    }
+
     void otherKindsAreReadThroughTheirBook()
     {
+        QFETCH(bool, readAhead);
         AddressBookSources sources = m_sources;
         std::unique_ptr<MemoryAddressBook> made;
         QStringList askedFor;
+        QList<QThread*> madeOn;
         sources.add({QStringLiteral("memory"),
                      [&](const QStringList& locations) -> std::unique_ptr<AddressBook> {
                          askedFor = locations;
+                         madeOn.append(QThread::currentThread());
                          auto book = std::make_unique<MemoryAddressBook>();
                          book->addPerson(QStringLiteral("m"),
                                          {{kABFirstNameProperty, QStringLiteral("Mem")},
@@ -256,8 +313,11 @@ private Q_SLOTS:
                      {}});
         AddressBookSnapshotSource snapshot(
             sources, {"memory:one", path("single.vcf"), "eds:", "memory:two"});
+        if (readAhead)
+            snapshot.readAhead();
         const QStringList read = shown(snapshot.addressBookEvents());
         QCOMPARE(askedFor, (QStringList{"memory:one", "memory:two"}));
+        QCOMPARE(madeOn, QList<QThread*>{QThread::currentThread()});
         QCOMPARE(read.size(), 3);
         QVERIFY(read.at(0).startsWith(QStringLiteral("Mem||1990-07-08|")));
         QVERIFY(read.at(1).startsWith(QStringLiteral("Sam Single|")));
