@@ -10,7 +10,6 @@
 #include "announcewindow/attentiondecision.h"
 #include "announcewindow/centeredtextfieldcell.h"
 #include "announcewindow/dockicon.h"
-#include "announcewindow/firstpaintwatch.h"
 #include "announcewindow/traymenu.h"
 #include "desktop/ui/attention.h"
 #include "desktop/ui/screeninfo.h"
@@ -33,11 +32,6 @@ AnnounceWindowController::AnnounceWindowController(const Parts& parts, QObject* 
       m_openInAddressBook(parts.openInAddressBook)
 {
     setUp();
-}
-
-void AnnounceWindowController::whenPainted(std::function<void()> then)
-{
-    FirstPaintWatch::watch(*m_window, *this, std::move(then));
 }
 
 SettingsStore& AnnounceWindowController::settings() const

@@ -68,8 +68,6 @@ public:
     // The same, but without taking the keyboard from where the user is (a show the user did
     // not ask for).
     void showWindowWithoutActivating() { presentWindow(false); }
-    // Calls back once the window is first painted, or on the next turn when it is not shown.
-    void whenPainted(std::function<void()> then);
     // One refresh; with force the user's attention is drawn whatever the refresh brings.
     void updateForcingDisplay(bool force);
     void updateView() { updateForcingDisplay(false); }

@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QRectF>
-#include <QTimer>
 
 class Updater;
 
@@ -31,12 +30,6 @@ public:
     // The announcement: made once at start-up (it decides itself whether it shows).
     virtual void createAnnouncement() = 0;
     virtual void showBirthdays() = 0;
-    // Calls back once the announcement is painted (or is not going to be): what a start can
-    // leave until then waits for it. Without an announcement, on the next turn.
-    virtual void whenAnnouncementPainted(std::function<void()> then)
-    {
-        QTimer::singleShot(0, this, std::move(then));
-    }
     // The usable rectangle of the announcement's screen; the zero rectangle without one.
     virtual QRectF announceScreenRect() = 0;
     // Back to the plain tray icon, without the badge of an event today.

@@ -226,15 +226,6 @@ void DesktopWindows::createAnnouncement()
         addShortcuts(a->window());
 }
 
-void DesktopWindows::whenAnnouncementPainted(std::function<void()> then)
-{
-    if (!m_announcement) {
-        AppWindows::whenAnnouncementPainted(std::move(then));
-        return;
-    }
-    m_announcement->whenPainted(std::move(then));
-}
-
 void DesktopWindows::showBirthdays()
 {
     if (m_announcement)

@@ -34,7 +34,6 @@ public:
     bool endEditing() override;
     void createAnnouncement() override;
     void showBirthdays() override;
-    void whenAnnouncementPainted(std::function<void()> then) override;
     QRectF announceScreenRect() override;
     void restoreDockIcon() override;
     void showPreferences(Updater& updater) override;

@@ -176,9 +176,6 @@ void MainController::applicationDidFinishLaunching()
         m_application.textBlocks());
     m_windows->createAnnouncement();
     m_dayWatch->start();
-    // The memory the start's reading and its first window freed goes back once that window
-    // is painted (not before: trimming the heap would hold up the paint).
-    m_windows->whenAnnouncementPainted([this] { m_memoryRelease->request(); });
 
     // Every change of the store may change what can be saved or exported.
     connect(&m_application.notifications(), &NotificationCenter::birthdayChangedNotification, this,

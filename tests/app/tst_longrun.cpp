@@ -71,8 +71,7 @@ private Q_SLOTS:
         int released = 0;
         f.main().memoryRelease().setReleaser([&released] { ++released; });
         f.main().applicationDidFinishLaunching();
-        // The start's own release, after its first window.
-        QTRY_COMPARE(released, 1);
+        QCoreApplication::processEvents();
         released = 0;
 
         f.clock.set(noonOf(QDate(2026, 12, newDay ? 19 : 18)));

@@ -2,7 +2,6 @@
 // commands, and text import from the File menu.
 
 #include "app/daywatch.h"
-#include "app/memoryrelease.h"
 #include "appfixture.h"
 #include "platform/clock.h"
 #include "platform/localization.h"
@@ -48,20 +47,6 @@ private Q_SLOTS:
         QCOMPARE(f.main().dayWatch().recentScreenRect(), QRectF(10, 20, 800, 600));
         QCOMPARE(f.main().dayWatch().recentDateComponents().day, 18);
         QCOMPARE(f.windows->menu, &f.main().actions());
-    }
-
-    // The memory the start freed goes back once, after the first window, never before it.
-    void aReleaseFollowsTheFirstWindow()
-    {
-        AppFixture f;
-        int released = 0;
-        f.main().memoryRelease().setReleaser([&released] { ++released; });
-        f.main().applicationDidFinishLaunching();
-        QCOMPARE(released, 0);
-        QVERIFY(!f.main().memoryRelease().isPending());
-        QTRY_COMPARE(released, 1);
-        QTest::qWait(20);
-        QCOMPARE(released, 1);
     }
 
     // The announcer hears the day watch of the application's own hub.
