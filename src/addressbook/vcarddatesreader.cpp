@@ -325,11 +325,17 @@ Result read(const QStringList& locations, const QString& indexPath)
     });
     if (index)
         updateIndex(indexPath, *index, layout, outcomes, result);
+    // Taking the index apart (a hash of every path) costs as much as the work below, so it is
+    // done beside it; the outcomes' records point into it and are not looked at again.
+    std::thread indexFreeing;
+    if (index)
+        indexFreeing = std::thread([done = std::move(*index)] {});
 
     // The book's own rules: each file's problem, a file reached twice (a link, overlapping
     // locations) in the place of its first path.
     QMap<QString, QString> problems;
     QSet<FileIdentity> identities;
+    identities.reserve(qsizetype(outcomes.size()));
     std::vector<qsizetype> kept;
     kept.reserve(outcomes.size());
     for (size_t i = 0; i < outcomes.size(); ++i) {
@@ -346,6 +352,8 @@ Result read(const QStringList& locations, const QString& indexPath)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
     for (auto it = problems.cbegin(); it != problems.cend(); ++it)
         result.problems << QStringLiteral("'%1': %2").arg(it.key(), it.value());
+    if (indexFreeing.joinable())
+        indexFreeing.join();
     return result;
 }
 

@@ -24,7 +24,8 @@ std::optional<ListFileStamp::Identity> ListFileStamp::identityOf(const QString& 
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return Identity{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                    quint64(st.st_dev), quint64(st.st_ino)};
+                    quint64(st.st_dev), quint64(st.st_ino),
+                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 ListFileStamp ListFileStamp::of(const QString& path, const QByteArray& bytes,

@@ -11,13 +11,16 @@
 
 struct ListFileStamp
 {
-    // What the file system says of a file; compared whole.
+    // What the file system says of a file; compared whole. The change time is in it because
+    // nobody can set it back: a file rewritten in place at the same size, its modification time
+    // put back (a sync keeping times), is still looked at again.
     struct Identity
     {
         qint64 size = -1;
         qint64 modifiedNs = 0;
         quint64 device = 0;
         quint64 inode = 0;
+        qint64 changedNs = 0;
         bool operator==(const Identity&) const = default;
     };
 

@@ -37,6 +37,7 @@ private Q_SLOTS:
             {"touched", {D::Same, D::Changed}},
             {"same bytes by rename", {D::Same, D::Changed}},
             {"other bytes", {D::Changed, D::Changed}},
+            {"other bytes, same size and times put back", {D::Changed, D::Changed}},
             {"removed", {D::Missing, D::Missing}},
         };
         for (const auto& [change, expected] : changes) {
@@ -70,6 +71,11 @@ private Q_SLOTS:
             QVERIFY(write(dir.filePath("new"), bytes));
             QVERIFY(::rename(QFile::encodeName(dir.filePath("new")).constData(),
                              QFile::encodeName(path).constData()) == 0);
+        } else if (change == "other bytes, same size and times put back") {
+            // Rewritten in place, as a sync that keeps the times leaves it.
+            QVERIFY(write(path, "THE LIST'S BYTES"));
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
         } else if (change == "other bytes") {
             QVERIFY(write(path, "someone else's bytes"));
         } else if (change == "removed") {
