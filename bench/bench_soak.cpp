@@ -46,9 +46,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The settings of the run, on a file of its own.
-static std::unique_ptr<SettingsStore> g_settings;
-
 namespace {
 
 constexpr int BlockRounds = 100;
@@ -290,7 +287,7 @@ int main(int argc, char** argv)
 
     // The floors: what any announcement must redo on a new day, and what reading the one
     // changed file again costs.
-    AnnounceTableModel model(*g_settings);
+    AnnounceTableModel model(application.settings());
     const double selectionMs = BenchSupport::bestMs(10, [&] {
         model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), Clock::now().addDays(-1)));
