@@ -31,9 +31,6 @@
 #include <cstdio>
 #include <functional>
 
-// The settings of the run, on a file of its own.
-static std::unique_ptr<SettingsStore> g_settings;
-
 namespace {
 
 using BenchSupport::bestMs;
@@ -89,15 +86,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
-    g_settings =
-        (std::make_unique<SettingsStore>(settingsDir.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults(*g_settings);
-    SettingsStore& settings = (*g_settings);
+    // Made after the application and the folder, so that it is gone before either.
+    SettingsStore settings(settingsDir.filePath(QStringLiteral("bench.conf")));
+    Defaults::registerDefaults(settings);
     settings.setInteger(366, Keys::AnnounceDays);
 
     NotificationCenter hub;
 
-    QMEvents store(false, {(*g_settings), hub});
+    QMEvents store(false, {settings, hub});
     store.addBirthdays(birthdays(400), true);
     AnnounceController announcer(store);
     Screens screens;
@@ -111,7 +107,7 @@ int main(int argc, char** argv)
 
     const double refresh = bestMs(30, [&] { window.updateView(); });
 
-    AnnounceTableModel model(*g_settings);
+    AnnounceTableModel model(settings);
     const double cells = bestMs(30, [&] {
         model.makeColumns(AnnounceSelection::birthdaysToAnnounce(
             store, QMEvent::currentDateComponents(), Clock::now().addDays(-1)));

@@ -28,9 +28,6 @@
 #include <functional>
 #include <vector>
 
-// The settings of the run, on a file of its own.
-static std::unique_ptr<SettingsStore> g_settings;
-
 namespace {
 
 using BenchSupport::bestMs;
@@ -58,14 +55,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    g_settings = (std::make_unique<SettingsStore>(home.filePath(QStringLiteral("bench.conf"))));
-    Defaults::registerDefaults(*g_settings);
+    // Made after the application and the folder, so that it is gone before either.
+    SettingsStore settings(home.filePath(QStringLiteral("bench.conf")));
+    Defaults::registerDefaults(settings);
     const int count = 100000;
     NotificationCenter hub;
-    QMEvents store(false, {(*g_settings), hub});
+    QMEvents store(false, {settings, hub});
     store.addBirthdays(birthdays(count), true);
     // The book the application would read on these settings.
-    VCardAddressBook book((*g_settings).stringArrayForKey(Keys::AddressBookLocations));
+    VCardAddressBook book(settings.stringArrayForKey(Keys::AddressBookLocations));
 
     HeadlessDialogs dialogs;
     AllBirthdaysController controller({store, book, dialogs, {}});
